@@ -1,0 +1,80 @@
+#include "command_line.h"
+
+#include <array>
+#include <string_view>
+
+namespace wordview {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kPrinterKinds = {"file", "device", "command", "pdf"};
+
+bool IsPrinterDestination(std::string_view value) {
+  auto colon = value.find(':');
+  if (colon == std::string_view::npos || colon + 1 == value.size()) return false;
+  std::string_view kind = value.substr(0, colon);
+  for (std::string_view known : kPrinterKinds) {
+    if (kind == known) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasValue = false;
+    if (auto equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      hasValue = true;
+    }
+    if (arg == "--help" || arg == "--version") {
+      if (hasValue) return CommandLineError{"wordview: option " + arg + " takes no value"};
+      (arg == "--help" ? line.help : line.version) = true;
+      continue;
+    }
+    std::string* target = arg == "--handoff"   ? &line.handOffPath
+                          : arg == "--printer" ? &line.printer
+                          : arg == "--sibling" ? &line.sibling
+                                               : nullptr;
+    if (target == nullptr) {
+      return CommandLineError{"wordview: unknown option '" + args[i] +
+                              "' (try 'wordview --help')"};
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) return CommandLineError{"wordview: option " + arg + " needs a value"};
+      value = args[++i];
+    }
+    if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
+    if (arg == "--printer" && !IsPrinterDestination(value)) {
+      return CommandLineError{"wordview: printer destination '" + value +
+                              "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+    }
+    *target = value;
+  }
+  return line;
+}
+
+std::string UsageText() {
+  return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
+         "                [--help] [--version]\n"
+         "\n"
+         "Shows and prints the word collections of the package in the current directory.\n"
+         "\n"
+         "  --handoff FILE     the 16-byte hand-off block shared with the other programs\n"
+         "                     of the package (default HANDOFF.BIN)\n"
+         "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"
+         "                       file:PATH     the raw printer stream appended to a file\n"
+         "                       device:PATH   a printer device such as /dev/usb/lp0\n"
+         "                       command:CMD   each job piped to a command, e.g. lp -o raw\n"
+         "                       pdf:PATH      each job rendered as a PDF of its pages\n"
+         "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n";
+}
+
+}  // namespace wordview

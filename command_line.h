@@ -1,0 +1,35 @@
+// The command line of wordview. The options only route the machine (where the hand-off block,
+// the printer stream and the sibling are); the program's own configuration comes from its
+// data files and the hand-off block.
+#ifndef WORDVIEW_COMMAND_LINE_H_
+#define WORDVIEW_COMMAND_LINE_H_
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace wordview {
+
+struct CommandLine {
+  std::string handOffPath = "HANDOFF.BIN";
+  std::string printer = "file:PRINTER.PRN";
+  std::string sibling = "RORAZUZU";
+  bool help = false;
+  bool version = false;
+};
+
+// A command line that cannot be used, with the one-line message for standard error.
+struct CommandLineError {
+  std::string message;
+};
+
+// Parses the arguments after the program name. Options take their value as the next
+// argument or after '='.
+std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_COMMAND_LINE_H_

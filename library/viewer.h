@@ -1,0 +1,26 @@
+// The on-screen views of collection D: a typed range of words, or every entry from "@" to
+// "[", paged between rows 3 and 23 with the page-full and end-of-list notices.
+#ifndef WORDVIEW_LIBRARY_VIEWER_H_
+#define WORDVIEW_LIBRARY_VIEWER_H_
+
+#include <cstdint>
+#include <string>
+
+namespace wordview {
+
+struct Program;
+
+struct ViewerState {
+  std::string rangeFrom;
+  std::string rangeTo;
+  int16_t pageStarted = 0;
+};
+
+void ViewRange(Program& program);
+void ViewAll(Program& program);
+void ShowScreenTitle(Program& program);
+void ShowWordLine(Program& program);
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_LIBRARY_VIEWER_H_

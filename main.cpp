@@ -1,0 +1,70 @@
+// wordview: parses the command line, builds the Unix machine, runs the program, and acts on
+// how the run ended (the hand-off runs the sibling in this process's place).
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "command_line.h"
+#include "platform/printer/printer_destination.h"
+#include "platform/terminal/terminal.h"
+#include "platform/unix/directory_files.h"
+#include "platform/unix/handoff_file.h"
+#include "platform/unix/sibling_launcher.h"
+#include "platform/unix/sleeping_clock.h"
+#include "shell/program.h"
+#include "shell/start_up.h"
+
+#ifndef WORDVIEW_VERSION
+#define WORDVIEW_VERSION "0.1.0"
+#endif
+
+int main(int argc, char** argv) {
+  using namespace wordview;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = ParseCommandLine(args);
+  if (auto* error = std::get_if<CommandLineError>(&parsed)) {
+    std::cerr << error->message << '\n';
+    return 2;
+  }
+  const CommandLine& line = std::get<CommandLine>(parsed);
+  if (line.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << "wordview " << WORDVIEW_VERSION << '\n';
+    return 0;
+  }
+
+  std::string error;
+  std::unique_ptr<PrinterPort> printer = OpenPrinterDestination(line.printer, error);
+  if (!printer) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  if (!terminal) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+
+  HandOffFile handOff(line.handOffPath);
+  SiblingLauncher launcher(line.sibling);
+  SleepingClock clock([&terminal] { terminal->Flush(); });
+  DirectoryFiles files(".");
+  Platform platform{*terminal, *terminal, *printer, handOff, launcher, clock, files};
+  Program program(platform);
+
+  RunOutcome outcome = Run(program);
+  printer->EndJob();
+  terminal->Flush();
+  terminal->Restore();
+  if (outcome == RunOutcome::kHandOff) {
+    std::string why = launcher.RunSibling();
+    std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
+    return 1;
+  }
+  return outcome == RunOutcome::kFatal ? 1 : 0;
+}

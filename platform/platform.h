@@ -1,0 +1,191 @@
+// The machine wordview runs on, as the program sees it: an 80 x 25 text screen, a keyboard
+// with a type-ahead buffer, the printer, the 16-byte hand-off block shared with the other
+// programs of the package, the launcher of the sibling program, a clock for pauses, and the
+// package's data files. Everything above platform/ reaches the machine only through these
+// interfaces; the in-memory machine (platform/memory) and the Unix machine (platform/terminal,
+// platform/printer, platform/unix) implement them.
+#ifndef WORDVIEW_PLATFORM_PLATFORM_H_
+#define WORDVIEW_PLATFORM_PLATFORM_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace wordview {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+
+// A row and a column, both 1-based.
+struct ScreenPosition {
+  int row = 1;
+  int column = 1;
+  friend bool operator==(const ScreenPosition&, const ScreenPosition&) = default;
+};
+
+// The PC text screen: 25 rows of 80 cells, each a code page 437 character code and an
+// attribute byte (foreground bits 0-3, background bits 4-6, blink bit 7).
+//
+// The screen has two positions. The console position is where console writes go; setting it
+// also moves the visible cursor there. The visible cursor is where direct cell writes
+// (FastWrite) start; moving it directly leaves the console position alone.
+//
+// At start the screen is blank in attribute 7, the console colours are 7 on 0, the console
+// stands at row 1, column 1 and the cursor is hidden.
+class TextScreen {
+ public:
+  virtual ~TextScreen() = default;
+
+  // REQUIRES: 1 <= row <= 25, 1 <= column <= 80 (callers check and raise error 5).
+  virtual void SetConsolePosition(ScreenPosition position) = 0;
+  virtual ScreenPosition ConsolePosition() const = 0;
+
+  // Colours for console writes and for ClearScreen. The border is the area around the 80 x 25
+  // cells; it is set only when asked for.
+  virtual void SetConsoleColours(int foreground, int background) = 0;
+  virtual void SetBorderColour(int colour) = 0;
+
+  // Every cell blank in the console colours; the console goes to row 1, column 1.
+  virtual void ClearScreen() = 0;
+
+  // Writes text at the console position in the console colours. Byte 13 returns to column 1,
+  // byte 10 goes down one row; every other byte is drawn as its glyph, and the position
+  // continues on the next row after column 80. The screen never scrolls: past row 25 the
+  // console stays on row 25.
+  virtual void ConsoleWrite(std::string_view text) = 0;
+
+  // Shows the cursor at the console position with the given scan lines (6-7 underline on a
+  // colour display, 12-13 on a monochrome one), or hides it without moving it.
+  virtual void ShowCursor(int startLine, int endLine) = 0;
+  virtual void HideCursor() = 0;
+
+  // Direct cell access. The visible cursor may stand one column past the end of a row
+  // (column 81) after a write that ended in column 80.
+  virtual ScreenPosition VisibleCursor() const = 0;
+  virtual void SetVisibleCursor(ScreenPosition position) = 0;
+  virtual void WriteCell(ScreenPosition position, std::uint8_t character,
+                         std::uint8_t attribute) = 0;
+};
+
+// The keyboard's type-ahead buffer. A key is one byte, or two bytes for an extended key: byte
+// 0 followed by the PC scan code (arrows 72/80/75/77, F1 59, ...).
+class KeyboardInput {
+ public:
+  virtual ~KeyboardInput() = default;
+
+  // The next key waiting in the buffer, or the empty string when none is waiting.
+  virtual std::string LookForKey() = 0;
+
+  // The next key, waiting for one to arrive when the buffer is empty.
+  virtual std::string WaitForKey() = 0;
+};
+
+// Any other failure the machine reports (a disk that cannot be read, a hand-off block that
+// cannot be written), with the program's error code for it. The routine that called the
+// platform turns it into the fatal-error report with the step number of its own place.
+class PlatformError : public std::runtime_error {
+ public:
+  PlatformError(int code, const std::string& detail) : std::runtime_error(detail), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// The four conditions a printer reports, with the program's error codes.
+enum class PrinterCondition : int {
+  kTimeOut = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kUnavailable = 68,
+};
+
+// Raised by PrinterPort when the printer did not take the bytes.
+class PrinterFailure : public std::runtime_error {
+ public:
+  explicit PrinterFailure(PrinterCondition condition, const std::string& detail = {})
+      : std::runtime_error(detail.empty() ? "printer failure" : detail), condition_(condition) {}
+  PrinterCondition condition() const { return condition_; }
+  int code() const { return static_cast<int>(condition_); }
+
+ private:
+  PrinterCondition condition_;
+};
+
+// The printer as a byte stream. A job begins with its first Write and ends with EndJob, which
+// the print job calls however it ends.
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  // Sends bytes, or raises PrinterFailure when the printer did not take all of them.
+  virtual void Write(std::string_view bytes) = 0;
+  // Ends the current job (a spooled destination hands it on here); harmless without a job.
+  virtual void EndJob() = 0;
+};
+
+// The 16-byte block the programs of the package share. A missing store reads as zeros.
+class HandOffStore {
+ public:
+  virtual ~HandOffStore() = default;
+  // REQUIRES: 0 <= offset < 16.
+  virtual std::uint8_t ReadByte(int offset) = 0;
+  // Writes one byte and keeps the other fifteen exactly as they were.
+  virtual void WriteByte(int offset, std::uint8_t value) = 0;
+};
+
+// Starts the sibling program RORAZUZU in place of this one.
+class ProgramLauncher {
+ public:
+  virtual ~ProgramLauncher() = default;
+  // True when the sibling can be found and started; false is the program's error 53.
+  virtual bool LocateSibling() = 0;
+  // Replaces this program with the sibling (after the program has ended its run). Returns
+  // only when that failed, with a description of why.
+  virtual std::string RunSibling() = 0;
+};
+
+// Pauses. One count lasts 100 microseconds; a pause sleeps, it never spins.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual void Wait(long counts) = 0;
+};
+
+// A text file opened for fixed-length records.
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  // Record number (1-based) of `length` bytes. REQUIRES: number >= 1. Bytes beyond the end
+  // of the file read as zero bytes.
+  virtual std::string ReadRecord(long number, int length) = 0;
+};
+
+// The package's data files in the current directory. Names are looked up exactly first, then
+// without regard to letter case.
+class DataFiles {
+ public:
+  virtual ~DataFiles() = default;
+  // The whole content of a file for sequential reading, or nothing when it does not exist.
+  virtual std::optional<std::string> ReadWholeFile(const std::string& name) = 0;
+  // Opens a file for record access, creating it empty under `name` when it does not exist.
+  // Returns null when it can neither be opened nor created.
+  virtual std::unique_ptr<RecordFile> OpenRecordFile(const std::string& name) = 0;
+};
+
+// The whole machine, as handed to the program.
+struct Platform {
+  TextScreen& screen;
+  KeyboardInput& keyboard;
+  PrinterPort& printer;
+  HandOffStore& handOff;
+  ProgramLauncher& launcher;
+  Clock& clock;
+  DataFiles& files;
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_PLATFORM_H_

@@ -1,0 +1,29 @@
+// TextScreen and KeyboardInput on a Unix terminal: raw mode on the controlling terminal, a
+// shadow of the 80 x 25 cells flushed as the fewest bytes at every wait, code page 437 glyphs,
+// DOS colours, and keys decoded to the PC's codes.
+#ifndef WORDVIEW_PLATFORM_TERMINAL_TERMINAL_H_
+#define WORDVIEW_PLATFORM_TERMINAL_TERMINAL_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace wordview {
+
+class Terminal : public TextScreen, public KeyboardInput {
+ public:
+  // Takes the terminal on standard input and output into raw mode. Returns null, with a
+  // one-line message in `error`, when either is not a terminal.
+  static std::unique_ptr<Terminal> Open(std::string& error);
+
+  // Sends the cells changed since the last flush.
+  virtual void Flush() = 0;
+  // Puts the terminal back as it was found, the prompt below the last line written. Safe to
+  // call more than once.
+  virtual void Restore() = 0;
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_TERMINAL_TERMINAL_H_

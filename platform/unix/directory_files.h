@@ -1,0 +1,31 @@
+// The package's data files in a directory (the current one). A name is looked up exactly
+// first, then without regard to letter case, since packages copied from DOS media carry
+// names such as PWORDSRF.DAT or rodariza.dat.
+#ifndef WORDVIEW_PLATFORM_UNIX_DIRECTORY_FILES_H_
+#define WORDVIEW_PLATFORM_UNIX_DIRECTORY_FILES_H_
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace wordview {
+
+// The path of `name` in `directory`: exact match first, then the first entry (in name order)
+// that matches without regard to ASCII letter case; nothing when neither exists.
+std::optional<std::string> FindInDirectory(const std::string& directory, const std::string& name);
+
+class DirectoryFiles : public DataFiles {
+ public:
+  explicit DirectoryFiles(std::string directory = ".");
+  // Raises PlatformError when the file exists but cannot be read.
+  std::optional<std::string> ReadWholeFile(const std::string& name) override;
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string& name) override;
+
+ private:
+  std::string directory_;
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_UNIX_DIRECTORY_FILES_H_

@@ -1,0 +1,26 @@
+// The hand-off block as a 16-byte file shared by the programs of the package. A missing or
+// short file reads as zeros; a write changes exactly one byte and keeps the others, and the
+// file is never truncated or made longer than 16 bytes.
+#ifndef WORDVIEW_PLATFORM_UNIX_HANDOFF_FILE_H_
+#define WORDVIEW_PLATFORM_UNIX_HANDOFF_FILE_H_
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace wordview {
+
+class HandOffFile : public HandOffStore {
+ public:
+  explicit HandOffFile(std::string path);
+  std::uint8_t ReadByte(int offset) override;
+  // Raises PlatformError when the file cannot be written.
+  void WriteByte(int offset, std::uint8_t value) override;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_UNIX_HANDOFF_FILE_H_

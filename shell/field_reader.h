@@ -1,0 +1,55 @@
+// The rules by which string and number fields are taken from the package's sequential text
+// files (RODARIZA.DAT, INIT.DAT and the word files): comma- and line-separated fields, double
+// quotes, byte 26 or the physical end as the end of the data, the 255-byte field limit, and
+// numbers in decimal, &H hexadecimal or &O octal rounded to 16-bit integers.
+//
+// The reader works on bytes held in memory, so the loaders, the companion tools and the fuzz
+// targets all read files through the same code.
+#ifndef WORDVIEW_SHELL_FIELD_READER_H_
+#define WORDVIEW_SHELL_FIELD_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace wordview {
+
+// A field could not be read: code 62 (input past end) or 6 (overflow). The loaders turn it
+// into a ProgramError with the step number of their own place.
+class FieldError : public std::runtime_error {
+ public:
+  explicit FieldError(int code)
+      : std::runtime_error(code == 6 ? "overflow" : "input past end"), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+class SequentialFieldReader {
+ public:
+  explicit SequentialFieldReader(std::string bytes);
+
+  // True when no data is left: no byte at all, or the next byte is 26.
+  bool AtEnd() const;
+
+  // Reads one string field. Raises FieldError(62) when no data is left.
+  std::string ReadString();
+
+  // Reads one number field as a 16-bit integer. Raises FieldError(62) when no data is left and
+  // FieldError(6) when the value lies outside -32768..32767.
+  int16_t ReadNumber();
+
+  // Byte offset of the next byte to be read (for the tools' reports).
+  std::size_t position() const { return position_; }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;  // the first byte 26, or the size
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_SHELL_FIELD_READER_H_

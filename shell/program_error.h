@@ -1,0 +1,45 @@
+// The unforeseen errors of the program. Each carries the program's own error code and the
+// fixed step number of the place that raised it. The caller of StartUp turns one into the
+// fatal-error report; the print job catches those raised while it is armed. Foreseen
+// conditions (an invalid key, an empty range, ...) never throw.
+#ifndef WORDVIEW_SHELL_PROGRAM_ERROR_H_
+#define WORDVIEW_SHELL_PROGRAM_ERROR_H_
+
+#include <stdexcept>
+#include <string>
+
+#include "shell/step_numbers.h"
+
+namespace wordview {
+
+// The error codes the program itself produces.
+enum ErrorCode : int {
+  kErrorIllegalFunctionCall = 5,  // screen position or argument out of range
+  kErrorOverflow = 6,             // a number outside -32768..32767
+  kErrorPrinterTimeOut = 24,
+  kErrorPrinterFault = 25,
+  kErrorOutOfPaper = 27,
+  kErrorFileNotFound = 53,
+  kErrorInputPastEnd = 62,
+  kErrorPrinterUnavailable = 68,
+  kErrorDiskFailure = 71,  // a platform failure reading a data file
+};
+
+class ProgramError : public std::runtime_error {
+ public:
+  ProgramError(int code, Step step)
+      : std::runtime_error("error " + std::to_string(code) + " at step " +
+                           std::to_string(static_cast<int>(step))),
+        code_(code),
+        step_(step) {}
+  int code() const { return code_; }
+  Step step() const { return step_; }
+
+ private:
+  int code_;
+  Step step_;
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_SHELL_PROGRAM_ERROR_H_

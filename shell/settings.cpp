@@ -1,0 +1,12 @@
+#include "shell/settings.h"
+
+#include <stdexcept>
+
+#include "shell/program.h"
+
+// Placeholder until this piece is built.
+namespace wordview {
+
+void SettingsLoader(Program&) { throw std::logic_error("not built yet"); }
+
+}  // namespace wordview

@@ -1,0 +1,56 @@
+// The step numbers of the fatal-error report: one fixed number for every place in the program
+// that can fail, never reused and never renumbered, so that a report read out by a user on
+// the telephone names the same place in every build. Blocks of a hundred per subsystem leave
+// room for new places next to their neighbours.
+#ifndef WORDVIEW_SHELL_STEP_NUMBERS_H_
+#define WORDVIEW_SHELL_STEP_NUMBERS_H_
+
+namespace wordview {
+
+enum class Step : int {
+  // Program shell.
+  kMessageFileOpen = 110,
+  kMessageFieldRead = 120,
+  kHeadingRead = 130,
+  kSettingsFileOpen = 140,
+  kSettingsFieldRead = 150,
+  kSiblingRun = 160,
+
+  // Screen and keyboard toolkit.
+  kDrawBox = 210,
+  kClearRows = 220,
+  kBlankScreen = 230,
+  kWriteAndAdvance = 240,
+  kShowInfoLine = 250,
+  kFullRead = 260,
+  kShowMessage = 270,
+  kShowPrompt = 280,
+  kShowHintLine = 290,
+  kFieldEditor = 295,
+
+  // Menus.
+  kMenuSelectorDraw = 310,
+  kMenuSelectorWait = 320,
+  kMenuSelectorMark = 330,
+  kCollectionRHeading = 340,
+
+  // Word lists, viewer and printing.
+  kWordFileOpen = 410,
+  kWordFieldRead = 420,
+  kWordListTooLong = 425,
+  kTextFileOpen = 430,
+  kTextRecordRead = 440,
+  kEntryLine = 450,
+  kScreenTitle = 460,
+  kWordLine = 470,
+  kViewRange = 480,
+  kViewerNotice = 490,
+  kPrintDialogue = 510,
+  kPrintBanner = 520,
+  kPrintPrompt = 530,
+  kPrinterWrite = 540,
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_SHELL_STEP_NUMBERS_H_

@@ -7,8 +7,14 @@
 // Placeholder until this piece is built.
 namespace wordview {
 
-void ShortWait(Program&) { throw std::logic_error("not built yet"); }
-void LongWait(Program&) { throw std::logic_error("not built yet"); }
-void AbortableWait(Program&) { throw std::logic_error("not built yet"); }
+void ShortWait(Program&) {
+  throw std::logic_error("not built yet");
+}
+void LongWait(Program&) {
+  throw std::logic_error("not built yet");
+}
+void AbortableWait(Program&) {
+  throw std::logic_error("not built yet");
+}
 
 }  // namespace wordview

@@ -20,8 +20,14 @@ enum class Next { kNewEntry, kNextKey, kReturn };
 
 // Erases the last echoed character: its cell blanked, the console back on it.
 void EraseLastEcho(Program& program) {
-  const int row = program.shell.savedCursorRow;
-  const int column = program.shell.savedCursorColumn - 1;
+  int row = program.shell.savedCursorRow;
+  int column = program.shell.savedCursorColumn - 1;
+  // Behind a long prompt the echo runs on past column 80 into the next row; the erased
+  // character is then the last one of the row above.
+  if (column < 1 && row > 1) {
+    --row;
+    column = kScreenColumns;
+  }
   Locate(program, row, column, Step::kFieldEditor);
   program.platform.screen.ConsoleWrite(" ");
   Locate(program, row, column, Step::kFieldEditorBackspace);

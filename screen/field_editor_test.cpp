@@ -180,6 +180,23 @@ TEST_F(FieldEditorTest, TheTwentyFirstCharacterDropsTheEntryWithMessage45) {
   EXPECT_FALSE(program.lines.messagePending);
 }
 
+TEST_F(FieldEditorTest, BackspaceAfterAnEchoThatRanIntoTheNextRowStepsBackAcrossIt) {
+  program.lines.promptText = std::string(60, 'p');  // the echo starts in column 66
+  std::vector<std::string> keys;
+  for (char c : std::string("abcdefghijklmnop")) keys.emplace_back(1, c);
+  keys.push_back(kBackspace);
+  keys.push_back(kBackspace);
+  keys.push_back("y");
+  keys.push_back("z");
+  keys.push_back("\r");
+
+  Edit(keys);
+
+  EXPECT_EQ(program.field.fieldText, "ABCDEFGHIJKLMNYZ");
+  EXPECT_EQ(screen().RowBytes(kPromptRow, 66, 15), "abcdefghijklmny");
+  EXPECT_EQ(screen().RowBytes(kPromptRow + 1, 1, 3), "z  ");
+}
+
 TEST_F(FieldEditorTest, KeysTypedAheadAreDroppedOnlyBeforeAnEntry) {
   machine.keyboard.TypeAhead("q")
       .Type("a")

@@ -15,6 +15,8 @@ enum class Step : int {
   kSettingsFileOpen = 140,
   kSettingsFieldRead = 150,
   kSiblingRun = 160,
+  kHandOffStartRead = 170,    // reading the request and clearing byte 0 at start
+  kHandOffResultWrite = 180,  // writing the result code and background colour on leaving
 
   // Screen and keyboard toolkit.
   kDrawBox = 210,

@@ -29,8 +29,10 @@ enum class Step : int {
   kFieldEditor = 295,
 
   // Menus.
-  kMenuSelectorDraw = 310,
-  kMenuSelectorWait = 320,
+  kMenuSelectorDraw = 310,  // the title
+  kMenuSelectorItem = 315,  // the three lines of an item
+  kMenuSelectorWait = 320,  // the input position
+  kMenuSelectorEcho = 325,  // the echoed digit
   kMenuSelectorMark = 330,
   kCollectionRHeading = 340,
 

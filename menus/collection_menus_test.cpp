@@ -7,6 +7,7 @@
 
 #include "menus/test_package.h"
 #include "platform/memory/screen_golden.h"
+#include "shell/step_numbers.h"
 
 namespace wordview {
 namespace {
@@ -79,6 +80,22 @@ TEST(CollectionREntryTest, ShowsTheEntryOfTheDigitUnderItsHeading) {
     EXPECT_FALSE(screen.cursorShown);
     EXPECT_EQ(run.program.shell.textColumn, 1);
   }
+}
+
+TEST(CollectionREntryTest, NegativeHeadingIndentEndsInTheFatalReport) {
+  // A heading cannot be written behind a negative number of blanks: error 5 at the heading's
+  // own step, reported instead of showing a heading that is not in the file.
+  TestRun run(3, 0, 1);
+  run.machine.files.files["RODARIZA.DAT"] =
+      MessageFileBytes(TestMessages(), TestHeading{-1, "Bad"}, TestHeading2());
+  run.keys().Type("1").Type("x").Type("2");
+  std::optional<RunOutcome> outcome = run.Run();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(*outcome, RunOutcome::kFatal);
+  const int step = static_cast<int>(Step::kCollectionRHeading);
+  EXPECT_EQ(run.Screen().RowText(1, 1, 22), "Error 5 LINE  " + std::to_string(step) + "  stop");
+  // Item 1, which has no heading, was shown before.
+  EXPECT_EQ(run.machine.keyboard.waits(), 3);
 }
 
 TEST(CollectionREntryTest, EntryScreenCellByCell) {

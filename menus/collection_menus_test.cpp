@@ -93,7 +93,7 @@ TEST(CollectionREntryTest, NegativeHeadingIndentEndsInTheFatalReport) {
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(*outcome, RunOutcome::kFatal);
   const int step = static_cast<int>(Step::kCollectionRHeading);
-  EXPECT_EQ(run.Screen().RowText(1, 1, 22), "Error 5 LINE  " + std::to_string(step) + "  stop");
+  EXPECT_EQ(run.Screen().RowText(1, 1, 23), "Error 5 LINE  " + std::to_string(step) + "  stop");
   // Item 1, which has no heading, was shown before.
   EXPECT_EQ(run.machine.keyboard.waits(), 3);
 }

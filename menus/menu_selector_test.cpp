@@ -48,7 +48,9 @@ struct MenuLook {
   int cursorStartLine;
 };
 
-void PrintTo(const MenuLook& look, std::ostream* os) { *os << look.name; }
+void PrintTo(const MenuLook& look, std::ostream* os) {
+  *os << look.name;
+}
 
 // The collection D menu under each display kind.
 const MenuLook kCollectionDLooks[] = {

@@ -317,14 +317,16 @@ TEST_F(EntryTextTest, KeysDuringTheLines) {
   EXPECT_EQ(program.keys.specialKey, kSpecialLeave);
   EXPECT_EQ(machine.keyboard.taken(), (std::vector<std::string>{"x", "\x12"}));
   EXPECT_EQ(program.words.linesShown, 2);
+}
 
-  // Plain keys only: every line is written.
-  program.keys.specialKey = kSpecialNone;
-  machine.keyboard.TypeAhead("a").TypeAhead("b");
+TEST_F(EntryTextTest, PlainKeysAreDroppedAndEveryLineIsWritten) {
+  machine.keyboard.TypeAhead("a").TypeAhead(ExtendedKey(72)).TypeAhead("\r");
   Show(6, {2, 3}, 10);
-  EXPECT_EQ(Row(16), Line(3, 3));
+  for (int row = 11; row <= 16; ++row) {
+    EXPECT_EQ(Row(row), Line(row <= 13 ? 2 : 3, (row - 11) % 3 + 1)) << "row " << row;
+  }
   EXPECT_EQ(program.keys.specialKey, kSpecialNone);
-  EXPECT_EQ(machine.keyboard.taken().size(), 4u);
+  EXPECT_EQ(machine.keyboard.taken().size(), 3u);
 }
 
 TEST_F(EntryTextTest, EntryTheListDoesNotHoldShowsNothing) {

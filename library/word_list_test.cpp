@@ -282,6 +282,18 @@ TEST_F(EntryTextTest, LinesComeFromTheRecordsInSlotOrder) {
   }
 }
 
+TEST_F(EntryTextTest, PrinterLinesAreTwoBlanksAndTheWholeField) {
+  program.words.printingActive = 1;
+  Show(4, {4, 2}, 7);
+  std::string expected;
+  for (auto [record, line] : {std::pair{4, 1}, {4, 2}, {4, 3}, {2, 1}}) {
+    expected += "  " + Line(record, line) + "\r\n";
+  }
+  EXPECT_EQ(machine.printer.bytes(), expected);
+  EXPECT_EQ(program.words.outputLine, 11);
+  EXPECT_EQ(machine.screen.state().RowText(8), std::string(80, ' '));
+}
+
 TEST_F(EntryTextTest, StartsBelowOutputLine) {
   Show(2, {3}, 10);
   EXPECT_EQ(Row(10), std::string(kWidthD, ' '));

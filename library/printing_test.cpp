@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -309,6 +310,212 @@ TEST(PrintListTest, LongWordsAndTitlesAreBrokenByTheChannel) {
                                "F\r\n\n\r\n" +
                                c.wordBlock + "  " + Stream::Field("x") + "\r\n");
   }
+}
+
+TEST(PrintListTest, TheDialogueAndTheBanner) {
+  Job job;
+  job.Load(Entries(1, 1));
+  job.machine.keyboard.Type("\r");
+  PrintList(job.program);
+  ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 1u);
+  const ScreenSnapshot& dialogue = job.machine.keyboard.waitScreens()[0];
+  EXPECT_EQ(dialogue.RowText(1, 36, 9), "WORD LIST");
+  const int normal = 1 * 16 + 7;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& message = job.program.messages.messages[4 + i];
+    EXPECT_EQ(dialogue.RowText(16 + i, 10, static_cast<int>(message.size())), message);
+    EXPECT_EQ(dialogue.At(16 + i, 10).attribute, normal);
+  }
+  EXPECT_EQ(job.program.shell.textColumn, 10);
+
+  const ScreenSnapshot& banner = job.machine.screen.state();
+  const int emphasis = 1 * 16 + 14;
+  EXPECT_EQ(banner.RowText(3), std::string(80, '-'));
+  EXPECT_EQ(banner.RowText(4, 1, 22), "PRINTING THE WORD LIST");
+  EXPECT_EQ(banner.RowText(5, 1, 12), "Ctrl+R stops");
+  EXPECT_EQ(banner.RowText(6), std::string(80, '-'));
+  EXPECT_EQ(banner.RowText(20), std::string(80, ' '));
+  for (int row : {3, 4, 5, 6, 20}) EXPECT_EQ(banner.At(row, 1).attribute, emphasis) << row;
+  for (int row = 16; row <= 18; ++row) EXPECT_EQ(banner.RowText(row), std::string(80, ' '));
+  EXPECT_EQ(banner.console, (ScreenPosition{7, 1}));
+}
+
+// The prompt line of a printer error: one blank, the message and one blank from column 18.
+std::string PromptAt(const ScreenSnapshot& screen, const std::string& message) {
+  return screen.RowText(20, 18, static_cast<int>(message.size()) + 2);
+}
+
+TEST(PrinterErrorHandlerTest, EachConditionShowsItsMessageAndRetries) {
+  struct Case {
+    PrinterCondition condition;
+    int message;
+    int keyWaitRepeat;
+  };
+  const Case cases[] = {
+      {PrinterCondition::kTimeOut, 27, 1},
+      {PrinterCondition::kDeviceFault, 27, 1},
+      {PrinterCondition::kOutOfPaper, 28, 3},
+      {PrinterCondition::kUnavailable, 29, 1},
+  };
+  for (const Case& c : cases) {
+    for (int failures = 1; failures <= 3; ++failures) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.condition)) + ", failures " +
+                   std::to_string(failures));
+      Job job;
+      std::vector<TestEntry> entries = Entries(2, 2);
+      job.Load(entries);
+      job.machine.printer.FailWrites(0, c.condition, failures);
+      job.machine.keyboard.Type("\r");
+      PrintList(job.program);
+
+      const std::string& message = job.program.messages.messages[c.message];
+      // The screen as each retried test line went out: the message under the title.
+      for (int attempt = 1; attempt < std::min(failures + 1, 3); ++attempt) {
+        const ScreenSnapshot& screen = job.printer.screens.at(attempt);
+        EXPECT_EQ(PromptAt(screen, message), " " + message + " ");
+        EXPECT_EQ(screen.At(20, 19).attribute, 4 * 16 + 15);
+        EXPECT_EQ(screen.RowText(1, 36, 9), "WORD LIST");
+      }
+      if (failures < 3) {
+        Stream expected;
+        expected.TestLine().Header("THE WORDS", 1);
+        EXPECT_EQ(job.bytes(), AddEntries(expected, entries).bytes());
+      } else {
+        // The third failure ends the job: no further message, nothing printed.
+        EXPECT_EQ(job.bytes(), "");
+        EXPECT_EQ(job.machine.printer.writes(), 3);
+        EXPECT_EQ(PromptAt(job.machine.screen.state(), message), " " + message + " ");
+      }
+      EXPECT_EQ(job.program.printJob.printErrorCount, failures);
+      EXPECT_EQ(job.program.shell.keyWaitRepeat, c.keyWaitRepeat);
+      EXPECT_EQ(job.machine.keyboard.waits(), 1) << "no wait between message and retry";
+      job.ExpectLeft();
+    }
+  }
+}
+
+TEST(PrinterErrorHandlerTest, OutOfPaperOnPageThreeStartsTheJobOver) {
+  Job job;
+  std::vector<TestEntry> entries = Entries(25, 3);  // ten to a page
+  job.Load(entries);
+  job.printer.failText = " 3 ";  // the page number in the header of page 3
+  job.printer.failCondition = PrinterCondition::kOutOfPaper;
+  job.printer.failuresLeft = 1;
+  job.machine.keyboard.Type("\r").Type("\r");
+  PrintList(job.program);
+
+  Stream whole;
+  whole.TestLine().Header("THE WORDS", 1);
+  AddEntries(whole, {entries.begin(), entries.begin() + 10}).Advance(11).Header("THE WORDS", 2);
+  AddEntries(whole, {entries.begin() + 10, entries.begin() + 20}).Advance(11);
+  whole.Header("THE WORDS", 3);
+  AddEntries(whole, {entries.begin() + 20, entries.end()});
+  std::string upToPage3 = whole.bytes().substr(0, whole.bytes().find("PAGE 3") + 4);
+  // The first run up to the failure, the retried test line, then the whole job again.
+  EXPECT_EQ(job.bytes(), upToPage3 + "\r\n" + whole.bytes());
+
+  // The retried test line went out under the bare title and message 28.
+  auto retry = std::find_if(job.printer.screens.begin(), job.printer.screens.end(),
+                            [](const ScreenSnapshot& screen) {
+                              return screen.RowText(20, 19, 28) == "The printer is out of paper.";
+                            });
+  ASSERT_NE(retry, job.printer.screens.end());
+  EXPECT_EQ(retry->RowText(1, 36, 9), "WORD LIST");
+  EXPECT_EQ(retry->RowText(3), std::string(80, ' ')) << "the banner is gone";
+  // Then the dialogue came back and waited for its key.
+  ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 2u);
+  EXPECT_EQ(job.machine.keyboard.waitScreens()[1].RowText(16, 10, 32),
+            "The listing goes to the printer.");
+  EXPECT_EQ(job.program.printJob.printErrorCount, 0);
+  EXPECT_EQ(job.program.printJob.pageNumber, 4);
+  EXPECT_EQ(job.program.shell.keyWaitRepeat, 3);
+  job.ExpectLeft();
+}
+
+TEST(PrinterErrorHandlerTest, TheErrorCountStartsAgainWithEachJob) {
+  Job job;
+  std::vector<TestEntry> entries = Entries(1, 1);
+  job.Load(entries);
+  job.machine.printer.FailAlways(PrinterCondition::kUnavailable);
+  job.machine.keyboard.Type("\r").Type("\r");
+  PrintList(job.program);
+  EXPECT_EQ(job.machine.printer.writes(), 3);
+  job.machine.printer.ClearFailures();
+  job.machine.printer.FailWrites(3, PrinterCondition::kUnavailable, 2);
+  PrintList(job.program);
+  Stream expected;
+  expected.TestLine().Header("THE WORDS", 1);
+  EXPECT_EQ(job.bytes(), AddEntries(expected, entries).bytes());
+  job.ExpectLeft(2);
+}
+
+TEST(PrintListTest, ASpecialKeyEndsTheJobWhereItIsPressed) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, bool>> keys;  // key, typed ahead
+    int failures;                                    // of the first test line
+    std::string bytes;
+    bool messageShown;
+  };
+  std::vector<TestEntry> entries = Entries(2, 3);
+  const std::string header = Stream().TestLine().Header("THE WORDS", 1).bytes();
+  const Case cases[] = {
+      {"at the dialogue", {{"\x12", false}}, 0, "", false},
+      {"before the first text line",
+       {{"\r", false}, {"\x12", true}},
+       0,
+       Stream().Add(header).Word("E1").bytes(),
+       false},
+      {"after a plain key during the lines",
+       {{"\r", false}, {"a", true}, {"\x05", true}},
+       0,
+       Stream().Add(header).Word("E1").Line("E1 line 1").bytes(),
+       false},
+      {"before the error message", {{"\r", false}, {"\x12", true}}, 1, "", false},
+      {"while the error message shows", {{"\r", false}, {"a", true}, {"\x12", true}}, 1, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Job job;
+    job.Load(entries);
+    if (c.failures > 0) job.machine.printer.FailWrites(0, PrinterCondition::kDeviceFault);
+    for (const auto& [key, ahead] : c.keys) {
+      ahead ? job.machine.keyboard.TypeAhead(key) : job.machine.keyboard.Type(key);
+    }
+    PrintList(job.program);
+    EXPECT_EQ(job.bytes(), c.bytes);
+    EXPECT_NE(job.program.keys.specialKey, kSpecialNone);
+    EXPECT_EQ(job.machine.printer.writes() > 0, c.name != std::string("at the dialogue"));
+    const std::string& message = job.program.messages.messages[27];
+    EXPECT_EQ(PromptAt(job.machine.screen.state(), message) == " " + message + " ", c.messageShown);
+    EXPECT_TRUE(job.machine.keyboard.scriptDone());
+    job.ExpectLeft();
+  }
+}
+
+TEST(PrintListTest, AnyOtherErrorWhileArmedEndsTheJobSilently) {
+  Job job;
+  // A negative record number is the program's error 5 when the entry's text is read.
+  job.machine.files.files[kCollectionDWordFile] =
+      "\"BAD\",3,-1,0,0,0,0,0,0,0\r\n\"GOOD\",1,1,0,0,0,0,0,0,0\r\n";
+  job.machine.files.files[kCollectionDTextFile] = std::string(256, ' ');
+  LoadWordList(job.program);
+  job.machine.keyboard.Type("\r");
+  PrintList(job.program);
+  EXPECT_EQ(job.bytes(), Stream().TestLine().Header("THE WORDS", 1).Word("BAD").bytes());
+  EXPECT_EQ(job.machine.screen.state().RowText(20), std::string(80, ' '));
+  EXPECT_EQ(job.machine.screen.state().RowText(4, 1, 22), "PRINTING THE WORD LIST");
+  job.ExpectLeft();
+}
+
+TEST(PrintListTest, AnErrorBeforeTheJobIsArmedGoesOnToTheFatalReport) {
+  Job job;
+  job.Load(Entries(1, 1));
+  job.program.messages.messages[9] = std::string(80, 'X');  // cannot be centred: error 5
+  job.machine.keyboard.Type("\r");
+  EXPECT_THROW(PrintList(job.program), ProgramError);
+  EXPECT_EQ(job.bytes(), "");
+  job.ExpectLeft();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core
 
-.PHONY: all deps configure build demo test sanitize-test fuzz-smoke bench clean
+.PHONY: all deps configure build demo test sanitize-test fuzz-smoke bench screenshots clean
 
 all: build
 
@@ -53,6 +53,10 @@ sanitize-test: deps
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
+
+# The README's pictures, drawn from real runs on the demo package.
+screenshots: build
+	$(BUILD_DIR)/tools/screenshots/wordview-screenshots examples/demo docs/screenshots
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

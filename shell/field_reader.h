@@ -45,6 +45,11 @@ class SequentialFieldReader {
   std::size_t position() const { return position_; }
 
  private:
+  // After a quoted string or a number that ended at a space: one comma or one line end.
+  void ConsumeSeparator();
+  // The byte 10 of a 13, 10 pair whose 13 ended a field.
+  void ConsumeLineFeedAfterLineEnd();
+
   std::string bytes_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;  // the first byte 26, or the size

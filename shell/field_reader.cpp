@@ -13,7 +13,6 @@ constexpr char kComma = ',';
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kTab = 9;
-constexpr std::size_t kFieldLimit = 255;
 
 // A number's text may carry blanks anywhere; they do not count.
 bool IsBlank(char c) {
@@ -175,7 +174,7 @@ std::string SequentialFieldReader::ReadString() {
   std::string value;
   if (bytes_[position_] == kQuote) {
     ++position_;
-    while (position_ < end_ && value.size() < kFieldLimit) {
+    while (position_ < end_ && value.size() < kMaxFieldBytes) {
       char c = bytes_[position_++];
       if (c == kQuote) {
         while (position_ < end_ && bytes_[position_] == ' ') ++position_;
@@ -188,7 +187,7 @@ std::string SequentialFieldReader::ReadString() {
   }
 
   bool afterDroppedLineFeed = false;
-  while (position_ < end_ && value.size() < kFieldLimit) {
+  while (position_ < end_ && value.size() < kMaxFieldBytes) {
     char c = bytes_[position_];
     bool followsCarriageReturn = position_ > 0 && bytes_[position_ - 1] == kCarriageReturn;
     ++position_;
@@ -219,8 +218,36 @@ int16_t SequentialFieldReader::ReadNumber() {
   while (position_ < end_ && bytes_[position_] == ' ') ++position_;
   if (AtEnd()) throw FieldError(62);
 
+  // Nearly every number in the package's files is a few plain digits ending at a comma, a
+  // line end or the end of the data; those are read here in one pass. Anything else (a
+  // space, a point, an exponent, &H, a sign other than minus, long digit runs) takes the
+  // general way below from the same position.
+  {
+    std::size_t at = position_;
+    bool negative = bytes_[at] == '-';
+    if (negative) ++at;
+    std::size_t firstDigit = at;
+    long value = 0;
+    while (at < end_ && at - firstDigit < 9 && IsDecimalDigit(bytes_[at])) {
+      value = value * 10 + (bytes_[at] - '0');
+      ++at;
+    }
+    bool plain =
+        at > firstDigit && (at == end_ || bytes_[at] == kComma || bytes_[at] == kCarriageReturn);
+    if (plain) {
+      if (negative) value = -value;
+      if (value < -32768 || value > 32767) throw FieldError(6);
+      position_ = at;
+      if (at < end_) {
+        ++position_;
+        if (bytes_[at] == kCarriageReturn) ConsumeLineFeedAfterLineEnd();
+      }
+      return static_cast<int16_t>(value);
+    }
+  }
+
   std::string text;
-  while (position_ < end_ && text.size() < kFieldLimit) {
+  while (position_ < end_ && text.size() < kMaxFieldBytes) {
     char c = bytes_[position_];
     if (c == ' ') {
       while (position_ < end_ && bytes_[position_] == ' ') ++position_;

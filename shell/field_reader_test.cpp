@@ -235,6 +235,14 @@ TEST(SequentialFieldReaderTest, NumberFieldSeparators) {
        "NN",
        {"12", "error 62"}},
       {"overflow stops the reads", "40000,1", "NN", {"error 6"}},
+      {"negative then comma", "-12,3", "NN", {"-12", "3"}},
+      {"negative then the end", "5,-32768", "NN", {"5", "-32768"}},
+      {"carriage return alone", "12\r3", "NN", {"12", "3"}},
+      {"a line feed alone does not end it", "12\n3,4", "NN", {"123", "4"}},
+      {"a point continues it", "12.5,4", "NN", {"13", "4"}},
+      {"nine digits overflow", "123456789,1", "NN", {"error 6"}},
+      {"ten digits overflow", "1234567890,1", "NN", {"error 6"}},
+      {"leading zeros beyond nine digits", "0000000000012,4", "NN", {"12", "4"}},
   });
 }
 

@@ -15,6 +15,8 @@ enum class Step : int {
   kSettingsFileOpen = 140,
   kSettingsFieldRead = 150,
   kSiblingRun = 160,
+  kHandOffStartRead = 170,    // reading the request and clearing byte 0 at start
+  kHandOffResultWrite = 180,  // writing the result code and background colour on leaving
 
   // Screen and keyboard toolkit.
   kDrawBox = 210,        // the top edge
@@ -58,7 +60,10 @@ enum class Step : int {
   kScreenTitle = 460,
   kWordLine = 470,
   kViewRange = 480,
-  kViewerNotice = 490,
+  kRangeFirstWord = 481,  // the first word of the range behind its label on row 21
+  kViewerNotice = 490,    // the page-full notice between two entries
+  kViewerEndNotice = 491,
+  kEntryPageBreak = 492,  // the page-full notice inside an entry too long for one page
   kPrintDialogue = 510,
   kPrintBanner = 520,
   kPrintPrompt = 530,

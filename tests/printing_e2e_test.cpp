@@ -112,10 +112,16 @@ class PrintingTest : public ::testing::Test {
       };
     };
     ASSERT_TRUE(SendWhenReady(s, menu(22), "3")) << s.ScreenText();
-    // The dialogue: three lines from column 10, any key starts the job.
-    ASSERT_TRUE(SendWhenReady(
-        s, [&] { return s.RowText(18).substr(9, messages_[6].size()) == messages_[6]; }, " "))
-        << s.ScreenText();
+    // The dialogue under the title: three lines from column 10, and any key starts the job.
+    auto dialogueLine = [&](int row, int message) {
+      return s.RowText(row).substr(9, messages_[message].size()) == messages_[message];
+    };
+    ASSERT_TRUE(s.WaitFor([&] { return dialogueLine(18, 6); })) << s.ScreenText();
+    EXPECT_TRUE(dialogueLine(16, 4)) << s.ScreenText();
+    EXPECT_TRUE(dialogueLine(17, 5)) << s.ScreenText();
+    EXPECT_NE(s.RowText(1).find(messages_[9]), std::string::npos) << s.ScreenText();
+    ASSERT_TRUE(WaitUntilReadingKey(s));
+    s.Send(" ");
     ASSERT_TRUE(SendWhenReady(s, menu(22), "4")) << s.ScreenText();
     ASSERT_TRUE(SendWhenReady(s, menu(36), "5")) << s.ScreenText();
     ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();

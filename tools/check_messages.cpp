@@ -1,6 +1,5 @@
 // The checks of RODARIZA.DAT and INIT.DAT: whether the program can load them, and whether each
 // message fits the place where the program shows it.
-#include <algorithm>
 #include <string>
 
 #include "shell/field_reader.h"
@@ -293,10 +292,19 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   check.FitsPrompt(44, 1, "on row 25");
   if (texts.headingsRead) {
     for (int heading = 0; heading < 2; ++heading) {
-      std::size_t length = texts.headingTexts[heading].size() +
-                           static_cast<std::size_t>(std::max(0, texts.headingIndents[heading]));
+      std::string where = "heading " + std::to_string(heading + 1);
+      int indent = texts.headingIndents[heading];
+      std::string item = std::to_string(heading + 2);
+      if (indent < 0) {
+        findings.push_back({kMessageFileName, where,
+                            "its indent " + std::to_string(indent) +
+                                " is negative: wordview stops with error 5 when item " + item +
+                                " of the collection R menu is chosen"});
+        continue;
+      }
+      std::size_t length = texts.headingTexts[heading].size() + static_cast<std::size_t>(indent);
       if (length > kScreenColumns) {
-        findings.push_back({kMessageFileName, "heading " + std::to_string(heading + 1),
+        findings.push_back({kMessageFileName, where,
                             "its indent and text make " + Characters(length) +
                                 ", more than 80: the heading is not shown"});
       }

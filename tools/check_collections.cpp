@@ -55,6 +55,11 @@ class CollectionChecker {
   bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
     SequentialFieldReader reader(wordFile);
     while (!reader.AtEnd()) {
+      if (entries.size() == kWordListCapacity) {
+        Add("", "more than " + std::to_string(kWordListCapacity) +
+                    " entries: wordview stops with error 6 (overflow) " + Opened());
+        return false;
+      }
       std::size_t start = reader.position();
       LoadedEntry entry;
       int fieldsRead = 0;
@@ -184,10 +189,6 @@ void CheckCollection(char letter, const std::string& wordFile,
   CollectionChecker check(letter, text, !textFile.has_value(), findings);
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
-  if (entries.size() > kWordListCapacity) {
-    check.Add("", std::to_string(entries.size()) + " entries: the word list holds " +
-                      std::to_string(kWordListCapacity));
-  }
   for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);
   if (letter == 'R') check.CheckNotes(entries);
 }

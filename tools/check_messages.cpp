@@ -199,7 +199,8 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
       return;
     }
     if (count > kMessageSlots) {
-      add("", std::to_string(count) + " messages before X999: the table holds 50");
+      add("", std::to_string(count) +
+                  " messages before X999: the table holds 50 and wordview drops the rest");
     }
     for (int heading = 0; heading < 2; ++heading) {
       std::string where = "heading " + std::to_string(heading + 1);

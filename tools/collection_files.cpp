@@ -53,7 +53,7 @@ BuiltCollection BuildCollection(const DataSource& source) {
   auto width = static_cast<std::size_t>(layout.lineWidth);
   if (source.entries.size() > kWordListCapacity) {
     built.errors.push_back(std::to_string(source.entries.size()) +
-                           " entries: the program's word list holds " +
+                           " entries: the program's word list takes " +
                            std::to_string(kWordListCapacity));
   }
   int nextRecord = 1;
@@ -80,11 +80,16 @@ BuiltCollection BuildCollection(const DataSource& source) {
                              ", more than the " + std::to_string(kMaxEntryLines) +
                              " an entry can hold");
     }
+    std::size_t records = (lines.size() + kLinesPerRecord - 1) / kLinesPerRecord;
+    if (built.errors.empty() && nextRecord - 1 + records > kMaxRecordNumber) {
+      built.errors.push_back(label + ": its records would pass record " +
+                             std::to_string(kMaxRecordNumber) +
+                             ", the highest number a word file can name");
+    }
     if (!built.errors.empty()) continue;
 
     std::string& wordFile = built.files.wordFile;
     wordFile += word.text + "," + std::to_string(lines.size());
-    std::size_t records = (lines.size() + kLinesPerRecord - 1) / kLinesPerRecord;
     for (std::size_t slot = 0; slot < kMaxTextRefs; ++slot) {
       wordFile += "," + std::to_string(slot < records ? nextRecord + static_cast<int>(slot) : 0);
     }

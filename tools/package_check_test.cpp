@@ -196,6 +196,13 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        {{r, "entry 4 (4)",
          "the file ends after 3 of the entry's 10 fields: wordview stops with "
          "error 62 (input past end) when collection R is opened"}}},
+      {"more entries than the word list takes",
+       [](const Package& p) {
+         std::string bytes;
+         for (int i = 0; i < 32768; ++i) bytes += "W,1,1,0,0,0,0,0,0,0\r\n";
+         p.Write("PWORDSDC.DAT", bytes);
+       },
+       {{d, "", "more than 32767 entries: wordview stops with error 6 (overflow)"}}},
       {"number out of range",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,40000,0,0,0,0,0,0,0"); },
        {{d, "entry 1", "field 3 lies outside -32768 to 32767: wordview stops with error 6"}}},

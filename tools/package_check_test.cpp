@@ -99,6 +99,15 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.Write("RODARIZA.DAT", bytes.substr(0, bytes.find("X999")));
        },
        {{m, "", "the data ends after 45 fields, before X999 and the two headings"}}},
+      {"messages cut short after a few: no findings for the messages wordview never gets",
+       [](const Package& p) { p.Write("RODARIZA.DAT", "First word:\r\nMore\r\n"); },
+       {{m, "", "the data ends after 2 fields, before X999"}}},
+      {"messages end inside the headings",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("RODARIZA.DAT");
+         p.Write("RODARIZA.DAT", bytes.substr(0, bytes.find("X999")) + "X999\r\n30,A\r\n");
+       },
+       {{m, "", "the data ends before both headings have been read after X999"}}},
       {"only 44 messages",
        [](const Package& p) { p.ChangeMessages([](DataSource& s) { s.fields.pop_back(); }); },
        {{m, "", "only 44 messages: messages 45 to 45 show as empty text"}}},

@@ -185,22 +185,38 @@ void Painter::MoveTo(int row, int column, std::string& out) {
   if (cursor_) {
     std::string relative = RowMove(cursor_->row, row) + ColumnMove(cursor_->column, column);
     if (relative.size() < best.size()) best = relative;
-    // Along a row, writing the cells in between again can be shorter than a move, when they
-    // are known and drawn in the current colours.
+    // Along a row, writing the cells in between again can be shorter than a move: cells
+    // drawn in the current colours, and blanks of the current background (a blank shows no
+    // foreground, so it stays what it was).
     if (row == cursor_->row && column > cursor_->column && row <= kScreenRows &&
         column <= kScreenColumns + 1) {
       std::string again;
-      for (int c = cursor_->column; c < column && again.size() < best.size(); ++c) {
+      bool usable = true;
+      for (int c = cursor_->column; c < column && usable && again.size() < best.size(); ++c) {
         const ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
         std::uint8_t a = shown.cell.attribute;
-        if (shown.known != Known::kExactly || pen_.foreground != (a & 15) ||
-            pen_.background != Background(a) || pen_.blink != (a >> 7)) {
-          again.clear();
-          break;
+        bool blank =
+            shown.known == Known::kErased ||
+            (shown.known == Known::kExactly && IsBlank(shown.cell.character) && (a & 0x80) == 0);
+        if (shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
+            pen_.background == Background(a) && pen_.blink == (a >> 7)) {
+          again += Cp437GlyphUtf8(shown.cell.character);
+        } else if (blank && pen_.background == Background(a) && pen_.blink == 0) {
+          again += ' ';
+        } else {
+          usable = false;
         }
-        again += Cp437GlyphUtf8(shown.cell.character);
       }
-      if (!again.empty() && again.size() < best.size()) best = again;
+      if (usable && again.size() < best.size()) {
+        for (int c = cursor_->column; c < column; ++c) {
+          ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
+          std::uint8_t a = shown.cell.attribute;
+          bool drawnInPen = shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
+                            pen_.background == Background(a) && pen_.blink == (a >> 7);
+          if (!drawnInPen) shown.known = Known::kErased;
+        }
+        best = again;
+      }
     }
   }
   out += best;

@@ -6,6 +6,9 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_TARGETS := field_reader message_table settings
+FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -50,6 +53,20 @@ sanitize-test: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWORDVIEW_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# Builds the libFuzzer targets with clang and runs each for a short while on a copy of its
+# seeds (new inputs go into the copy, never into fuzz/corpus), with its kept crash inputs.
+# A crash leaves its input as $(FUZZ_DIR)/crash-<target>-*; keep it in fuzz/regressions/<target>/.
+fuzz-smoke: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWORDVIEW_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
+	@set -e; for target in $(FUZZ_TARGETS); do \
+	  work=$(FUZZ_DIR)/corpus/$$target; \
+	  rm -rf $$work; mkdir -p $$work; cp fuzz/corpus/$$target/* $$work/; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) seconds"; \
+	  $(FUZZ_DIR)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(FUZZ_DIR)/crash-$$target- $$work fuzz/regressions/$$target; \
+	done
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)

@@ -282,6 +282,18 @@ TEST_F(EntryTextTest, LinesComeFromTheRecordsInSlotOrder) {
   }
 }
 
+TEST_F(EntryTextTest, PrinterLinesAreTwoBlanksAndTheWholeField) {
+  program.words.printingActive = 1;
+  Show(4, {4, 2}, 7);
+  std::string expected;
+  for (auto [record, line] : {std::pair{4, 1}, {4, 2}, {4, 3}, {2, 1}}) {
+    expected += "  " + Line(record, line) + "\r\n";
+  }
+  EXPECT_EQ(machine.printer.bytes(), expected);
+  EXPECT_EQ(program.words.outputLine, 11);
+  EXPECT_EQ(machine.screen.state().RowText(8), std::string(80, ' '));
+}
+
 TEST_F(EntryTextTest, StartsBelowOutputLine) {
   Show(2, {3}, 10);
   EXPECT_EQ(Row(10), std::string(kWidthD, ' '));
@@ -317,14 +329,16 @@ TEST_F(EntryTextTest, KeysDuringTheLines) {
   EXPECT_EQ(program.keys.specialKey, kSpecialLeave);
   EXPECT_EQ(machine.keyboard.taken(), (std::vector<std::string>{"x", "\x12"}));
   EXPECT_EQ(program.words.linesShown, 2);
+}
 
-  // Plain keys only: every line is written.
-  program.keys.specialKey = kSpecialNone;
-  machine.keyboard.TypeAhead("a").TypeAhead("b");
+TEST_F(EntryTextTest, PlainKeysAreDroppedAndEveryLineIsWritten) {
+  machine.keyboard.TypeAhead("a").TypeAhead(ExtendedKey(72)).TypeAhead("\r");
   Show(6, {2, 3}, 10);
-  EXPECT_EQ(Row(16), Line(3, 3));
+  for (int row = 11; row <= 16; ++row) {
+    EXPECT_EQ(Row(row), Line(row <= 13 ? 2 : 3, (row - 11) % 3 + 1)) << "row " << row;
+  }
   EXPECT_EQ(program.keys.specialKey, kSpecialNone);
-  EXPECT_EQ(machine.keyboard.taken().size(), 4u);
+  EXPECT_EQ(machine.keyboard.taken().size(), 3u);
 }
 
 TEST_F(EntryTextTest, EntryTheListDoesNotHoldShowsNothing) {

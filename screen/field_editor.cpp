@@ -7,6 +7,8 @@
 // Placeholder until this piece is built.
 namespace wordview {
 
-void FieldEditor(Program&) { throw std::logic_error("not built yet"); }
+void FieldEditor(Program&) {
+  throw std::logic_error("not built yet");
+}
 
 }  // namespace wordview

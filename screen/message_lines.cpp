@@ -7,8 +7,14 @@
 // Placeholder until this piece is built.
 namespace wordview {
 
-void ShowMessage(Program&) { throw std::logic_error("not built yet"); }
-void ShowPrompt(Program&) { throw std::logic_error("not built yet"); }
-void ShowHintLine(Program&) { throw std::logic_error("not built yet"); }
+void ShowMessage(Program&) {
+  throw std::logic_error("not built yet");
+}
+void ShowPrompt(Program&) {
+  throw std::logic_error("not built yet");
+}
+void ShowHintLine(Program&) {
+  throw std::logic_error("not built yet");
+}
 
 }  // namespace wordview

@@ -13,7 +13,6 @@ constexpr char kComma = ',';
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kTab = 9;
-constexpr std::size_t kFieldLimit = 255;
 
 // A number's text may carry blanks anywhere; they do not count.
 bool IsBlank(char c) {
@@ -175,7 +174,7 @@ std::string SequentialFieldReader::ReadString() {
   std::string value;
   if (bytes_[position_] == kQuote) {
     ++position_;
-    while (position_ < end_ && value.size() < kFieldLimit) {
+    while (position_ < end_ && value.size() < kMaxFieldBytes) {
       char c = bytes_[position_++];
       if (c == kQuote) {
         while (position_ < end_ && bytes_[position_] == ' ') ++position_;
@@ -188,7 +187,7 @@ std::string SequentialFieldReader::ReadString() {
   }
 
   bool afterDroppedLineFeed = false;
-  while (position_ < end_ && value.size() < kFieldLimit) {
+  while (position_ < end_ && value.size() < kMaxFieldBytes) {
     char c = bytes_[position_];
     bool followsCarriageReturn = position_ > 0 && bytes_[position_ - 1] == kCarriageReturn;
     ++position_;
@@ -248,7 +247,7 @@ int16_t SequentialFieldReader::ReadNumber() {
   }
 
   std::string text;
-  while (position_ < end_ && text.size() < kFieldLimit) {
+  while (position_ < end_ && text.size() < kMaxFieldBytes) {
     char c = bytes_[position_];
     if (c == ' ') {
       while (position_ < end_ && bytes_[position_] == ' ') ++position_;

@@ -15,6 +15,9 @@
 
 namespace wordview {
 
+// The most bytes one field takes; the bytes after them start the next field.
+inline constexpr std::size_t kMaxFieldBytes = 255;
+
 // A field could not be read: code 62 (input past end) or 6 (overflow). The loaders turn it
 // into a ProgramError with the step number of their own place.
 class FieldError : public std::runtime_error {

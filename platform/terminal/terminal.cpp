@@ -1,11 +1,227 @@
-// Placeholder until the terminal backend is built.
+// The terminal on standard input and output: raw mode, the screen model painted at every
+// flush, keys decoded as they arrive, and resizes noticed through the signal pipe.
 #include "platform/terminal/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/terminal/colours.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/painter.h"
+#include "platform/terminal/raw_mode.h"
+#include "platform/terminal/screen_model.h"
+#include "platform/terminal/signal_restore.h"
 
 namespace wordview {
 
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How long the bytes of one key may be apart: a lone Escape is a key of its own after this.
+constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+
+// The error code of a terminal that has gone away under the program (a hang-up).
+constexpr int kTerminalGone = 57;
+
+// What is written on the way out when a signal ends the program: plain colours, the
+// terminal's own cursor, and the prompt on a line below the 25 rows.
+constexpr std::string_view kLeaveOnSignal = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[25;1H\r\n";
+
+class UnixTerminal final : public Terminal {
+ public:
+  UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode)
+      : original_(original), resizeRead_(resizeRead), resizeWrite_(resizeWrite), painter_(mode) {}
+  ~UnixTerminal() override {
+    Restore();
+    close(resizeRead_);
+    close(resizeWrite_);
+  }
+  UnixTerminal(const UnixTerminal&) = delete;
+  UnixTerminal& operator=(const UnixTerminal&) = delete;
+
+  // Takes the terminal over: raw mode, the handlers, the first look at its size.
+  void Start() {
+    ArmSignalRestore(original_, kInput, kOutput, kLeaveOnSignal, resizeWrite_);
+    previousHandlers_ = InstallSignalHandlers();
+    termios raw = RawModeOf(original_);
+    tcsetattr(kInput, TCSANOW, &raw);
+    WriteOut("\x1b[?25l");
+    TakeSize();
+  }
+
+  void SetConsolePosition(ScreenPosition position) override { model_.SetConsolePosition(position); }
+  ScreenPosition ConsolePosition() const override { return model_.ConsolePosition(); }
+  void SetConsoleColours(int foreground, int background) override {
+    model_.SetConsoleColours(foreground, background);
+  }
+  void SetBorderColour(int colour) override { model_.SetBorderColour(colour); }
+  void ClearScreen() override { model_.ClearScreen(); }
+  void ConsoleWrite(std::string_view text) override { model_.ConsoleWrite(text); }
+  void ShowCursor(int startLine, int endLine) override { model_.ShowCursor(startLine, endLine); }
+  void HideCursor() override { model_.HideCursor(); }
+  ScreenPosition VisibleCursor() const override { return model_.VisibleCursor(); }
+  void SetVisibleCursor(ScreenPosition position) override { model_.SetVisibleCursor(position); }
+  void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute) override {
+    model_.WriteCell(position, character, attribute);
+  }
+
+  std::string LookForKey() override {
+    Flush();
+    ReadWithin(0);
+    if (auto key = decoder_.Next()) return *key;
+    if (decoder_.Pending() && SteadyClock::now() - pendingSince_ >= kEscapeDelay) {
+      decoder_.Expire();
+      if (auto key = decoder_.Next()) return *key;
+    }
+    return {};
+  }
+
+  std::string WaitForKey() override {
+    for (;;) {
+      Flush();
+      if (auto key = decoder_.Next()) return *key;
+      int timeout = -1;
+      if (decoder_.Pending()) {
+        auto left = kEscapeDelay - (SteadyClock::now() - pendingSince_);
+        timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        if (timeout <= 0) {
+          decoder_.Expire();
+          continue;
+        }
+      }
+      ReadWithin(timeout);
+    }
+  }
+
+  void Flush() override {
+    if (restored_) return;
+    if (resizeNoted_) TakeSize();
+    if (tooSmall_) return;
+    std::string out;
+    painter_.Paint(model_.frame(), rows_, columns_, out);
+    WriteOut(out);
+  }
+
+  void Restore() override {
+    if (restored_) return;
+    restored_ = true;
+    std::string out = "\x1b[0m\x1b[0 q\x1b[?25h";
+    int lastRow = tooSmall_ ? 1 : LastUsedRow(model_.frame());
+    if (lastRow == 0) {
+      out += "\x1b[H";
+    } else {
+      out += "\x1b[" + std::to_string(lastRow) + "H\r\n";
+    }
+    WriteOut(out);
+    tcsetattr(kInput, TCSADRAIN, &original_);
+    tcflush(kInput, TCIFLUSH);
+    UninstallSignalHandlers(previousHandlers_);
+  }
+
+ private:
+  static constexpr int kInput = STDIN_FILENO;
+  static constexpr int kOutput = STDOUT_FILENO;
+
+  // Waits up to `timeout` milliseconds (-1: as long as it takes) for keys or a resize, and
+  // takes what has arrived.
+  void ReadWithin(int timeout) {
+    pollfd fds[2] = {{kInput, POLLIN, 0}, {resizeRead_, POLLIN, 0}};
+    int ready = poll(fds, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) return;
+      throw PlatformError(kTerminalGone, "the terminal cannot be read");
+    }
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (read(resizeRead_, drain, sizeof drain) > 0) {
+      }
+      resizeNoted_ = true;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char bytes[512];
+      ssize_t n = read(kInput, bytes, sizeof bytes);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+      if (n <= 0) throw PlatformError(kTerminalGone, "the terminal has gone away");
+      if (!decoder_.Pending()) pendingSince_ = SteadyClock::now();
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    }
+  }
+
+  // Reads the terminal's size. Large enough: everything is drawn anew at the next flush.
+  // Too small: a one-line notice instead, until it is large enough again.
+  void TakeSize() {
+    resizeNoted_ = false;
+    winsize size{};
+    if (ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+      size.ws_row = kScreenRows;
+      size.ws_col = kScreenColumns;
+    }
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+    painter_.Invalidate();
+    tooSmall_ = rows_ < kScreenRows || columns_ < kScreenColumns;
+    if (tooSmall_) {
+      std::string notice = "Please make the terminal at least 80 x 25; it is " +
+                           std::to_string(columns_) + " x " + std::to_string(rows_) + ".";
+      if (static_cast<int>(notice.size()) > columns_) notice.resize(columns_);
+      WriteOut("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + notice);
+    }
+  }
+
+  // One write for all of it (repeated only if the terminal takes part of it).
+  static void WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t n = write(kOutput, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  termios original_;
+  int resizeRead_;
+  int resizeWrite_;
+  ScreenModel model_;
+  Painter painter_;
+  KeyDecoder decoder_;
+  SteadyClock::time_point pendingSince_;
+  PreviousHandlers previousHandlers_;
+  int rows_ = kScreenRows;
+  int columns_ = kScreenColumns;
+  bool tooSmall_ = false;
+  bool resizeNoted_ = false;
+  bool restored_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
-  error = "wordview: the terminal backend is not built yet";
-  return nullptr;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "wordview: standard input and output must be a terminal";
+    return nullptr;
+  }
+  termios original{};
+  if (tcgetattr(STDIN_FILENO, &original) != 0) {
+    error = "wordview: cannot read the terminal's settings";
+    return nullptr;
+  }
+  int resizePipe[2];
+  if (pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = "wordview: cannot set up the terminal";
+    return nullptr;
+  }
+  auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1],
+                                                 ColourModeFor(std::getenv("COLORTERM")));
+  terminal->Start();
+  return terminal;
 }
 
 }  // namespace wordview

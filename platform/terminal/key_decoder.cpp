@@ -1,0 +1,128 @@
+#include "platform/terminal/key_decoder.h"
+
+#include "platform/cp437.h"
+#include "platform/terminal/key_table.h"
+
+namespace wordview {
+
+namespace {
+
+constexpr char kEscape = 27;
+// Longer than any key a terminal sends; a longer sequence is garbage and is dropped.
+constexpr std::size_t kLongestSequence = 32;
+
+std::string Extended(int scanCode) {
+  std::string key(1, '\0');
+  key += static_cast<char>(scanCode);
+  return key;
+}
+
+bool IsParameterOrIntermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x3F;
+}
+bool IsFinal(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  pending_ += bytes;
+  Decode();
+}
+
+void KeyDecoder::Expire() {
+  if (pending_.empty()) return;
+  if (pending_ == std::string(1, kEscape)) {
+    keys_.push_back(std::string(1, kEscape));
+  } else if (pending_ == "\x1bO") {
+    keys_.push_back(Extended(*AltScanCode('o')));
+  }
+  pending_.clear();
+}
+
+std::optional<std::string> KeyDecoder::Next() {
+  if (keys_.empty()) return std::nullopt;
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::Decode() {
+  while (!pending_.empty()) {
+    auto first = static_cast<unsigned char>(pending_[0]);
+    std::optional<std::string> key;
+    std::size_t used = 1;
+    if (first == kEscape) {
+      used = TakeEscape(key);
+    } else if (first >= 0x80) {
+      used = TakeUtf8(key);
+    } else if (first == 127) {
+      key = "\b";  // the erase key, whichever byte the terminal sends for it
+    } else if (first == 0) {
+      key = Extended(3);  // Ctrl+@, as the PC gives it
+    } else {
+      key = std::string(1, static_cast<char>(first));
+    }
+    if (used == 0) return;  // unfinished: wait for more bytes or for Expire
+    if (key) keys_.push_back(std::move(*key));
+    pending_.erase(0, used);
+  }
+}
+
+std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) const {
+  if (pending_.size() < 2) return 0;
+  auto second = static_cast<unsigned char>(pending_[1]);
+  if (second == '[' || second == 'O') {
+    std::size_t i = 2;
+    // The Linux console's F1-F5: ESC [ [ letter.
+    if (second == '[' && pending_.size() > 2 && pending_[2] == '[') {
+      if (pending_.size() < 4) return 0;
+      key.reset();
+      if (auto code = ScanCodeOfSequence(std::string_view(pending_).substr(1, 3))) {
+        key = Extended(*code);
+      }
+      return 4;
+    }
+    for (; i < pending_.size(); ++i) {
+      auto c = static_cast<unsigned char>(pending_[i]);
+      if (IsFinal(c)) {
+        if (auto code = ScanCodeOfSequence(std::string_view(pending_).substr(1, i))) {
+          key = Extended(*code);
+        }
+        return i + 1;
+      }
+      // A byte that cannot be part of a sequence ends it: what came before is dropped and
+      // the byte is decoded on its own.
+      if (!IsParameterOrIntermediate(c)) return i;
+      if (i >= kLongestSequence) return i;
+    }
+    return 0;
+  }
+  if (second >= 0x20 && second < 0x7F) {
+    // Alt with a character.
+    if (auto code = AltScanCode(static_cast<char>(second))) key = Extended(*code);
+    return 2;
+  }
+  // Escape followed by another control or a second Escape: the first was a key of its own.
+  key = std::string(1, kEscape);
+  return 1;
+}
+
+std::size_t KeyDecoder::TakeUtf8(std::optional<std::string>& key) const {
+  auto lead = static_cast<unsigned char>(pending_[0]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4) return 1;  // not a lead byte: dropped
+  char32_t codePoint = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= pending_.size()) return 0;
+    auto c = static_cast<unsigned char>(pending_[i]);
+    if ((c & 0xC0) != 0x80) return i;  // broken character: dropped, the byte decoded anew
+    codePoint = (codePoint << 6) | (c & 0x3F);
+  }
+  int code = UnicodeToCp437(codePoint);
+  if (code > 0) key = std::string(1, static_cast<char>(code));
+  return length;
+}
+
+}  // namespace wordview

@@ -1,0 +1,78 @@
+// Brings a terminal from what it shows to a frame with the fewest bytes: only the cells that
+// differ, the shortest cursor moves between them, and only the colour changes needed. Every
+// character code goes out as its code page 437 glyph in UTF-8, so no byte of the program's
+// text ever reaches the terminal as a control code.
+#ifndef WORDVIEW_PLATFORM_TERMINAL_PAINTER_H_
+#define WORDVIEW_PLATFORM_TERMINAL_PAINTER_H_
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/terminal/colours.h"
+#include "platform/terminal/screen_model.h"
+
+namespace wordview {
+
+class Painter {
+ public:
+  explicit Painter(ColourMode mode) : mode_(mode) {}
+
+  // Forgets what the terminal shows (after a resize or at start): the next Paint erases the
+  // terminal and draws every cell.
+  void Invalidate();
+
+  // Appends to `out` the bytes that make a terminal of `rows` x `columns` show `frame`: the
+  // cells at the top left, the border colour around them, the cursor. Appends nothing when
+  // the terminal already shows the frame.
+  // REQUIRES: rows >= 25, columns >= 80.
+  void Paint(const Frame& frame, int rows, int columns, std::string& out);
+
+ private:
+  // What one cell of the terminal is known to show. An erased cell is a blank of a known
+  // background whose foreground is the terminal's own.
+  enum class Known : std::uint8_t { kNothing, kExactly, kErased };
+  struct ShownCell {
+    ScreenCell cell;
+    Known known = Known::kNothing;
+  };
+  // The terminal's current SGR state; -1 where unknown. A background of 16 is the
+  // terminal's own default background.
+  struct Pen {
+    int foreground = -1;
+    int background = -1;
+    int blink = -1;
+  };
+  static constexpr int kDefaultBackground = 16;
+
+  bool Shows(const ShownCell& shown, ScreenCell wanted) const;
+  void EraseAll(const Frame& frame, std::string& out);
+  void PaintOutside(const Frame& frame, int rows, int columns, std::string& out);
+  void PaintCells(const Frame& frame, std::string& out);
+  void PaintCursor(const Frame& frame, int columns, std::string& out);
+  void MoveTo(int row, int column, std::string& out);
+  void SetPen(int foreground, int background, int blink, std::string& out);
+  void SetAttribute(std::uint8_t attribute, std::string& out);
+
+  ColourMode mode_;
+  bool valid_ = false;
+  std::array<ShownCell, kScreenRows * kScreenColumns> shown_{};
+  Pen pen_;
+  // The terminal's cursor position, 1-based; nullopt when not known (for instance after a
+  // glyph in column 80, where terminals differ about wrapping).
+  std::optional<ScreenPosition> cursor_;
+  std::optional<bool> cursorShown_;
+  std::optional<CursorShape> cursorShape_;
+  // The border colour last painted and the size it was painted for.
+  std::optional<int> border_;
+  int borderRows_ = 0;
+  int borderColumns_ = 0;
+};
+
+// The lowest row on which something is visible: a glyph, or a background other than black.
+// 0 when the whole screen is blank black.
+int LastUsedRow(const Frame& frame);
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_TERMINAL_PAINTER_H_

@@ -1,0 +1,40 @@
+// Puts the terminal back when the process is ended by a signal: SIGTERM, SIGHUP, SIGINT and
+// SIGQUIT from outside, and the crashes that can be caught (SIGSEGV, SIGBUS, SIGFPE,
+// SIGABRT). The handler writes the leaving sequence, restores the saved settings, drains the
+// keys still in flight, and raises the signal again with its default action, so that the
+// process ends as it would have. SIGWINCH is passed on to the terminal through a pipe.
+//
+// A signal handler can reach nothing but process-wide state, so the saved settings, the two
+// terminal descriptors and the resize pipe are kept here, in the backend's one process-wide
+// record. It is written once, by ArmSignalRestore at Open, before any handler is installed,
+// and only read afterwards.
+#ifndef WORDVIEW_PLATFORM_TERMINAL_SIGNAL_RESTORE_H_
+#define WORDVIEW_PLATFORM_TERMINAL_SIGNAL_RESTORE_H_
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wordview {
+
+// The signal dispositions found before the handlers were installed, to put back.
+using PreviousHandlers = std::vector<std::pair<int, struct sigaction>>;
+
+// Records what a handler needs: the settings to restore on `input`, the bytes to write to
+// `output` (at most 63), and the write end of the resize pipe.
+void ArmSignalRestore(const termios& original, int input, int output, std::string_view leave,
+                      int resizePipe);
+
+// Installs the handlers. A signal that was being ignored (SIGHUP under nohup, SIGINT in the
+// background) stays ignored.
+PreviousHandlers InstallSignalHandlers();
+
+// Puts back the dispositions found at install.
+void UninstallSignalHandlers(const PreviousHandlers& previous);
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_TERMINAL_SIGNAL_RESTORE_H_

@@ -1,0 +1,350 @@
+#include "tests/harness/session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace wordview::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+struct Session::Callbacks {
+  static int TermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* session = static_cast<Session*>(user);
+    switch (prop) {
+      case VTERM_PROP_CURSORVISIBLE:
+        session->cursor_.visible = value->boolean != 0;
+        break;
+      case VTERM_PROP_CURSORBLINK:
+        session->cursor_.blinking = value->boolean != 0;
+        break;
+      case VTERM_PROP_CURSORSHAPE:
+        session->cursor_.shape = value->number;
+        break;
+      case VTERM_PROP_TITLE:
+        session->title_ = value->string != nullptr ? value->string : "";
+        break;
+      default:
+        break;
+    }
+    return 1;
+  }
+  static int Bell(void* user) {
+    ++static_cast<Session*>(user)->bells_;
+    return 1;
+  }
+  static void Output(const char* bytes, std::size_t length, void* user) {
+    // The emulator's answers to queries go back to the program as the terminal would send.
+    auto* session = static_cast<Session*>(user);
+    [[maybe_unused]] ssize_t n = write(session->master_, bytes, length);
+  }
+};
+
+std::vector<std::string> TerminalEnvironment(bool truecolour) {
+  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                          "PATH=/usr/local/bin:/usr/bin:/bin"};
+  if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
+  if (truecolour) environment.push_back("COLORTERM=truecolor");
+  return environment;
+}
+
+Session::Session(const std::string& binary, const std::vector<std::string>& args,
+                 const std::string& directory, const std::vector<std::string>& environment,
+                 int rows, int columns)
+    : rows_(rows), columns_(columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  tcgetattr(slave_, &initialSettings_);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+
+  std::vector<std::string> argv = {binary};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> envp = environment;
+  auto argPointers = CStrings(argv);
+  auto envPointers = CStrings(envp);
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    close(master_);
+    if (login_tty(slave_) != 0) _exit(126);
+    rlimit noCore{0, 0};  // a signal test must not leave core files behind
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+    execve(binary.c_str(), argPointers.data(), envPointers.data());
+    _exit(127);
+  }
+  // The slave stays open here too, so that its settings and its unread input can be read
+  // at any time, also after the program has ended.
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+  vterm_ = vterm_new(rows, columns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &Callbacks::Output, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  static const VTermScreenCallbacks kCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = &Callbacks::TermProp;
+    callbacks.bell = &Callbacks::Bell;
+    return callbacks;
+  }();
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+Session::~Session() {
+  if (!exited_) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  vterm_free(vterm_);
+  close(master_);
+  close(slave_);
+}
+
+void Session::Pump(std::chrono::milliseconds timeout) {
+  pollfd fd{master_, POLLIN, 0};
+  int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
+  if (ready > 0 && (fd.revents & POLLIN)) {
+    char buffer[8192];
+    for (;;) {
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<std::size_t>(n));
+      vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+    }
+    vterm_screen_flush_damage(screen_);
+  }
+  if (!exited_) Reap(false);
+}
+
+void Session::Reap(bool wait) {
+  int status = 0;
+  pid_t done = waitpid(pid_, &status, wait ? 0 : WNOHANG);
+  if (done == pid_) {
+    exited_ = true;
+    status_ = status;
+  }
+}
+
+bool Session::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  for (;;) {
+    Pump(0ms);
+    if (condition()) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= 0ms) return false;
+    Pump(std::min(left, std::chrono::milliseconds(50)));
+  }
+}
+
+bool Session::WaitForText(std::string_view text, std::chrono::milliseconds timeout) {
+  return WaitFor([&] { return ScreenText().find(text) != std::string::npos; }, timeout);
+}
+
+bool Session::WaitForExit(std::chrono::milliseconds timeout) {
+  bool ended = WaitFor([&] { return exited_; }, timeout);
+  if (ended) Pump(0ms);  // what was still on its way
+  return ended;
+}
+
+void Session::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      Pump(10ms);  // let the program read
+      continue;
+    }
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Session::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+void Session::Signal(int signalNumber) {
+  kill(pid_, signalNumber);
+}
+
+std::string Session::RowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) {
+    std::string glyph = Cell(row, column).text;
+    text += glyph.empty() ? " " : glyph;
+  }
+  return text;
+}
+
+std::string Session::ScreenText() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) text += RowText(row) + '\n';
+  return text;
+}
+
+CellView Session::Cell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  CellView view;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    AppendUtf8(view.text, cell.chars[i]);
+  }
+  view.defaultForeground = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
+  view.defaultBackground = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+  if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !view.defaultForeground) {
+    view.foregroundIndex = cell.fg.indexed.idx;
+  }
+  if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !view.defaultBackground) {
+    view.backgroundIndex = cell.bg.indexed.idx;
+  }
+  VTermColor fg = cell.fg;
+  VTermColor bg = cell.bg;
+  vterm_screen_convert_color_to_rgb(screen_, &fg);
+  vterm_screen_convert_color_to_rgb(screen_, &bg);
+  view.foreground = Rgb{fg.rgb.red, fg.rgb.green, fg.rgb.blue};
+  view.background = Rgb{bg.rgb.red, bg.rgb.green, bg.rgb.blue};
+  view.blink = cell.attrs.blink;
+  view.bold = cell.attrs.bold;
+  view.reverse = cell.attrs.reverse;
+  return view;
+}
+
+CursorView Session::Cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  CursorView view = cursor_;
+  view.row = position.row + 1;
+  view.column = position.col + 1;
+  return view;
+}
+
+termios Session::CurrentSettings() const {
+  termios settings{};
+  tcgetattr(slave_, &settings);
+  return settings;
+}
+
+int Session::UnreadInput() const {
+  int count = 0;
+  ioctl(slave_, FIONREAD, &count);
+  return count;
+}
+
+int Session::ExitCode() const {
+  return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+int Session::ExitSignal() const {
+  return exited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
+}
+
+PlainRun RunWithoutTerminal(const std::string& binary, const std::vector<std::string>& args,
+                            const std::vector<std::string>& environment) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+  std::vector<std::string> argv = {binary};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> envp = environment;
+  auto argPointers = CStrings(argv);
+  auto envPointers = CStrings(envp);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(pipeFds[1], 1);
+    dup2(pipeFds[1], 2);
+    close(pipeFds[0]);
+    setsid();  // no controlling terminal either
+    execve(binary.c_str(), argPointers.data(), envPointers.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  PlainRun run;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base ? base : "/tmp") + "/wordview-e2e-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace wordview::e2e

@@ -1,0 +1,172 @@
+// End-to-end test sessions: a program started in a pseudo-terminal, its output read by a
+// terminal emulator (libvterm), so that a test sees what a person would see — the glyphs,
+// the colours, the cursor — and types as a terminal sends keys. Waiting is done by polling
+// the emulated screen against a deadline, never by fixed sleeps.
+//
+//   Session s(binary, {}, directory, TerminalEnvironment(true));
+//   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(1).find("Menu") != std::string::npos; }));
+//   s.Send("\x12");
+//   EXPECT_EQ(s.Cell(3, 10).background, (Rgb{0, 0, 170}));
+//   ASSERT_TRUE(s.WaitForExit());
+//   EXPECT_EQ(s.ExitCode(), 0);
+#ifndef WORDVIEW_TESTS_HARNESS_SESSION_H_
+#define WORDVIEW_TESTS_HARNESS_SESSION_H_
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace wordview::e2e {
+
+using namespace std::chrono_literals;
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// One cell of the emulated screen.
+struct CellView {
+  std::string text;  // the glyph as UTF-8 ("" for an empty cell)
+  Rgb foreground;    // as shown, palette colours resolved to RGB
+  Rgb background;
+  int foregroundIndex = -1;  // the palette index (0-15 for the ANSI colours), -1 for RGB
+  int backgroundIndex = -1;  // or the terminal's default colour
+  bool defaultForeground = false;
+  bool defaultBackground = false;
+  bool blink = false;
+  bool bold = false;
+  bool reverse = false;
+};
+
+// The emulator's cursor.
+struct CursorView {
+  int row = 1;  // 1-based
+  int column = 1;
+  bool visible = true;
+  int shape = 0;  // 1 block, 2 underline, 3 bar (libvterm's numbering); 0 before any change
+  bool blinking = true;
+};
+
+// The environment of a terminal a person would use: TERM=xterm-256color, LANG=C.UTF-8, a
+// PATH, and COLORTERM=truecolor when asked for.
+std::vector<std::string> TerminalEnvironment(bool truecolour);
+
+class Session {
+ public:
+  // Starts `binary` with `args` in `directory`, with exactly `environment` ("NAME=value"),
+  // on a pseudo-terminal of `rows` x `columns` that is its controlling terminal.
+  Session(const std::string& binary, const std::vector<std::string>& args,
+          const std::string& directory, const std::vector<std::string>& environment, int rows = 25,
+          int columns = 80);
+  // Kills the program if it still runs.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Reads output until `condition` holds (true) or the deadline passes (false).
+  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
+  // Waits until some row of the screen contains `text` (UTF-8).
+  bool WaitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  // Waits for the program to end, reading its output to the end.
+  bool WaitForExit(std::chrono::milliseconds timeout = 5s);
+
+  // Sends bytes as typed on the terminal.
+  void Send(std::string_view bytes);
+  // Changes the terminal's size (the program gets SIGWINCH).
+  void Resize(int rows, int columns);
+  // Sends a signal to the program.
+  void Signal(int signalNumber);
+
+  // The screen: rows and columns are 1-based.
+  std::string RowText(int row) const;  // every column, empty cells as spaces
+  std::string ScreenText() const;      // all rows, each ended by '\n'
+  CellView Cell(int row, int column) const;
+  CursorView Cursor() const;
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  // Bells rung and the window title set, as the emulator saw them.
+  int bells() const { return bells_; }
+  const std::string& title() const { return title_; }
+
+  // Every byte the program wrote to the terminal so far.
+  const std::string& output() const { return output_; }
+
+  // The terminal's settings as the program found them, and as they are now.
+  const termios& initialSettings() const { return initialSettings_; }
+  termios CurrentSettings() const;
+  // Bytes typed that the program has not read yet.
+  int UnreadInput() const;
+
+  bool exited() const { return exited_; }
+  // The exit code, or -1 when the program was ended by a signal.
+  int ExitCode() const;
+  // The signal that ended the program, or 0.
+  int ExitSignal() const;
+  pid_t pid() const { return pid_; }
+
+ private:
+  // Reads what the program wrote within `timeout`, and notes its end.
+  void Pump(std::chrono::milliseconds timeout);
+  void Reap(bool wait);
+
+  // The emulator's callbacks, which note the cursor, the title and the bell.
+  struct Callbacks;
+  friend struct Callbacks;
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  int rows_;
+  int columns_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  termios initialSettings_{};
+  std::string output_;
+  CursorView cursor_;
+  int bells_ = 0;
+  std::string title_;
+};
+
+// Starts `binary` with standard input from /dev/null and standard output and error into a
+// pipe: no terminal at all.
+struct PlainRun {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+PlainRun RunWithoutTerminal(const std::string& binary, const std::vector<std::string>& args,
+                            const std::vector<std::string>& environment);
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Two settings are the same in every field that matters to a person at the terminal (what
+// `stty -g` shows).
+bool SameSettings(const termios& a, const termios& b);
+
+}  // namespace wordview::e2e
+
+#endif  // WORDVIEW_TESTS_HARNESS_SESSION_H_

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -69,6 +70,11 @@ bool RenderPdf(std::string_view stream, std::FILE* file) {
 
 void PdfPrinter::Write(std::string_view bytes) {
   if (file_ == nullptr) {
+    // The new file is renamed over the path at the job's end, which a directory refuses.
+    struct stat existing {};
+    if (stat(path_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+      throw PrinterFailure(PrinterCondition::kUnavailable, path_ + " is a directory");
+    }
     file_ = std::fopen(TemporaryPath().c_str(), "wbx");
     if (file_ == nullptr && errno == EEXIST) {
       // Left behind by a run that was cut short.

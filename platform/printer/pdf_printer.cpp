@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -65,6 +66,10 @@ bool RenderPdf(std::string_view stream, std::FILE* file) {
   cairo_surface_finish(surface);
   good = good && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
+  // cairo and fontconfig keep their font caches for the life of the process. Nothing else
+  // of the program uses fonts, so they are let go after each job rather than held to the end.
+  cairo_debug_reset_static_data();
+  FcFini();
   return good;
 }
 

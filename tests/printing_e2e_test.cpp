@@ -63,7 +63,7 @@ class PrintingEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(menu) << s.ScreenText();
     s.Send("3");
     ASSERT_TRUE(s.WaitForText("Press any key to start", 10s)) << s.ScreenText();
-    EXPECT_EQ(s.RowText(16).substr(9, 50), "Make sure the printer is switched on and has paper.");
+    EXPECT_EQ(s.RowText(16).substr(9, 51), "Make sure the printer is switched on and has paper.");
     s.Send("\r");
     ASSERT_TRUE(s.WaitFor(
         [&] { return s.ScreenText().find("Print the glossary") != std::string::npos; }, 30s))

@@ -31,10 +31,10 @@ void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
 // Checks every message against the place on the screen or on paper where it is shown.
 void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings);
 
-// Checks the word file and text file of collection 'D' or 'R'. `textFile` is empty when the
-// text file is missing (the program then creates it empty).
-void CheckCollection(char letter, const std::string& wordFile, const std::string& textFile,
-                     std::vector<Finding>& findings);
+// Checks the word file and text file of collection 'D' or 'R'. `textFile` is nothing when the
+// text file is missing (the program then creates it empty; that is reported by the caller).
+void CheckCollection(char letter, const std::string& wordFile,
+                     const std::optional<std::string>& textFile, std::vector<Finding>& findings);
 
 }  // namespace wordview::tools
 

@@ -63,16 +63,18 @@ BuiltCollection BuildCollection(const DataSource& source) {
     EncodedField word = EncodeStringField(entry.word);
     if (!word.error.empty()) built.errors.push_back(label + ": the word " + word.error);
     std::vector<std::string> lines;
+    bool wrapped = true;
     for (const std::string& line : entry.lines) {
       if (!WrapLine(line, layout.lineWidth, lines)) {
+        wrapped = false;
         built.errors.push_back(label + ": a line holds a word longer than " +
                                std::to_string(layout.lineWidth) +
                                " characters, which cannot be wrapped");
       }
     }
-    if (lines.empty()) {
+    if (entry.lines.empty()) {
       built.errors.push_back(label + ": an entry needs at least one text line");
-    } else if (lines.size() > kMaxEntryLines) {
+    } else if (wrapped && lines.size() > kMaxEntryLines) {
       built.errors.push_back(label + ": " + std::to_string(lines.size()) + " lines" +
                              (lines.size() > entry.lines.size() ? " after wrapping" : "") +
                              ", more than the " + std::to_string(kMaxEntryLines) +

@@ -6,13 +6,16 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_TARGETS := field_reader message_table settings
+FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core
 
-.PHONY: all deps configure build demo test sanitize-test fuzz-smoke bench clean
+.PHONY: all deps configure build demo test sanitize-test fuzz-smoke bench screenshots clean
 
 all: build
 
@@ -39,8 +42,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The demo starts as the program before wordview would leave it: request 0 (the glossary menu),
+# display kind 0 (the colour schemes) and delay factor 5, so that each pause is seen (the
+# mark of a chosen item stays half a second).
 demo: build
-	cd examples/demo && ../../$(BUILD_DIR)/wordview
+	$(BUILD_DIR)/tools/wordview-handoff examples/demo/HANDOFF.BIN \
+	  --request 0 --display-kind 0 --delay-factor 5 >/dev/null
+	cd examples/demo && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) $(abspath $(BUILD_DIR))/wordview
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -51,8 +59,26 @@ sanitize-test: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# Builds the libFuzzer targets with clang and runs each for a short while on a copy of its
+# seeds (new inputs go into the copy, never into fuzz/corpus), with its kept crash inputs.
+# A crash leaves its input as $(FUZZ_DIR)/crash-<target>-*; keep it in fuzz/regressions/<target>/.
+fuzz-smoke: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWORDVIEW_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
+	@set -e; for target in $(FUZZ_TARGETS); do \
+	  work=$(FUZZ_DIR)/corpus/$$target; \
+	  rm -rf $$work; mkdir -p $$work; cp fuzz/corpus/$$target/* $$work/; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) seconds"; \
+	  $(FUZZ_DIR)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(FUZZ_DIR)/crash-$$target- $$work fuzz/regressions/$$target; \
+	done
+
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
+
+# The README's pictures, drawn from real runs on the demo package.
+screenshots: build
+	$(BUILD_DIR)/tools/screenshots/wordview-screenshots examples/demo docs/screenshots
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -1,14 +1,209 @@
 #include "library/printing.h"
 
-#include <stdexcept>
+#include <string>
 
+#include "library/printer_channel.h"
+#include "library/viewer.h"
+#include "library/word_list.h"
+#include "screen/boxes.h"
+#include "screen/console.h"
+#include "screen/fast_write.h"
+#include "screen/keyboard_reader.h"
+#include "screen/message_lines.h"
+#include "shell/message_table.h"
 #include "shell/program.h"
+#include "shell/program_error.h"
 
-// Placeholder until this piece is built.
 namespace wordview {
 
-void PrintList(Program&) { throw std::logic_error("not built yet"); }
-void PrintPageHeader(Program&) { throw std::logic_error("not built yet"); }
-void PrintWordLine(Program&) { throw std::logic_error("not built yet"); }
+namespace {
+
+// The messages of the printing screen and of the printed page.
+constexpr int kDialogueFirstMessage = 4;  // 4, 5, 6 on rows 16, 17, 18
+constexpr int kDialogueFirstRow = 16;
+constexpr int kDialogueColumn = 10;
+constexpr int kBannerFirstMessage = 7;  // 7 and 8 on rows 4 and 5
+constexpr int kListingTitleMessage = 30;
+constexpr int kTimeOutOrFaultMessage = 27;
+constexpr int kOutOfPaperMessage = 28;
+constexpr int kUnavailableMessage = 29;
+constexpr int kErrorPromptRow = 20;
+constexpr int kErrorPromptColumn = 16;
+constexpr int16_t kOutOfPaperKeyWaitRepeat = 3;
+constexpr int kMostErrors = 2;  // the third error since the dialogue ends the job
+
+// Printer control codes (Epson ESC/P).
+constexpr char kDoubleWidthOn[] = "\x0E";
+constexpr char kDoubleWidthOff[] = "\x14";
+constexpr char kEmphasisOn[] =
+    "\x1B"
+    "E";
+constexpr char kEmphasisOff[] =
+    "\x1B"
+    "F";
+constexpr char kCondensedOff[] = "\x12";
+
+// Where the job goes after a part of it has run.
+enum class JobStep { kDialogue, kTestLine, kLeave };
+
+// Leaving the job however it ends, also when an error the job does not handle passes through
+// it on its way to the fatal-error report: errors go to that report again, the entry texts
+// to the screen, and the printer's job ends.
+class JobLeaver {
+ public:
+  explicit JobLeaver(Program& program) : program_(program) {}
+  ~JobLeaver() {
+    program_.printJob.armed = false;
+    program_.words.printingActive = 0;
+    program_.platform.printer.EndJob();
+  }
+  JobLeaver(const JobLeaver&) = delete;
+  JobLeaver& operator=(const JobLeaver&) = delete;
+
+ private:
+  Program& program_;
+};
+
+void WriteAt(Program& program, int row, int column, int attribute, const std::string& text,
+             Step step) {
+  Locate(program, row, column, step);
+  FastWrite(program, attribute, text);
+}
+
+// The screen before the job: the title and three lines of explanation; any key starts the
+// job. Returns false when the key was a special key.
+bool ShowDialogue(Program& program) {
+  ShowScreenTitle(program);
+  program.shell.textColumn = kDialogueColumn;
+  for (int i = 0; i < 3; ++i) {
+    WriteAt(program, kDialogueFirstRow + i, program.shell.textColumn, program.video.writeAttribute,
+            Message(program, kDialogueFirstMessage + i), Step::kPrintDialogue);
+  }
+  ReadKey(program);
+  if (program.keys.specialKey != kSpecialNone) return false;
+  program.box.clearFromRow = kDialogueFirstRow;
+  program.box.clearToRow = kErrorPromptRow;
+  ClearRows(program);
+  program.words.printingActive = 0;
+  program.printJob.printErrorCount = 0;
+  return true;
+}
+
+// The screen while the job prints: two rules around messages 7 and 8.
+void ShowBanner(Program& program) {
+  const ColourScheme& colours = program.colours;
+  int attribute = colours.backgroundColour * 16 + colours.emphasisColour;
+  program.video.writeAttribute = static_cast<int16_t>(attribute);
+  WriteAt(program, kErrorPromptRow, 1, attribute, program.text.blankLine, Step::kPrintBanner);
+  WriteAt(program, 3, 1, attribute, program.text.ruleLine, Step::kPrintBanner);
+  WriteAt(program, 4, 1, attribute, Message(program, kBannerFirstMessage), Step::kPrintBanner);
+  WriteAt(program, 5, 1, attribute, Message(program, kBannerFirstMessage + 1), Step::kPrintBanner);
+  WriteAt(program, 6, 1, attribute, program.text.ruleLine, Step::kPrintBanner);
+  Locate(program, 7, 1, Step::kPrintBanner);
+}
+
+// Feeds the paper to line 2 of the next sheet, where the header goes.
+void PrintPageAdvance(Program& program) {
+  int feeds = kPageLength - 1 - program.words.outputLine;
+  PrintText(program, std::string(feeds > 0 ? feeds : 0, '\n'));
+  PrintLineEnd(program);
+}
+
+// From the test line to the last entry. Returns kDialogue when the test line went through
+// after the job had reached its first page (the job then starts over), else kLeave.
+JobStep PrintFromTestLine(Program& program) {
+  WordList& words = program.words;
+  program.printJob.armed = true;
+  PrintLineEnd(program);  // the test line
+  if (words.printingActive == 1) return JobStep::kDialogue;
+  ShowBanner(program);
+  program.printJob.pageNumber = 1;
+  words.printingActive = 1;
+  PrintPageHeader(program);
+  for (int entry = 1; entry <= words.entryCount; ++entry) {
+    words.currentEntry = static_cast<int16_t>(entry);
+    if (words.entryLineCount[entry] + words.outputLine + 1 > kPageBreakLimit) {
+      PrintPageAdvance(program);
+      PrintPageHeader(program);
+    }
+    PrintWordLine(program);
+    ShowEntryText(program);
+    if (program.keys.specialKey != kSpecialNone) break;
+  }
+  return JobStep::kLeave;
+}
+
+}  // namespace
+
+void PrintPageHeader(Program& program) {
+  PrintText(program, std::string(kDoubleWidthOn) + kEmphasisOn);
+  PrintText(program, Message(program, kListingTitleMessage));
+  PrintText(program, kDoubleWidthOff);
+  PrintText(program, "              PAGE");
+  PrintText(program, " " + std::to_string(program.printJob.pageNumber) + " ");
+  PrintLineEnd(program);
+  // The carriage return and the line feed in it close the header with the line end after.
+  PrintText(program, std::string(kCondensedOff) + kEmphasisOff + "\r\n");
+  PrintLineEnd(program);
+  program.words.outputLine = kHeaderLines;
+  ++program.printJob.pageNumber;
+}
+
+void PrintWordLine(Program& program) {
+  WordList& words = program.words;
+  words.outputLine = static_cast<int16_t>(words.outputLine + kWordBlockLines);
+  PrintText(program, kEmphasisOn);
+  PrintLineEnd(program);
+  PrintText(program, words.entryWord[words.currentEntry]);
+  PrintLineEnd(program);
+  PrintText(program, kEmphasisOff);
+}
+
+bool PrinterErrorHandler(Program& program, int code) {
+  PollKey(program);
+  PrintJob& job = program.printJob;
+  ++job.printErrorCount;
+  if (job.printErrorCount > kMostErrors || program.keys.specialKey != kSpecialNone) return false;
+  program.lines.promptRow = kErrorPromptRow;
+  program.lines.promptColumn = kErrorPromptColumn;
+  int message = 0;
+  switch (code) {
+    case kErrorPrinterTimeOut:
+    case kErrorPrinterFault:
+      message = kTimeOutOrFaultMessage;
+      break;
+    case kErrorOutOfPaper:
+      message = kOutOfPaperMessage;
+      program.shell.keyWaitRepeat = kOutOfPaperKeyWaitRepeat;
+      break;
+    case kErrorPrinterUnavailable:
+      message = kUnavailableMessage;
+      break;
+    default:
+      return false;
+  }
+  if (program.words.printingActive == 1) ShowScreenTitle(program);
+  program.lines.promptText = Message(program, message);
+  ShowPrompt(program);
+  PollKey(program);
+  return program.keys.specialKey == kSpecialNone;
+}
+
+void PrintList(Program& program) {
+  JobLeaver leaver(program);
+  JobStep step = JobStep::kDialogue;
+  while (step != JobStep::kLeave) {
+    try {
+      if (step == JobStep::kDialogue) {
+        step = ShowDialogue(program) ? JobStep::kTestLine : JobStep::kLeave;
+      } else {
+        step = PrintFromTestLine(program);
+      }
+    } catch (const ProgramError& error) {
+      if (!program.printJob.armed) throw;
+      step = PrinterErrorHandler(program, error.code()) ? JobStep::kTestLine : JobStep::kLeave;
+    }
+  }
+}
 
 }  // namespace wordview

@@ -9,15 +9,33 @@ namespace wordview {
 
 struct Program;
 
+// The page layout of the printed listing.
+inline constexpr int kPageLength = 66;      // lines on a sheet
+inline constexpr int kPageBreakLimit = 56;  // an entry starts a new page when outputLine + its
+                                            // line count + 1 would exceed this
+inline constexpr int kHeaderLines = 4;      // outputLine after a page header
+inline constexpr int kWordBlockLines = 2;   // the empty line and the word line of an entry
+
 struct PrintJob {
   int pageNumber = 0;
   int16_t printErrorCount = 0;
   int printColumn = 0;  // printable characters sent since the last carriage return
+  // True from the test line to the end of the job: an error raised then goes to
+  // PrinterErrorHandler instead of the fatal-error report.
+  bool armed = false;
 };
 
+// The whole listing of the loaded collection, with its dialogue and recovery. Returns with
+// printingActive 0, the job disarmed and the printer's job ended, and specialKey as the user
+// left it.
 void PrintList(Program& program);
+// Sends a page header; outputLine = 4 and pageNumber + 1 afterwards.
 void PrintPageHeader(Program& program);
+// Adds 2 to outputLine and sends the word block of currentEntry.
 void PrintWordLine(Program& program);
+// Handles an error raised while the job is armed. Returns true when the job is to retry from
+// its test line, false when it is to be left.
+bool PrinterErrorHandler(Program& program, int code);
 
 }  // namespace wordview
 

@@ -1,14 +1,185 @@
 #include "library/word_list.h"
 
-#include <stdexcept>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "library/printer_channel.h"
+#include "screen/console.h"
+#include "screen/fast_write.h"
+#include "screen/keyboard_reader.h"
+#include "shell/field_reader.h"
 #include "shell/program.h"
+#include "shell/program_error.h"
 
-// Placeholder until this piece is built.
 namespace wordview {
 
-void LoadWordList(Program&) { throw std::logic_error("not built yet"); }
-void FindEntry(Program&) { throw std::logic_error("not built yet"); }
-void ShowEntryText(Program&) { throw std::logic_error("not built yet"); }
+namespace {
+
+constexpr int kTextRefSlots = 8;
+constexpr int kLinesPerRecord = 3;
+constexpr int kTextRecordLength = 256;
+
+// Makes room for entry n in every array of the list. Entries above the ones a load writes
+// keep what an earlier load left in them.
+void GrowTo(WordList& words, int n) {
+  auto size = static_cast<std::size_t>(n) + 1;
+  if (words.entryWord.size() < size) words.entryWord.resize(size);
+  if (words.entryLineCount.size() < size) words.entryLineCount.resize(size);
+  if (words.entryTextRefs.size() < size) words.entryTextRefs.resize(size);
+}
+
+// Gives back the spare room the growth of the arrays left, so that a loaded list costs what
+// its entries need.
+void TrimSpareRoom(WordList& words) {
+  words.entryWord.shrink_to_fit();
+  words.entryLineCount.shrink_to_fit();
+  words.entryTextRefs.shrink_to_fit();
+}
+
+void OpenTextFile(Program& program) {
+  WordList& words = program.words;
+  words.textFile.reset();
+  try {
+    words.textFile = program.platform.files.OpenRecordFile(words.textFileName);
+  } catch (const PlatformError& error) {
+    throw ProgramError(error.code(), Step::kTextFileOpen);
+  }
+  if (!words.textFile) throw ProgramError(kErrorDiskFailure, Step::kTextFileOpen);
+  auto width = static_cast<std::size_t>(words.textLineWidth);
+  for (int j = 1; j <= kLinesPerRecord; ++j) words.recordLine[j].assign(width, '\0');
+}
+
+std::string ReadWordFile(Program& program) {
+  std::optional<std::string> bytes;
+  try {
+    bytes = program.platform.files.ReadWholeFile(program.words.wordFileName);
+  } catch (const PlatformError& error) {
+    throw ProgramError(error.code(), Step::kWordFileOpen);
+  }
+  if (!bytes) throw ProgramError(kErrorFileNotFound, Step::kWordFileOpen);
+  return std::move(*bytes);
+}
+
+// Reads every entry of the word file; returns how many there were.
+int ReadEntries(WordList& words, SequentialFieldReader& reader) {
+  int n = 0;
+  try {
+    while (!reader.AtEnd()) {
+      if (n == kWordListLimit) throw ProgramError(kErrorOverflow, Step::kWordListTooLong);
+      ++n;
+      GrowTo(words, n);
+      words.entryWord[n] = reader.ReadString();
+      words.entryLineCount[n] = reader.ReadNumber();
+      std::array<int16_t, 9>& refs = words.entryTextRefs[n];
+      for (int k = 1; k <= kTextRefSlots; ++k) refs[k] = reader.ReadNumber();
+    }
+  } catch (const FieldError& error) {
+    throw ProgramError(error.code(), Step::kWordFieldRead);
+  }
+  return n;
+}
+
+// Reads record r of the text file into the three line fields.
+void ReadTextRecord(Program& program, int16_t record) {
+  WordList& words = program.words;
+  if (record < 0) throw ProgramError(kErrorIllegalFunctionCall, Step::kTextRecordRead);
+  std::string bytes;
+  try {
+    bytes = words.textFile->ReadRecord(record, kTextRecordLength);
+  } catch (const PlatformError& error) {
+    throw ProgramError(error.code(), Step::kTextRecordRead);
+  }
+  auto width = static_cast<std::size_t>(words.textLineWidth);
+  for (int j = 1; j <= kLinesPerRecord; ++j) {
+    auto offset = static_cast<std::size_t>(j - 1) * width;
+    words.recordLine[j] = offset < bytes.size() ? bytes.substr(offset, width) : std::string();
+    words.recordLine[j].resize(width, '\0');
+  }
+}
+
+// Sends one line field to the printer or writes it on the screen at row outputLine.
+void WriteEntryLine(Program& program, const std::string& line) {
+  if (program.words.printingActive == 1) {
+    std::string text = "  ";
+    text += line;
+    PrintText(program, text);
+    PrintLineEnd(program);
+    return;
+  }
+  Locate(program, program.words.outputLine, program.shell.textColumn, Step::kEntryLine);
+  FastWrite(program, program.video.writeAttribute, line);
+}
+
+bool EntryInList(const WordList& words, int entry) {
+  return entry >= 1 && entry <= words.entryCount &&
+         static_cast<std::size_t>(entry) < words.entryTextRefs.size();
+}
+
+}  // namespace
+
+void LoadWordList(Program& program) {
+  WordList& words = program.words;
+  if (program.shell.requestCode == words.loadedCollection) return;
+
+  OpenTextFile(program);
+  SequentialFieldReader reader(ReadWordFile(program));
+  int n = ReadEntries(words, reader);
+  TrimSpareRoom(words);
+
+  words.entryCount = n;
+  words.loadedCollection = program.shell.requestCode;
+}
+
+void FindEntry(Program& program) {
+  WordList& words = program.words;
+  words.entryNotFound = 0;
+  for (int i = 1; i <= words.entryCount; ++i) {
+    if (words.entryWord[i] == program.field.fieldText) {
+      words.currentEntry = static_cast<int16_t>(i);
+      return;
+    }
+  }
+  words.currentEntry = static_cast<int16_t>(words.entryCount + 1);
+  words.entryNotFound = 1;
+}
+
+int EntryLinesToShow(const WordList& words, int entry) {
+  if (!EntryInList(words, entry)) return 0;
+  const std::array<int16_t, 9>& refs = words.entryTextRefs[entry];
+  int available = 0;
+  for (int k = 1; k <= kTextRefSlots && refs[k] != 0; ++k) available += kLinesPerRecord;
+  int count = words.entryLineCount[entry];
+  return count >= 1 && count <= available ? count : available;
+}
+
+void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pageBreak) {
+  WordList& words = program.words;
+  words.linesShown = 0;
+  int entry = words.currentEntry;
+  // An entry the list does not hold (the list may be empty) has no lines to write.
+  if (!EntryInList(words, entry)) return;
+
+  for (int k = 1; k <= kTextRefSlots; ++k) {
+    int16_t record = words.entryTextRefs[entry][k];
+    if (record == 0) return;
+    ReadTextRecord(program, record);
+    for (int j = 1; j <= kLinesPerRecord; ++j) {
+      if (pageBreak && words.printingActive != 1 && words.outputLine + 1 > lastRow) {
+        if (!pageBreak(program)) return;
+      }
+      ++words.outputLine;
+      ++words.linesShown;
+      PollKey(program);
+      if (program.keys.specialKey != kSpecialNone) return;
+      WriteEntryLine(program, words.recordLine[j]);
+      if (words.entryLineCount[entry] == words.linesShown) return;
+    }
+  }
+}
+
+void ShowEntryText(Program& program) {
+  ShowEntryTextPaged(program, 0, nullptr);
+}
 
 }  // namespace wordview

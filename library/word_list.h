@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,9 +43,37 @@ struct WordList {
   int16_t entryNotFound = 0;
 };
 
+// The most entries a word list holds: entry numbers are 16-bit. A word file with more is
+// refused with error 6 (overflow) rather than wrapping the count.
+inline constexpr int kWordListLimit = 32767;
+
+// Reads the collection's word file into the list and opens its text file, unless the
+// collection (requestCode) is the one in memory. Raises ProgramError 53 when the word file is
+// missing, 62 when it ends inside an entry, 6 for a number out of range or too many entries.
 void LoadWordList(Program& program);
+
+// Sets currentEntry to the first entry whose word equals fieldText byte for byte, or
+// entryNotFound to 1 when there is none.
 void FindEntry(Program& program);
+
+// Writes the text lines of currentEntry, one text record per three lines, to the printer
+// (printingActive 1) or the screen from row outputLine + 1 at column textColumn. Polls the
+// keyboard before every line and stops before the line when a special key arrives. A
+// negative record number is ProgramError 5.
 void ShowEntryText(Program& program);
+
+// Starts a new screen page in the middle of an entry: returns false when the entry is to stop
+// there (a special key), true when the lines go on from row outputLine + 1.
+using EntryPageBreak = std::function<bool(Program&)>;
+
+// ShowEntryText for a paged screen: before a screen line that would fall below `lastRow`,
+// `pageBreak` runs and the lines continue on the page it starts.
+void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pageBreak);
+
+// How many lines ShowEntryText writes for an entry: its line count, or every line of the
+// records before the first 0 slot when the count is 0 or more than those records hold.
+// Entries outside 1..entryCount write none.
+int EntryLinesToShow(const WordList& words, int entry);
 
 }  // namespace wordview
 

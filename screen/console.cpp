@@ -1,13 +1,25 @@
 #include "screen/console.h"
 
-#include <stdexcept>
-
 #include "shell/program.h"
+#include "shell/program_error.h"
 
-// Placeholder until this piece is built.
 namespace wordview {
 
-void Locate(Program&, int, int, Step) { throw std::logic_error("not built yet"); }
-void LocateColumn(Program&, int, Step) { throw std::logic_error("not built yet"); }
+namespace {
+
+bool OnScreen(int row, int column) {
+  return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+}
+
+}  // namespace
+
+void Locate(Program& program, int row, int column, Step step) {
+  if (!OnScreen(row, column)) throw ProgramError(kErrorIllegalFunctionCall, step);
+  program.platform.screen.SetConsolePosition({row, column});
+}
+
+void LocateColumn(Program& program, int column, Step step) {
+  Locate(program, program.platform.screen.ConsolePosition().row, column, step);
+}
 
 }  // namespace wordview

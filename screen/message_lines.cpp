@@ -1,14 +1,67 @@
 #include "screen/message_lines.h"
 
-#include <stdexcept>
-
+#include "screen/console.h"
+#include "screen/cursor_colours.h"
+#include "screen/fast_write.h"
+#include "screen/waits.h"
 #include "shell/program.h"
 
-// Placeholder until this piece is built.
 namespace wordview {
 
-void ShowMessage(Program&) { throw std::logic_error("not built yet"); }
-void ShowPrompt(Program&) { throw std::logic_error("not built yet"); }
-void ShowHintLine(Program&) { throw std::logic_error("not built yet"); }
+namespace {
+
+// The hint text that means there is no hint.
+constexpr char kNoHint[] = "X";
+
+// A whole row blanked in the current writeAttribute.
+void BlankRow(Program& program, int row, Step step) {
+  Locate(program, row, 1, step);
+  FastWrite(program, program.video.writeAttribute, program.text.blankLine);
+}
+
+}  // namespace
+
+void ShowMessage(Program& program) {
+  LineState& lines = program.lines;
+  NormalColours(program);
+  BlankRow(program, lines.messageRow, Step::kShowMessage);
+  // The pause lets a message that replaces another one be seen to change.
+  ShortWait(program);
+  lines.messagePending = true;
+  Locate(program, lines.messageRow, lines.messageColumn + 2, Step::kShowMessageText);
+  program.video.writeBuffer = program.settings.messagePrefix + lines.messageText + " ";
+  WriteAndAdvance(program);
+  // Back to where the last full read began, so that the editor echoes on where it was.
+  Locate(program, program.shell.savedCursorRow, program.shell.savedCursorColumn,
+         Step::kShowMessageRestore);
+}
+
+void ShowPrompt(Program& program) {
+  LineState& lines = program.lines;
+  NormalColours(program);
+  BlankRow(program, lines.promptRow, Step::kShowPrompt);
+  HighlightColours(program);
+  Locate(program, lines.promptRow, lines.promptColumn + 2, Step::kShowPromptText);
+  program.video.writeBuffer = " " + lines.promptText + " ";
+  WriteAndAdvance(program);
+}
+
+void ShowHintLine(Program& program) {
+  ShellState& shell = program.shell;
+  if (shell.hintText == kNoHint) return;
+  if (program.video.cursorShown == 1) CursorOff(program);
+  NormalColours(program);
+  BlankRow(program, shell.hintRow, Step::kShowHintLine);
+  program.lines.hintPending = true;
+  Locate(program, shell.hintRow, shell.hintColumn, Step::kShowHintMarker);
+  FastWrite(program, program.video.writeAttribute, shell.hintMarker);
+  Locate(program, shell.hintRow, shell.hintColumn + 2, Step::kShowHintText);
+  program.video.writeBuffer = shell.hintMarker + shell.hintText + " ";
+  WriteAndAdvance(program);
+  if (program.keys.cursorWasShown == 1) {
+    Locate(program, shell.savedCursorRow, shell.savedCursorColumn, Step::kShowHintRestore);
+    CursorOn(program);
+  }
+}
 
 }  // namespace wordview

@@ -1,15 +1,70 @@
 #include "shell/colour_scheme.h"
 
-#include <stdexcept>
-
 #include "shell/program.h"
 
-// Placeholder until this piece is built.
 namespace wordview {
+namespace {
 
-void ColourDefaults(Program&) { throw std::logic_error("not built yet"); }
-void MainMenuScheme(Program&) { throw std::logic_error("not built yet"); }
-void CollectionDScheme(Program&) { throw std::logic_error("not built yet"); }
-void CollectionRScheme(Program&) { throw std::logic_error("not built yet"); }
+// The part every scheme shares, once its own fields are set.
+void ApplyCommonSchemeColours(ColourScheme& colours) {
+  colours.titleColour = 14;
+  colours.panelFrameColour = colours.panelColour;
+  colours.textColour = 15;
+  colours.highlightColour = 14;
+  colours.highlightBackground = colours.backgroundColour;
+}
+
+bool SchemesApply(const Program& program) {
+  return program.shell.displayKind == 0;
+}
+
+}  // namespace
+
+void ColourDefaults(Program& program) {
+  ColourScheme& colours = program.colours;
+  colours.backgroundColour = 0;
+  colours.textColour = 7;
+  colours.emphasisColour = 14;
+  colours.titleColour = 14;
+  colours.highlightColour = 0;
+  colours.highlightBackground = 7;
+  colours.wordLineBackground = 7;
+  colours.panelFrameColour = 7;
+  colours.panelColour = 0;
+  colours.infoColour = 14;
+  if (program.shell.displayKind == 2) {
+    colours.emphasisColour = 15;
+    colours.titleColour = 15;
+  }
+  program.shell.colourDefaultsSet = true;
+}
+
+void MainMenuScheme(Program& program) {
+  if (!SchemesApply(program)) return;
+  ColourScheme& colours = program.colours;
+  colours.backgroundColour = 4;
+  colours.emphasisColour = 14;
+  colours.panelColour = 0;
+  ApplyCommonSchemeColours(colours);
+}
+
+void CollectionDScheme(Program& program) {
+  if (!SchemesApply(program)) return;
+  ColourScheme& colours = program.colours;
+  colours.backgroundColour = 1;
+  colours.emphasisColour = 10;
+  colours.wordLineBackground = 4;
+  colours.panelColour = 4;
+  ApplyCommonSchemeColours(colours);
+}
+
+void CollectionRScheme(Program& program) {
+  if (!SchemesApply(program)) return;
+  ColourScheme& colours = program.colours;
+  colours.backgroundColour = 0;
+  colours.emphasisColour = 10;
+  colours.panelColour = 1;
+  ApplyCommonSchemeColours(colours);
+}
 
 }  // namespace wordview

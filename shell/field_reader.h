@@ -15,6 +15,9 @@
 
 namespace wordview {
 
+// The most bytes one field takes; the bytes after them start the next field.
+inline constexpr std::size_t kMaxFieldBytes = 255;
+
 // A field could not be read: code 62 (input past end) or 6 (overflow). The loaders turn it
 // into a ProgramError with the step number of their own place.
 class FieldError : public std::runtime_error {
@@ -45,6 +48,11 @@ class SequentialFieldReader {
   std::size_t position() const { return position_; }
 
  private:
+  // After a quoted string or a number that ended at a space: one comma or one line end.
+  void ConsumeSeparator();
+  // The byte 10 of a 13, 10 pair whose 13 ended a field.
+  void ConsumeLineFeedAfterLineEnd();
+
   std::string bytes_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;  // the first byte 26, or the size

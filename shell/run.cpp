@@ -1,12 +1,44 @@
+#include "menus/collection_menus.h"
+#include "menus/main_menu.h"
+#include "shell/fatal_report.h"
+#include "shell/program.h"
+#include "shell/program_error.h"
 #include "shell/start_up.h"
 
-#include <stdexcept>
-
-#include "shell/program.h"
-
-// Placeholder until this piece is built.
 namespace wordview {
 
-RunOutcome Run(Program&) { throw std::logic_error("not built yet"); }
+RunOutcome Run(Program& program) {
+  try {
+    NavigationState state = StartUp(program);
+    for (;;) {
+      switch (state) {
+        case NavigationState::kCollectionDMenu:
+          state = CollectionDMenu(program);
+          break;
+        case NavigationState::kCollectionRMenu:
+          state = CollectionRMenu(program);
+          break;
+        case NavigationState::kMainMenu:
+          state = MainMenu(program);
+          break;
+        case NavigationState::kSpecialKeyExit:
+          state = SpecialKeyExit(program);
+          break;
+        case NavigationState::kHandOff:
+          HandOffAndRun(program);
+          // The sibling takes this program's place once every file is closed.
+          ProgramEnd(program);
+          return RunOutcome::kHandOff;
+        case NavigationState::kQuit:
+          Quit(program);
+          ProgramEnd(program);
+          return RunOutcome::kQuit;
+      }
+    }
+  } catch (const ProgramError& error) {
+    FatalReport(program, error);
+    return RunOutcome::kFatal;
+  }
+}
 
 }  // namespace wordview

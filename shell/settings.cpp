@@ -1,12 +1,45 @@
 #include "shell/settings.h"
 
-#include <stdexcept>
+#include <array>
+#include <optional>
+#include <string>
 
+#include "shell/field_reader.h"
 #include "shell/program.h"
+#include "shell/program_error.h"
 
-// Placeholder until this piece is built.
 namespace wordview {
+namespace {
 
-void SettingsLoader(Program&) { throw std::logic_error("not built yet"); }
+constexpr int kSettingsFields = 11;
+
+}  // namespace
+
+void SettingsLoader(Program& program) {
+  // The message file was read whole, so no file is left open here to close.
+  std::optional<std::string> bytes;
+  try {
+    bytes = program.platform.files.ReadWholeFile(kSettingsFileName);
+  } catch (const PlatformError& error) {
+    throw ProgramError(error.code(), Step::kSettingsFileOpen);
+  }
+  if (!bytes) throw ProgramError(kErrorFileNotFound, Step::kSettingsFileOpen);
+
+  // All eleven fields are taken before any setting is stored, so a short file leaves the
+  // settings as they were (empty at start). Nothing after field 11 is read.
+  SequentialFieldReader reader(std::move(*bytes));
+  std::array<std::string, kSettingsFields + 1> fields;  // 1-based
+  try {
+    for (int field = 1; field <= kSettingsFields; ++field) fields[field] = reader.ReadString();
+  } catch (const FieldError& error) {
+    throw ProgramError(error.code(), Step::kSettingsFieldRead);
+  }
+
+  Settings& settings = program.settings;
+  settings.messagePrefix = std::move(fields[1]);
+  settings.fatalPrefix = std::move(fields[8]);
+  settings.fatalSuffix = std::move(fields[9]);
+  settings.infoText = std::move(fields[10]);
+}
 
 }  // namespace wordview

@@ -15,22 +15,38 @@ enum class Step : int {
   kSettingsFileOpen = 140,
   kSettingsFieldRead = 150,
   kSiblingRun = 160,
+  kHandOffStartRead = 170,    // reading the request and clearing byte 0 at start
+  kHandOffResultWrite = 180,  // writing the result code and background colour on leaving
 
   // Screen and keyboard toolkit.
-  kDrawBox = 210,
+  kDrawBox = 210,        // the top edge
+  kDrawBoxMiddle = 212,  // a middle row
+  kDrawBoxBottom = 214,  // the bottom edge
   kClearRows = 220,
   kBlankScreen = 230,
   kWriteAndAdvance = 240,
-  kShowInfoLine = 250,
-  kFullRead = 260,
-  kShowMessage = 270,
-  kShowPrompt = 280,
-  kShowHintLine = 290,
-  kFieldEditor = 295,
+  kShowInfoLine = 250,          // the information line
+  kShowInfoLineRestore = 252,   // back to the saved position with the cursor
+  kFullRead = 260,              // back to the saved position
+  kFullReadMessageRow = 262,    // blanking the message line
+  kFullReadHintRow = 264,       // blanking the hint line
+  kShowMessage = 270,           // blanking the row
+  kShowMessageText = 272,       // the text
+  kShowMessageRestore = 274,    // back to the saved position
+  kShowPrompt = 280,            // blanking the row
+  kShowPromptText = 282,        // the text
+  kShowHintLine = 290,          // blanking the row
+  kShowHintMarker = 291,        // the marker
+  kShowHintText = 292,          // the text
+  kShowHintRestore = 293,       // back to the saved position with the cursor
+  kFieldEditor = 295,           // the cell blanked by Backspace
+  kFieldEditorBackspace = 296,  // back onto that cell
 
   // Menus.
-  kMenuSelectorDraw = 310,
-  kMenuSelectorWait = 320,
+  kMenuSelectorDraw = 310,  // the title
+  kMenuSelectorItem = 315,  // the three lines of an item
+  kMenuSelectorWait = 320,  // the input position
+  kMenuSelectorEcho = 325,  // the echoed digit
   kMenuSelectorMark = 330,
   kCollectionRHeading = 340,
 
@@ -44,7 +60,10 @@ enum class Step : int {
   kScreenTitle = 460,
   kWordLine = 470,
   kViewRange = 480,
-  kViewerNotice = 490,
+  kRangeFirstWord = 481,  // the first word of the range behind its label on row 21
+  kViewerNotice = 490,    // the page-full notice between two entries
+  kViewerEndNotice = 491,
+  kEntryPageBreak = 492,  // the page-full notice inside an entry too long for one page
   kPrintDialogue = 510,
   kPrintBanner = 520,
   kPrintPrompt = 530,

@@ -1,0 +1,31 @@
+// How the texts of the printed listing reach the printer while a print job runs: the printer
+// channel, which keeps its own count of the characters on the current printer line, makes
+// every carriage return a line end (CR LF), ends a line by itself after its 80th printable
+// character, starts a new line before a text that does not fit on a line already begun, and
+// hands printer failures to the job's recovery as the program's error with their code.
+#ifndef WORDVIEW_LIBRARY_PRINTER_CHANNEL_H_
+#define WORDVIEW_LIBRARY_PRINTER_CHANNEL_H_
+
+#include <string_view>
+
+namespace wordview {
+
+struct Program;
+
+// Printable characters (codes 32 and above) on a printed line.
+inline constexpr int kPrinterLineWidth = 80;
+
+// ShowEntryText sends every printed text line as two blanks, the line field, a line end:
+// PrintText with the blanks and the field, then PrintLineEnd.
+//
+// PrintText sends a text (or a number written as text): first a line end when the current
+// line already holds printable characters and the text is longer than the room left; within
+// it, CR LF for every carriage return and after every 80th printable character. Raises
+// ProgramError with the printer's condition code when the printer does not take it.
+void PrintText(Program& program, std::string_view text);
+// Ends the printed line: CR LF.
+void PrintLineEnd(Program& program);
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_LIBRARY_PRINTER_CHANNEL_H_

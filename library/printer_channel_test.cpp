@@ -1,0 +1,86 @@
+#include "library/printer_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory/memory_machine.h"
+#include "shell/program.h"
+#include "shell/program_error.h"
+
+namespace wordview {
+namespace {
+
+TEST(PrinterChannelTest, ShapesEveryLineOfTheStream) {
+  struct Case {
+    const char* name;
+    int columnBefore;
+    std::string text;
+    std::string bytes;
+    int columnAfter;
+  };
+  const std::string eighty(80, 'x');
+  const Case cases[] = {
+      {"plain text", 0, "ABC", "ABC", 3},
+      {"a carriage return becomes a line end", 5, "A\rB", "A\r\nB", 1},
+      {"a line feed stays alone", 5, "A\n", "A\n", 6},
+      {"control codes do not count", 0, "\x0E\x12" + eighty, "\x0E\x12" + eighty + "\r\n", 0},
+      {"the letter of an ESC command does", 0, "\x1B" "E" + eighty,
+       "\x1B" "E" + eighty.substr(1) + "\r\nx", 1},
+      {"the 80th character ends the line", 0, eighty, eighty + "\r\n", 0},
+      {"the 81st goes on the next line", 0, eighty + "y", eighty + "\r\ny", 1},
+      {"a text that fills the room stays", 70, std::string(10, 'z'),
+       std::string(10, 'z') + "\r\n", 0},
+      {"a text longer than the room moves on", 70, std::string(11, 'z'),
+       "\r\n" + std::string(11, 'z'), 11},
+      {"its length counts control codes", 77, "\x12" "ab\x14", "\r\n\x12" "ab\x14", 2},
+      {"an empty line takes any text", 0, std::string(100, 'q'),
+       std::string(80, 'q') + "\r\n" + std::string(20, 'q'), 20},
+      {"codes above 127 are printable", 79, "\xC4", "\xC4\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryMachine machine;
+    Program program(machine.platform());
+    program.printJob.printColumn = c.columnBefore;
+    PrintText(program, c.text);
+    EXPECT_EQ(machine.printer.bytes(), c.bytes);
+    EXPECT_EQ(program.printJob.printColumn, c.columnAfter);
+  }
+}
+
+TEST(PrinterChannelTest, LineEndIsCarriageReturnAndLineFeed) {
+  MemoryMachine machine;
+  Program program(machine.platform());
+  PrintText(program, "AB");
+  PrintLineEnd(program);
+  PrintText(program, std::string(79, 'c'));
+  EXPECT_EQ(machine.printer.bytes(), "AB\r\n" + std::string(79, 'c'));
+  EXPECT_EQ(program.printJob.printColumn, 79);
+}
+
+TEST(PrinterChannelTest, APrinterFailureIsTheProgramsErrorWithItsCode) {
+  for (PrinterCondition condition :
+       {PrinterCondition::kTimeOut, PrinterCondition::kDeviceFault,
+        PrinterCondition::kOutOfPaper, PrinterCondition::kUnavailable}) {
+    SCOPED_TRACE(static_cast<int>(condition));
+    MemoryMachine machine;
+    Program program(machine.platform());
+    PrintText(program, "AB");
+    machine.printer.FailWrites(1, condition, 2);
+    try {
+      PrintText(program, "CD");
+      ADD_FAILURE() << "no error";
+    } catch (const ProgramError& error) {
+      EXPECT_EQ(error.code(), static_cast<int>(condition));
+      EXPECT_EQ(error.step(), Step::kPrinterWrite);
+    }
+    // Nothing of the failed text reached the paper, so the line is still where it was.
+    EXPECT_EQ(program.printJob.printColumn, 2);
+    EXPECT_THROW(PrintLineEnd(program), ProgramError);
+    EXPECT_EQ(program.printJob.printColumn, 2);
+  }
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,120 @@
+#include "platform/printer/command_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/printer/command_words.h"
+#include "platform/printer/scratch_directory.h"
+
+namespace wordview {
+namespace {
+
+TEST(CommandWordsTest, SplitsWithoutAShell) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"lp -o raw", {"lp", "-o", "raw"}},
+      {"  lp\t-d  office ", {"lp", "-d", "office"}},
+      {"lp -d 'Office Printer'", {"lp", "-d", "Office Printer"}},
+      {"tee \"my file\"", {"tee", "my file"}},
+      {"tee a\\ b", {"tee", "a b"}},
+      {"tee \"say \\\"x\\\"\"", {"tee", "say \"x\""}},
+      {"echo $HOME;rm `x` | y > z", {"echo", "$HOME;rm", "`x`", "|", "y", ">", "z"}},
+      {"tee ''", {"tee", ""}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto words = SplitCommandWords(c.command);
+    ASSERT_TRUE(words.has_value());
+    EXPECT_EQ(*words, c.words);
+  }
+  EXPECT_FALSE(SplitCommandWords("lp 'open").has_value());
+  EXPECT_FALSE(SplitCommandWords("lp \"open").has_value());
+  EXPECT_FALSE(SplitCommandWords("lp \\").has_value());
+}
+
+TEST(CommandPrinterTest, EachJobGoesToACommandOfItsOwn) {
+  ScratchDirectory dir;
+  std::string out = dir.Path("out");
+  CommandPrinter printer({"tee", "-a", out});
+  printer.Write("\r\n");
+  printer.Write(std::string(100000, 'x'));  // more than a pipe holds
+  printer.EndJob();
+  EXPECT_EQ(ScratchDirectory::Read(out), "\r\n" + std::string(100000, 'x'));
+  printer.Write("two");
+  printer.EndJob();
+  EXPECT_EQ(ScratchDirectory::Read(out), "\r\n" + std::string(100000, 'x') + "two");
+}
+
+TEST(CommandPrinterTest, ArgumentsAreNeverGivenToAShell) {
+  ScratchDirectory dir;
+  std::string out = dir.Path("out;echo $(id)>x");
+  CommandPrinter printer({"tee", out});
+  printer.Write("x");
+  printer.EndJob();
+  EXPECT_EQ(ScratchDirectory::Read(out), "x");
+}
+
+TEST(CommandPrinterTest, ACommandThatCannotBeStartedIsUnavailable) {
+  CommandPrinter printer({"/no/such/program-for-wordview"});
+  try {
+    printer.Write("\r\n");
+    FAIL() << "the write claimed success";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.condition(), PrinterCondition::kUnavailable) << failure.what();
+  }
+}
+
+// Writes until the command's end shows; a pipe may take the first bytes before it ends.
+PrinterCondition FirstFailure(CommandPrinter& printer) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    try {
+      printer.Write("line of the job\r\n");
+    } catch (const PrinterFailure& failure) {
+      return failure.condition();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "every write claimed success";
+  return PrinterCondition::kTimeOut;
+}
+
+TEST(CommandPrinterTest, ACommandThatEndsOrStopsReadingIsAFault) {
+  for (const char* program : {"false", "true"}) {
+    SCOPED_TRACE(program);
+    CommandPrinter printer({program});
+    EXPECT_EQ(FirstFailure(printer), PrinterCondition::kDeviceFault);
+    // The next write starts the command again, as a retry of the job does.
+    EXPECT_EQ(FirstFailure(printer), PrinterCondition::kDeviceFault);
+    printer.EndJob();
+  }
+}
+
+TEST(CommandPrinterTest, ACommandThatTakesNoInputTimesOut) {
+  CommandPrinter printer({"sleep", "30"}, 200);
+  auto start = std::chrono::steady_clock::now();
+  try {
+    printer.Write(std::string(1 << 20, 'x'));  // far more than a pipe holds
+    FAIL() << "the write claimed success";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.condition(), PrinterCondition::kTimeOut);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(CommandPrinterTest, ACommandThatDoesNotEndIsStoppedAtTheEndOfTheJob) {
+  CommandPrinter printer({"sleep", "30"}, 200);
+  printer.Write("\r\n");
+  auto start = std::chrono::steady_clock::now();
+  printer.EndJob();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,43 @@
+// The device destination: a printer device such as /dev/lp0 or /dev/usb/lp0, with the four
+// printer conditions told apart from the errno of the failing call and the device status.
+#ifndef WORDVIEW_PLATFORM_PRINTER_DEVICE_PRINTER_H_
+#define WORDVIEW_PLATFORM_PRINTER_DEVICE_PRINTER_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/printer/device_io.h"
+#include "platform/printer/printer_time_out.h"
+
+namespace wordview {
+
+// The condition of a failed open, from its errno.
+PrinterCondition DeviceOpenCondition(int error);
+// The condition of a failed write, from its errno and the device status (when there is one).
+PrinterCondition DeviceWriteCondition(int error, std::optional<int> status);
+
+// Writes each job to the device. The device is opened at the first write of a job, closed at
+// its end and after any failure, so that a retry opens it afresh.
+class DevicePrinter : public PrinterPort {
+ public:
+  DevicePrinter(std::string path, std::unique_ptr<DeviceIo> io)
+      : path_(std::move(path)), io_(std::move(io)) {}
+  ~DevicePrinter() override { EndJob(); }
+
+  void Write(std::string_view bytes) override;
+  void EndJob() override;
+
+ private:
+  [[noreturn]] void Fail(PrinterCondition condition, const std::string& what, int error);
+
+  std::string path_;
+  std::unique_ptr<DeviceIo> io_;
+  bool open_ = false;
+};
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_PRINTER_DEVICE_PRINTER_H_

@@ -1,0 +1,58 @@
+#include "platform/printer/file_printer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/printer/scratch_directory.h"
+
+namespace wordview {
+namespace {
+
+TEST(FilePrinterTest, AppendsEachJobToWhatTheFileHeld) {
+  ScratchDirectory dir;
+  std::string path = dir.Path("PRINTER.PRN");
+  { std::ofstream(path, std::ios::binary) << "old"; }
+  FilePrinter printer(path);
+  printer.Write("\r\n");
+  printer.Write(std::string("a\0b", 3));
+  printer.EndJob();
+  printer.Write("second\r\n");
+  printer.EndJob();
+  EXPECT_EQ(ScratchDirectory::Read(path), std::string("old\r\na\0bsecond\r\n", 16));
+}
+
+TEST(FilePrinterTest, NothingIsCreatedBeforeTheFirstByte) {
+  ScratchDirectory dir;
+  std::string path = dir.Path("PRINTER.PRN");
+  FilePrinter printer(path);
+  printer.EndJob();
+  EXPECT_EQ(ScratchDirectory::Read(path), "<missing>");
+}
+
+struct FileFailureCase {
+  const char* name;
+  std::string path;
+  PrinterCondition condition;
+};
+
+TEST(FilePrinterTest, ReportsEachConditionAndTakesNothing) {
+  ScratchDirectory dir;
+  const FileFailureCase cases[] = {
+      {"folder missing", dir.Path("no/such/PRINTER.PRN"), PrinterCondition::kUnavailable},
+      {"a directory", dir.Path(""), PrinterCondition::kUnavailable},
+      {"disk full", "/dev/full", PrinterCondition::kOutOfPaper},
+  };
+  for (const FileFailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FilePrinter printer(c.path);
+    try {
+      printer.Write("\r\n");
+      ADD_FAILURE() << "the write claimed success";
+    } catch (const PrinterFailure& failure) {
+      EXPECT_EQ(failure.condition(), c.condition) << failure.what();
+    }
+    printer.EndJob();
+  }
+}
+
+}  // namespace
+}  // namespace wordview

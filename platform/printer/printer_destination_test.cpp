@@ -1,0 +1,64 @@
+#include "platform/printer/printer_destination.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/printer/scratch_directory.h"
+
+namespace wordview {
+namespace {
+
+TEST(PrinterDestinationTest, MalformedDestinationsAreRefusedWithAMessage) {
+  struct Case {
+    const char* destination;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"PRINTER.PRN", "is not file:PATH, device:PATH, command:CMD or pdf:PATH"},
+      {"lpt1:X", "is not file:PATH, device:PATH, command:CMD or pdf:PATH"},
+      {"file:", "names no path"},
+      {"device:", "names no path"},
+      {"pdf:", "names no path"},
+      {"command:", "names no command"},
+      {"command:   ", "names no command"},
+      {"command:lp -d 'office", "has an unclosed quote or a trailing backslash"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    std::string error;
+    EXPECT_EQ(OpenPrinterDestination(c.destination, error), nullptr);
+    EXPECT_EQ(error,
+              std::string("wordview: printer destination '") + c.destination + "' " + c.message);
+  }
+}
+
+TEST(PrinterDestinationTest, EachKindWritesWhereItSays) {
+  ScratchDirectory dir;
+  struct Case {
+    std::string destination;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"file:" + dir.Path("a.prn"), dir.Path("a.prn")},
+      {"device:" + dir.Path("lp0"), dir.Path("lp0")},
+      {"command:tee " + dir.Path("c.prn"), dir.Path("c.prn")},
+  };
+  { std::ofstream(dir.Path("lp0")) << ""; }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    std::string error;
+    auto printer = OpenPrinterDestination(c.destination, error);
+    ASSERT_NE(printer, nullptr) << error;
+    printer->Write("\r\nX");
+    printer->EndJob();
+    EXPECT_EQ(ScratchDirectory::Read(c.file), "\r\nX");
+  }
+  std::string error;
+  auto pdf = OpenPrinterDestination("pdf:" + dir.Path("p.pdf"), error);
+  ASSERT_NE(pdf, nullptr) << error;
+  pdf->Write("\r\nX");
+  pdf->EndJob();
+  EXPECT_EQ(ScratchDirectory::Read(dir.Path("p.pdf")).substr(0, 5), "%PDF-");
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,115 @@
+#include "platform/unix/directory_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/unix/temp_dir.h"
+
+namespace wordview {
+namespace {
+
+TEST(FindInDirectoryTest, ExactNameFirstThenAnyLetterCaseInNameOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> present;
+    std::string wanted;
+    std::optional<std::string> found;  // the entry's name
+  };
+  const std::vector<Case> cases = {
+      {"exact", {"RODARIZA.DAT"}, "RODARIZA.DAT", "RODARIZA.DAT"},
+      {"exact wins over others",
+       {"rodariza.dat", "RODARIZA.DAT", "Rodariza.dat"},
+       "RODARIZA.DAT",
+       "RODARIZA.DAT"},
+      {"lower case", {"rodariza.dat"}, "RODARIZA.DAT", "rodariza.dat"},
+      {"mixed case in the name", {"PWORDSRF.DAT"}, "PWORDSRf.DAT", "PWORDSRF.DAT"},
+      {"first in name order",
+       {"rodariza.dat", "RoDaRiZa.DaT", "Rodariza.dat"},
+       "RODARIZA.DAT",
+       "RoDaRiZa.DaT"},
+      {"missing", {"OTHER.DAT"}, "RODARIZA.DAT", std::nullopt},
+      {"a longer name does not match", {"RODARIZA.DAT.BAK"}, "RODARIZA.DAT", std::nullopt},
+      {"a path is not a name", {"RODARIZA.DAT"}, "./RODARIZA.DAT", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (const std::string& name : c.present) dir.Write(name, name);
+    std::optional<std::string> found = FindInDirectory(dir.path(), c.wanted);
+    std::optional<std::string> expected;
+    if (c.found) expected = dir.File(*c.found);
+    EXPECT_EQ(found, expected) << c.name;
+  }
+}
+
+TEST(DirectoryFilesTest, ReadsAWholeFileByteForByte) {
+  TempDir dir;
+  const std::string content(
+      "line 1\r\n\"q\",\0\x1a\xff"
+      "end",
+      17);
+  dir.Write("init.dat", content);
+  DirectoryFiles files(dir.path());
+  EXPECT_EQ(files.ReadWholeFile("INIT.DAT"), content);
+  EXPECT_EQ(files.ReadWholeFile("RODARIZA.DAT"), std::nullopt);
+
+  const std::string large(100000, 'L');
+  dir.Write("BIG.DAT", large);
+  EXPECT_EQ(files.ReadWholeFile("BIG.DAT"), large);
+}
+
+TEST(DirectoryFilesTest, AFileThatCannotBeReadIsAPlatformError) {
+  TempDir dir;
+  ::mkdir(dir.File("RODARIZA.DAT").c_str(), 0755);
+  DirectoryFiles files(dir.path());
+  EXPECT_THROW(files.ReadWholeFile("RODARIZA.DAT"), PlatformError);
+}
+
+TEST(DirectoryFilesTest, RecordsPastTheEndReadAsZeroBytes) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; i < 600; ++i) content.push_back(static_cast<char>('a' + i % 26));
+  dir.Write("dtext.dat", content);
+  DirectoryFiles files(dir.path());
+  std::unique_ptr<RecordFile> file = files.OpenRecordFile("DTEXT.DAT");
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(dir.Exists("DTEXT.DAT"));  // the existing file was used, none created
+
+  struct Case {
+    long number;
+    int length;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {1, 256, content.substr(0, 256)},
+      {2, 256, content.substr(256, 256)},
+      {3, 256, content.substr(512) + std::string(256 - 88, '\0')},
+      {4, 256, std::string(256, '\0')},
+      {1000000, 256, std::string(256, '\0')},
+      {11, 60, std::string(60, '\0')},
+      {10, 60, content.substr(540, 60)},
+      {9, 60, content.substr(480, 60)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(file->ReadRecord(c.number, c.length), c.expected)
+        << "record " << c.number << " of " << c.length;
+  }
+}
+
+TEST(DirectoryFilesTest, AMissingTextFileIsCreatedEmptyUnderItsName) {
+  TempDir dir;
+  DirectoryFiles files(dir.path());
+  std::unique_ptr<RecordFile> file = files.OpenRecordFile("RTEXT.DAT");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(dir.Read("RTEXT.DAT"), "");
+  EXPECT_EQ(file->ReadRecord(1, 256), std::string(256, '\0'));
+
+  DirectoryFiles nowhere(dir.File("no-such-dir"));
+  EXPECT_EQ(nowhere.OpenRecordFile("RTEXT.DAT"), nullptr);
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,74 @@
+#include "platform/unix/handoff_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/unix/unix_error.h"
+#include "platform/unix/unix_fd.h"
+
+namespace wordview {
+namespace {
+
+constexpr int kBlockSize = 16;
+
+void CheckOffset(int offset) {
+  if (offset < 0 || offset >= kBlockSize) throw std::out_of_range("hand-off offset");
+}
+
+// Writes all of `bytes` at `offset`, or raises PlatformError.
+void WriteAt(int fd, const char* bytes, std::size_t count, off_t offset, const std::string& path) {
+  while (count > 0) {
+    ssize_t written = ::pwrite(fd, bytes, count, offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw UnixError(errno, "cannot write", path);
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+}
+
+}  // namespace
+
+HandOffFile::HandOffFile(std::string path) : path_(std::move(path)) {}
+
+std::uint8_t HandOffFile::ReadByte(int offset) {
+  CheckOffset(offset);
+  UnixFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT) return 0;  // no program of the package has written the block yet
+    throw UnixError(errno, "cannot open", path_);
+  }
+  unsigned char byte = 0;
+  for (;;) {
+    ssize_t got = ::pread(fd.get(), &byte, 1, offset);
+    if (got >= 0) return got == 1 ? byte : 0;  // a short file reads as zeros
+    if (errno != EINTR) throw UnixError(errno, "cannot read", path_);
+  }
+}
+
+void HandOffFile::WriteByte(int offset, std::uint8_t value) {
+  CheckOffset(offset);
+  // Never O_TRUNC: the bytes of the other programs stay exactly as they are.
+  UnixFd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (!fd.valid()) throw UnixError(errno, "cannot open", path_);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path_);
+  if (status.st_size < kBlockSize) {
+    // A missing or short block reads as zeros; the file is filled to that form first, from
+    // its current end only, so that it holds 16 bytes and no byte already there changes.
+    const char zeros[kBlockSize] = {};
+    auto size = static_cast<std::size_t>(status.st_size);
+    WriteAt(fd.get(), zeros, kBlockSize - size, static_cast<off_t>(size), path_);
+  }
+  const char byte = static_cast<char>(value);
+  WriteAt(fd.get(), &byte, 1, offset, path_);
+}
+
+}  // namespace wordview

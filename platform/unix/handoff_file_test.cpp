@@ -1,0 +1,85 @@
+#include "platform/unix/handoff_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/unix/temp_dir.h"
+
+namespace wordview {
+namespace {
+
+// Sixteen or more distinct bytes, so that a byte moved, lost or rewritten shows.
+std::string Distinct(std::size_t length) {
+  std::string bytes;
+  for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>(0xB0 + i));
+  return bytes;
+}
+
+TEST(HandOffFileTest, ReadsAndWritesOnlyItsBytesWhateverTheFileHolds) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nothing: no file
+    std::string readsAs;                // the 16 bytes ReadByte gives
+    std::string after;                  // the file after bytes 0 and 6 are written
+  };
+  auto with = [](std::string bytes) {
+    bytes[0] = 4;
+    bytes[6] = 1;
+    return bytes;
+  };
+  const std::string zeros(16, '\0');
+  const std::vector<Case> cases = {
+      {"missing file", std::nullopt, zeros, with(zeros)},
+      {"empty file", "", zeros, with(zeros)},
+      {"short file", Distinct(5), Distinct(5) + std::string(11, '\0'),
+       with(Distinct(5) + std::string(11, '\0'))},
+      {"full file", Distinct(16), Distinct(16), with(Distinct(16))},
+      {"longer file keeps its tail", Distinct(20), Distinct(16), with(Distinct(20))},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.before) dir.Write("HANDOFF.BIN", *c.before);
+    HandOffFile file(dir.File("HANDOFF.BIN"));
+    std::string read;
+    for (int offset = 0; offset < 16; ++offset)
+      read.push_back(static_cast<char>(file.ReadByte(offset)));
+    EXPECT_EQ(read, c.readsAs) << c.name;
+    EXPECT_EQ(dir.Read("HANDOFF.BIN"), c.before.value_or("<missing>"))
+        << c.name << ": reading wrote";
+
+    file.WriteByte(0, 4);
+    file.WriteByte(6, 1);
+    EXPECT_EQ(dir.Read("HANDOFF.BIN"), c.after) << c.name;
+    EXPECT_EQ(file.ReadByte(6), 1) << c.name;
+  }
+}
+
+TEST(HandOffFileTest, WritesInPlaceSoEveryLinkSeesTheChange) {
+  TempDir dir;
+  dir.Write("HANDOFF.BIN", Distinct(16));
+  ASSERT_EQ(::link(dir.File("HANDOFF.BIN").c_str(), dir.File("LINKED.BIN").c_str()), 0);
+  HandOffFile(dir.File("HANDOFF.BIN")).WriteByte(13, 9);
+  std::string expected = Distinct(16);
+  expected[13] = 9;
+  EXPECT_EQ(dir.Read("LINKED.BIN"), expected);
+}
+
+TEST(HandOffFileTest, AStoreThatCannotBeUsedIsAPlatformError) {
+  TempDir dir;
+  HandOffFile inMissingDirectory(dir.File("no-such-dir/HANDOFF.BIN"));
+  EXPECT_EQ(inMissingDirectory.ReadByte(0), 0);
+  EXPECT_THROW(inMissingDirectory.WriteByte(0, 4), PlatformError);
+  EXPECT_FALSE(dir.Exists("no-such-dir"));
+
+  ::mkdir(dir.File("ADIR").c_str(), 0755);
+  HandOffFile directory(dir.File("ADIR"));
+  EXPECT_THROW(directory.ReadByte(0), PlatformError);
+  EXPECT_THROW(directory.WriteByte(0, 4), PlatformError);
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,77 @@
+#include "screen/console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory/memory_machine.h"
+#include "shell/program.h"
+#include "shell/program_error.h"
+
+namespace wordview {
+namespace {
+
+struct PositionCase {
+  const char* name;
+  int row;
+  int column;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LocateTest : public ::testing::TestWithParam<PositionCase> {
+ protected:
+  MemoryMachine machine;
+  Program program{machine.platform()};
+};
+
+TEST(ConsoleTest, SetsTheConsoleAndTheVisibleCursorAtTheCorners) {
+  MemoryMachine machine;
+  Program program(machine.platform());
+  for (ScreenPosition corner : {ScreenPosition{1, 1}, ScreenPosition{25, 80}, ScreenPosition{1, 80},
+                                ScreenPosition{25, 1}}) {
+    Locate(program, corner.row, corner.column, Step::kDrawBox);
+    EXPECT_EQ(machine.screen.state().console, corner);
+    EXPECT_EQ(machine.screen.state().visibleCursor, corner);
+  }
+}
+
+TEST(ConsoleTest, LocateColumnKeepsTheRow) {
+  MemoryMachine machine;
+  Program program(machine.platform());
+  Locate(program, 12, 40, Step::kDrawBox);
+  LocateColumn(program, 7, Step::kWriteAndAdvance);
+  EXPECT_EQ(machine.screen.state().console, (ScreenPosition{12, 7}));
+  try {
+    LocateColumn(program, 81, Step::kWriteAndAdvance);
+    FAIL() << "column 81 accepted";
+  } catch (const ProgramError& error) {
+    EXPECT_EQ(error.code(), kErrorIllegalFunctionCall);
+    EXPECT_EQ(error.step(), Step::kWriteAndAdvance);
+  }
+  EXPECT_EQ(machine.screen.state().console, (ScreenPosition{12, 7}));
+}
+
+TEST_P(LocateTest, OffTheScreenIsErrorFiveAtTheCallersStep) {
+  const PositionCase& c = GetParam();
+  Locate(program, 5, 6, Step::kDrawBox);
+  try {
+    Locate(program, c.row, c.column, Step::kShowPromptText);
+    FAIL() << "position accepted";
+  } catch (const ProgramError& error) {
+    EXPECT_EQ(error.code(), kErrorIllegalFunctionCall);
+    EXPECT_EQ(error.step(), Step::kShowPromptText);
+  }
+  EXPECT_EQ(machine.screen.state().console, (ScreenPosition{5, 6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, LocateTest,
+                         ::testing::Values(PositionCase{"RowZero", 0, 1},
+                                           PositionCase{"Row26", 26, 1},
+                                           PositionCase{"ColumnZero", 1, 0},
+                                           PositionCase{"Column81", 1, 81},
+                                           PositionCase{"Negative", -1, -1}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,57 @@
+#include "shell/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_machine.h"
+#include "shell/program.h"
+#include "shell/shell_test_files.h"
+
+namespace wordview {
+namespace {
+
+// A data file that is missing or malformed ends the run in the fatal-error report, with the
+// hand-off block as the previous program left it.
+TEST(RunTest, ABadDataFileEndsInTheFatalReport) {
+  struct Case {
+    const char* name;
+    const char* file;                    // the file replaced
+    std::optional<std::string> content;  // nothing: removed
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"message file missing", kMessageFileName, std::nullopt, " 53 LINE  110 "},
+      {"message file without sentinel", kMessageFileName, "a,b,c", " 62 LINE  120 "},
+      {"heading indent too large", kMessageFileName, "X999\r\n99999,H\r\n1,H\r\n", " 6 LINE  130 "},
+      {"settings file missing", kSettingsFileName, std::nullopt, " 53 LINE  140 "},
+      {"settings file of ten fields", kSettingsFileName, "A,B,C,D,E,F,G,H,I,J", " 62 LINE  150 "},
+  };
+  for (const Case& c : cases) {
+    MemoryMachine machine;
+    InstallShellFiles(machine);
+    if (c.content) {
+      machine.files.files[c.file] = *c.content;
+    } else {
+      machine.files.files.erase(c.file);
+    }
+    std::array<std::uint8_t, 16> before;
+    for (int i = 0; i < 16; ++i) before[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    machine.handOff.block = before;
+    Program program(machine.platform());
+
+    EXPECT_EQ(wordview::Run(program), RunOutcome::kFatal) << c.name;
+    const int length = static_cast<int>(c.line.size());
+    EXPECT_EQ(machine.screen.state().RowBytes(1, 1, length + 1), c.line + " ") << c.name;
+    EXPECT_EQ(machine.screen.state().At(1, 2).attribute, 0x07) << c.name;
+    EXPECT_EQ(machine.clock.waits(), std::vector<long>{10000}) << c.name;
+    EXPECT_EQ(machine.handOff.block, before) << c.name;
+    EXPECT_EQ(machine.launcher.locateCalls, 0) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace wordview

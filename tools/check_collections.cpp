@@ -1,0 +1,193 @@
+// The checks of a collection's word file and text file: whether the program can load the word
+// file, and how it would show each entry.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/field_reader.h"
+#include "tools/check_parts.h"
+#include "tools/collection_files.h"
+
+namespace wordview::tools {
+
+namespace {
+
+// The most lines an entry may have so that the viewer, which lists entries from row 3 to row
+// 23 and may put a last line on row 25, can show it.
+constexpr int kScreenPageLines = 22;
+constexpr std::size_t kMaxWordLineWord = 78;
+
+struct LoadedEntry {
+  std::string word;
+  int lineCount = 0;
+  std::array<int, kMaxTextRefs> refs{};
+  int shown = 0;  // the lines the program shows for the entry
+};
+
+bool OnlyBlanksFrom(const std::string& bytes, std::size_t at) {
+  for (; at < bytes.size() && bytes[at] != '\x1a'; ++at) {
+    char byte = bytes[at];
+    if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n') return false;
+  }
+  return true;
+}
+
+class CollectionChecker {
+ public:
+  CollectionChecker(char letter, const std::string& textFile, bool textFileMissing,
+                    std::vector<Finding>& findings)
+      : layout_(LayoutOf(letter)),
+        textFile_(textFile),
+        textFileMissing_(textFileMissing),
+        findings_(findings) {}
+
+  void Add(const std::string& where, const std::string& what) {
+    findings_.push_back({layout_.wordFileName, where, what});
+  }
+
+  std::string Opened() const {
+    return std::string("when collection ") + layout_.letter + " is opened";
+  }
+
+  // Reads the entries as the program's loader does; false when the loader would stop.
+  bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
+    SequentialFieldReader reader(wordFile);
+    while (!reader.AtEnd()) {
+      std::size_t start = reader.position();
+      LoadedEntry entry;
+      int fieldsRead = 0;
+      try {
+        entry.word = reader.ReadString();
+        ++fieldsRead;
+        entry.lineCount = reader.ReadNumber();
+        ++fieldsRead;
+        for (int& ref : entry.refs) {
+          ref = reader.ReadNumber();
+          ++fieldsRead;
+        }
+      } catch (const FieldError& error) {
+        std::string where = "entry " + std::to_string(entries.size() + 1);
+        if (error.code() == 6) {
+          Add(where, "field " + std::to_string(fieldsRead + 1) +
+                         " lies outside -32768 to 32767: wordview stops with error 6 "
+                         "(overflow) " +
+                         Opened());
+        } else if (OnlyBlanksFrom(wordFile, start)) {
+          Add("after entry " + std::to_string(entries.size()),
+              "an empty line after the last entry is read as an entry without a line count: "
+              "wordview stops with error 62 (input past end) " +
+                  Opened());
+        } else {
+          Add(where + " (" + entry.word + ")",
+              "the file ends after " + std::to_string(fieldsRead) +
+                  " of the entry's 10 fields: wordview stops with error 62 (input past end) " +
+                  Opened());
+        }
+        return false;
+      }
+      entries.push_back(std::move(entry));
+    }
+    return true;
+  }
+
+  // Follows the entry's record numbers as the program shows it; returns the lines shown, or
+  // -1 when showing the entry stops the program.
+  int CheckRecords(const LoadedEntry& entry, const std::string& where) {
+    int shown = 0;
+    long records = static_cast<long>(textFile_.size() / kTextRecordLength);
+    std::vector<int> beyond;
+    for (int ref : entry.refs) {
+      if (ref == 0 || shown == entry.lineCount) break;
+      if (ref < 0) {
+        Add(where, "record number " + std::to_string(ref) +
+                       " is negative: wordview stops with error 5 when the entry is shown");
+        return -1;
+      }
+      if (ref > records) beyond.push_back(ref);
+      for (int j = 0; j < kLinesPerRecord && shown != entry.lineCount; ++j) ++shown;
+    }
+    // A missing text file is reported once for the whole collection.
+    if (!beyond.empty() && !textFileMissing_) {
+      std::string list;
+      for (int ref : beyond) list += (list.empty() ? "" : ", ") + std::to_string(ref);
+      Add(where, std::string(beyond.size() == 1 ? "record " : "records ") + list +
+                     (beyond.size() == 1 ? " lies" : " lie") + " beyond the end of " +
+                     layout_.textFileName + " (" + std::to_string(records) +
+                     " whole records): the lines there show blank");
+    }
+    return shown;
+  }
+
+  void CheckEntry(LoadedEntry& entry, std::size_t number) {
+    std::string where = "entry " + std::to_string(number) + " (" + entry.word + ")";
+    int shown = CheckRecords(entry, where);
+    if (shown < 0) return;
+    entry.shown = shown;
+    if (entry.lineCount != shown) {
+      Add(where, "its line count " + std::to_string(entry.lineCount) + " does not match the " +
+                     std::to_string(shown) + " lines its records hold: wordview shows " +
+                     std::to_string(shown));
+    }
+    if (layout_.letter != 'D') return;
+    if (shown > kScreenPageLines) {
+      Add(where, std::to_string(shown) +
+                     " lines do not fit a screen page (22 at most): wordview stops with error "
+                     "5 when the entry is shown");
+    }
+    if (entry.word.size() > kMaxWordLineWord) {
+      Add(where, "a word of " + std::to_string(entry.word.size()) +
+                     " characters makes a word line wider than 80 columns, which is not shown");
+    }
+    if (entry.word < "@" || entry.word > "[") {
+      Add(where,
+          "the word does not begin with a capital letter or @: neither view shows the "
+          "entry on the screen, only the printed listing has it");
+    }
+  }
+
+  // The notes of collection R: items 1, 2 and 3 show the first entry whose word is their digit.
+  void CheckNotes(const std::vector<LoadedEntry>& entries) {
+    if (entries.empty()) {
+      Add("", "no entries: items 1 to 3 of the collection R menu have nothing to show");
+      return;
+    }
+    for (char digit : {'1', '2', '3'}) {
+      std::size_t found = 0;
+      for (std::size_t i = 0; i < entries.size() && found == 0; ++i) {
+        if (entries[i].word == std::string(1, digit)) found = i + 1;
+      }
+      if (found == 0) {
+        Add("", std::string("no entry ") + digit + ": item " + digit +
+                    " of the collection R menu shows entry 1 (" + entries[0].word + ") instead");
+      } else if (digit != '1' && entries[found - 1].shown == kMaxEntryLines) {
+        Add("entry " + std::to_string(found) + " (" + digit + ")",
+            "24 lines under a heading: the last one, on row 25, is covered by the closing "
+            "prompt");
+      }
+    }
+  }
+
+ private:
+  const CollectionLayout& layout_;
+  std::string textFile_;  // a copy: the caller may pass a temporary
+  bool textFileMissing_;
+  std::vector<Finding>& findings_;
+};
+
+}  // namespace
+
+void CheckCollection(char letter, const std::string& wordFile,
+                     const std::optional<std::string>& textFile, std::vector<Finding>& findings) {
+  CollectionChecker check(letter, textFile.value_or(""), !textFile.has_value(), findings);
+  std::vector<LoadedEntry> entries;
+  if (!check.Load(wordFile, entries)) return;
+  if (entries.size() > kWordListCapacity) {
+    check.Add("", std::to_string(entries.size()) + " entries: the word list holds " +
+                      std::to_string(kWordListCapacity));
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);
+  if (letter == 'R') check.CheckNotes(entries);
+}
+
+}  // namespace wordview::tools

@@ -1,0 +1,331 @@
+// The checks of RODARIZA.DAT and INIT.DAT: whether the program can load them, and whether each
+// message fits the place where the program shows it.
+#include <algorithm>
+#include <string>
+
+#include "shell/field_reader.h"
+#include "tools/check_parts.h"
+#include "tools/message_files.h"
+
+namespace wordview::tools {
+
+namespace {
+
+constexpr int kScreenColumns = 80;
+constexpr int kMessagesInUse = 45;
+
+// What each message is for, as the findings name it.
+std::string Role(int number) {
+  switch (number) {
+    case 1:
+      return "label of the first word";
+    case 2:
+      return "page-full notice";
+    case 3:
+      return "end-of-list notice";
+    case 4:
+    case 5:
+    case 6:
+      return "printing notice";
+    case 7:
+    case 8:
+      return "printing banner";
+    case 9:
+      return "title of the viewer and printing screens";
+    case 10:
+      return "farewell text";
+    case 11:
+      return "line above each menu item";
+    case 12:
+      return "line below each menu item";
+    case 13:
+      return "text before an item's digit";
+    case 14:
+      return "text after an item's digit";
+    case 15:
+      return "hint after an empty range";
+    case 16:
+      return "menu prompt";
+    case 21:
+      return "collection D menu: invalid choice";
+    case 22:
+      return "title of the collection D menu";
+    case 23:
+      return "prompt for the first word";
+    case 24:
+      return "prompt for the last word";
+    case 25:
+      return "last word before the first";
+    case 26:
+      return "no word in the range";
+    case 27:
+    case 28:
+    case 29:
+      return "printer error";
+    case 30:
+      return "printed page header";
+    case 36:
+      return "title of the main menu";
+    case 37:
+      return "main menu: invalid choice";
+    case 42:
+      return "collection R menu: invalid choice";
+    case 43:
+      return "title of the collection R menu";
+    case 44:
+      return "prompt under a collection R note";
+    case 45:
+      return "answer too long";
+    default:
+      break;
+  }
+  if (number >= 17 && number <= 20)
+    return "item " + std::to_string(number - 16) + " of the collection D menu";
+  if (number >= 31 && number <= 35)
+    return "item " + std::to_string(number - 30) + " of the main menu";
+  if (number >= 38 && number <= 41)
+    return "item " + std::to_string(number - 37) + " of the collection R menu";
+  return "not used";
+}
+
+std::string MessageWhere(int number) {
+  return "message " + std::to_string(number) + " (" + Role(number) + ")";
+}
+
+std::string Characters(std::size_t length) {
+  return std::to_string(length) + " characters";
+}
+
+// A menu as the menu selector lays it out from its block of messages.
+struct MenuBlock {
+  const char* name;
+  int firstItem;
+  int itemCount;
+  int invalidChoice;
+  int title;
+};
+
+constexpr MenuBlock kMenus[] = {
+    {"the collection D menu", 17, 4, 21, 22},
+    {"the main menu", 31, 5, 37, 36},
+    {"the collection R menu", 38, 4, 42, 43},
+};
+
+// The panel's left column: (79 - width) / 2 rounded to the nearest whole number, halves away
+// from zero, as the menus compute it.
+int MenuLeft(int width) {
+  int twice = 79 - width;
+  return twice >= 0 ? (twice + 1) / 2 : -((-twice + 1) / 2);
+}
+
+class LayoutChecker {
+ public:
+  LayoutChecker(const LoadedTexts& texts, std::vector<Finding>& findings)
+      : texts_(texts), findings_(findings) {}
+
+  std::size_t Length(int number) const { return texts_.messages[number].size(); }
+
+  void Add(int number, const std::string& what) {
+    findings_.push_back({kMessageFileName, MessageWhere(number), what});
+  }
+
+  // A text written from `column` on one row is not written at all when it would pass column 80.
+  void FitsRow(int number, std::size_t length, int column, const std::string& place) {
+    if (column + static_cast<int>(length) - 1 > kScreenColumns) {
+      Add(number, "written from column " + std::to_string(column) + " " + place + ", its " +
+                      Characters(length) + " pass column 80, so it is not shown at all");
+    }
+  }
+
+  // The message line: prefix, message and a blank, from two columns right of `messageColumn`.
+  void FitsMessageLine(int number, int messageColumn, const std::string& place) {
+    FitsRow(number, texts_.messagePrefix.size() + Length(number) + 1, messageColumn + 2,
+            "on the message line " + place + " (with the prefix of INIT.DAT and a blank)");
+  }
+
+  // A prompt: a blank, the text and a blank, from two columns right of `promptColumn`.
+  void FitsPrompt(int number, int promptColumn, const std::string& place) {
+    FitsRow(number, Length(number) + 2, promptColumn + 2, place + " (between two blanks)");
+  }
+
+  void Centred(int number, const std::string& place) {
+    if (Length(number) >= kScreenColumns) {
+      Add(number, Characters(Length(number)) + ", centred " + place +
+                      ": 80 or more start off the screen and wordview stops with error 5");
+    }
+  }
+
+  void Menu(const MenuBlock& menu) {
+    std::size_t title = Length(menu.title);
+    int width = static_cast<int>(title) + 8;
+    int left = MenuLeft(width);
+    if (left < 1) {
+      Add(menu.title, Characters(title) + ": the panel of " + menu.name +
+                          " would start in column " + std::to_string(left) +
+                          " and wordview stops with error 5 (a title holds at most 70)");
+      return;
+    }
+    int itemColumn = left + 6;
+    std::string in = std::string("in ") + menu.name;
+    for (int frame : {11, 12}) CheckItemLine(frame, Length(frame), title, itemColumn, in);
+    for (int k = 0; k < menu.itemCount; ++k) {
+      int item = menu.firstItem + k;
+      CheckItemLine(item, Length(13) + 1 + Length(14) + Length(item), title, itemColumn,
+                    "with messages 13, 14 and its digit");
+    }
+    int inputColumn = left + 10 + static_cast<int>(Length(16));
+    if (inputColumn > kScreenColumns) {
+      Add(16, Characters(Length(16)) + ": " + in + " the input position falls in column " +
+                  std::to_string(inputColumn) + " and wordview stops with error 5");
+    }
+    FitsMessageLine(menu.invalidChoice, itemColumn - 1, "of " + std::string(menu.name));
+  }
+
+  // An item line lies inside the panel when it is at most one character longer than the title.
+  void CheckItemLine(int number, std::size_t length, std::size_t title, int itemColumn,
+                     const std::string& place) {
+    if (itemColumn + static_cast<int>(length) - 1 > kScreenColumns) {
+      FitsRow(number, length, itemColumn, place);
+    } else if (length > title + 1) {
+      Add(number, "its line " + place + " is " + Characters(length) +
+                      ", wider than the panel, which the title makes room for " +
+                      Characters(title + 1) + ": it runs over the panel's right edge");
+    }
+  }
+
+ private:
+  const LoadedTexts& texts_;
+  std::vector<Finding>& findings_;
+};
+
+}  // namespace
+
+void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
+                      std::vector<Finding>& findings) {
+  texts.messages.assign(kMessageSlots + 1, std::string());
+  auto add = [&](const std::string& where, const std::string& what) {
+    findings.push_back({kMessageFileName, where, what});
+  };
+  SequentialFieldReader reader(bytes);
+  int count = 0;
+  try {
+    bool sentinel = false;
+    for (int read = 0; read < kSentinelSearchLimit && !sentinel; ++read) {
+      std::string field = reader.ReadString();
+      sentinel = field == kSentinel;
+      if (sentinel) break;
+      ++count;
+      if (count <= kMessageSlots) texts.messages[count] = std::move(field);
+    }
+    if (!sentinel) {
+      add("",
+          "no X999 in the first 100 fields: the headings are not read and the notes of "
+          "collection R show without them");
+      return;
+    }
+    if (count > kMessageSlots) {
+      add("", std::to_string(count) + " messages before X999: the table holds 50");
+    }
+    for (int heading = 0; heading < 2; ++heading) {
+      std::string where = "heading " + std::to_string(heading + 1);
+      try {
+        texts.headingIndents[heading] = reader.ReadNumber();
+      } catch (const FieldError& error) {
+        if (error.code() != 6) throw;
+        add(where,
+            "its indent lies outside -32768 to 32767: wordview stops at start with "
+            "error 6 (overflow)");
+        return;
+      }
+      texts.headingTexts[heading] = reader.ReadString();
+    }
+    texts.headingsRead = true;
+  } catch (const FieldError&) {
+    add("", "the data ends after " + std::to_string(count) +
+                " fields, before X999 and the two headings have been read: wordview stops at "
+                "start with error 62 (input past end)");
+    return;
+  }
+  if (count < kMessagesInUse) {
+    add("", "only " + std::to_string(count) + " messages: messages " + std::to_string(count + 1) +
+                " to 45 show as empty text");
+  }
+}
+
+void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
+                       std::vector<Finding>& findings) {
+  SequentialFieldReader reader(bytes);
+  std::string fields[kSettingsFieldCount];
+  int read = 0;
+  try {
+    for (; read < kSettingsFieldCount; ++read) fields[read] = reader.ReadString();
+  } catch (const FieldError&) {
+    findings.push_back({kSettingsFileName, "",
+                        "the data ends after " + std::to_string(read) +
+                            " of its 11 fields: wordview stops at start with error 62 (input "
+                            "past end)"});
+    return;
+  }
+  texts.messagePrefix = fields[0];
+  // The information line is written from column 2.
+  if (fields[9].size() > 79) {
+    findings.push_back(
+        {kSettingsFileName, "field 10 (information line)",
+         Characters(fields[9].size()) + " from column 2 pass column 80, so Ctrl+A shows nothing"});
+  }
+}
+
+void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings) {
+  LayoutChecker check(texts, findings);
+  for (const MenuBlock& menu : kMenus) check.Menu(menu);
+
+  // The screen viewer of collection D.
+  check.Centred(9, "on row 1");
+  check.Centred(2, "on row 25");
+  check.Centred(3, "on row 25");
+  check.FitsPrompt(23, 1, "on row 20");
+  check.FitsPrompt(24, 1, "on row 22");
+  for (int prompt : {23, 24}) {
+    std::size_t length = check.Length(prompt);
+    if (length <= 76 && length + 6 >= 80) {
+      check.Add(prompt, Characters(length) +
+                            ": the answer is typed from column 3, over the "
+                            "prompt (73 characters leave room behind it)");
+    }
+  }
+  int wordColumn = static_cast<int>(check.Length(1)) + 5;
+  if (wordColumn > kScreenColumns) {
+    check.Add(1, Characters(check.Length(1)) + ": the first word would go to column " +
+                     std::to_string(wordColumn) + " and wordview stops with error 5");
+  }
+  for (int message : {25, 26, 45}) check.FitsMessageLine(message, 1, "of the viewer (row 23)");
+  // The hint line: a blank at column 1, then the blank, the hint and a blank from column 3.
+  check.FitsRow(15, check.Length(15) + 2, 3, "on the hint line (between two blanks)");
+
+  // Printing.
+  for (int message : {4, 5, 6}) check.FitsRow(message, check.Length(message), 10, "on its row");
+  for (int message : {7, 8}) check.FitsRow(message, check.Length(message), 1, "in the banner");
+  for (int message : {27, 28, 29}) check.FitsPrompt(message, 16, "on row 20");
+  if (check.Length(30) > 56) {
+    check.Add(30, Characters(check.Length(30)) +
+                      ": the printed page header holds 56 beside "
+                      "its page number and breaks onto a second "
+                      "line");
+  }
+
+  // The collection R notes.
+  check.FitsPrompt(44, 1, "on row 25");
+  if (texts.headingsRead) {
+    for (int heading = 0; heading < 2; ++heading) {
+      std::size_t length = texts.headingTexts[heading].size() +
+                           static_cast<std::size_t>(std::max(0, texts.headingIndents[heading]));
+      if (length > kScreenColumns) {
+        findings.push_back({kMessageFileName, "heading " + std::to_string(heading + 1),
+                            "its indent and text make " + Characters(length) +
+                                ", more than 80: the heading is not shown"});
+      }
+    }
+  }
+}
+
+}  // namespace wordview::tools

@@ -1,0 +1,41 @@
+// The pieces of the package check, one per kind of file, shared by package_check.cpp.
+#ifndef WORDVIEW_TOOLS_CHECK_PARTS_H_
+#define WORDVIEW_TOOLS_CHECK_PARTS_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/package_check.h"
+
+namespace wordview::tools {
+
+// What the program would load from RODARIZA.DAT and INIT.DAT, as far as the checks of the
+// other files need it.
+struct LoadedTexts {
+  std::vector<std::string> messages;  // messages 1..50; index 0 unused; missing ones empty
+  std::string headingTexts[2];
+  int headingIndents[2] = {0, 0};
+  bool headingsRead = false;
+  std::string messagePrefix;
+};
+
+// Reads RODARIZA.DAT as the program loads it, reporting what stops the load or leaves messages
+// out. Fills the messages and headings into `texts`.
+void CheckMessageFile(const std::string& bytes, LoadedTexts& texts, std::vector<Finding>& findings);
+
+// Reads INIT.DAT as the program loads it. Fills the message prefix into `texts`.
+void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
+                       std::vector<Finding>& findings);
+
+// Checks every message against the place on the screen or on paper where it is shown.
+void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings);
+
+// Checks the word file and text file of collection 'D' or 'R'. `textFile` is nothing when the
+// text file is missing (the program then creates it empty; that is reported by the caller).
+void CheckCollection(char letter, const std::string& wordFile,
+                     const std::optional<std::string>& textFile, std::vector<Finding>& findings);
+
+}  // namespace wordview::tools
+
+#endif  // WORDVIEW_TOOLS_CHECK_PARTS_H_

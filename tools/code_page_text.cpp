@@ -1,0 +1,85 @@
+#include "tools/code_page_text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace wordview::tools {
+
+namespace {
+
+constexpr char32_t kNoBreakSpace = 0x00A0;
+
+std::string DescribeCodePoint(char32_t codePoint) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
+  return buffer;
+}
+
+// Decodes the code point starting at text[at] and advances at past it. Returns -1 for
+// malformed input (a bad lead byte, a missing or bad continuation byte).
+long DecodeUtf8(std::string_view text, std::size_t& at) {
+  auto lead = static_cast<unsigned char>(text[at]);
+  int extra = lead < 0x80           ? 0
+              : (lead >> 5) == 0x06 ? 1
+              : (lead >> 4) == 0x0E ? 2
+              : (lead >> 3) == 0x1E ? 3
+                                    : -1;
+  if (extra < 0 || at + static_cast<std::size_t>(extra) >= text.size()) return -1;
+  long value = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) {
+    auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return -1;
+    value = (value << 6) | (next & 0x3F);
+  }
+  at += static_cast<std::size_t>(extra) + 1;
+  return value;
+}
+
+}  // namespace
+
+Cp437Conversion Utf8ToCp437(std::string_view utf8) {
+  Cp437Conversion result;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    long codePoint = DecodeUtf8(utf8, at);
+    if (codePoint < 0) {
+      result.error = "the text is not valid UTF-8";
+      return result;
+    }
+    if (codePoint >= 0x20 && codePoint < 0x7F) {
+      result.bytes += static_cast<char>(codePoint);
+      continue;
+    }
+    if (codePoint == kNoBreakSpace) {
+      result.bytes += static_cast<char>(255);
+      continue;
+    }
+    int code = codePoint < 0x20 || codePoint == 0x7F
+                   ? -1
+                   : UnicodeToCp437(static_cast<char32_t>(codePoint));
+    if (code < 0) {
+      result.error = "character " + DescribeCodePoint(static_cast<char32_t>(codePoint)) +
+                     " has no place in code page 437";
+      return result;
+    }
+    result.bytes += static_cast<char>(code);
+  }
+  return result;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (char byte : bytes) {
+    auto code = static_cast<std::uint8_t>(byte);
+    if (code == 255) {
+      AppendUtf8(out, kNoBreakSpace);
+    } else {
+      out += Cp437GlyphUtf8(code);
+    }
+  }
+  return out;
+}
+
+}  // namespace wordview::tools

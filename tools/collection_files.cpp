@@ -1,0 +1,156 @@
+#include "tools/collection_files.h"
+
+#include <algorithm>
+#include <array>
+
+#include "shell/field_reader.h"
+#include "tools/field_writer.h"
+
+namespace wordview::tools {
+
+namespace {
+
+constexpr CollectionLayout kCollectionD{'D', "PWORDSDC.DAT", "DTEXT.DAT", 75};
+constexpr CollectionLayout kCollectionR{'R', "PWORDSRf.DAT", "RTEXT.DAT", 78};
+
+std::string EntryLabel(const SourceEntry& entry, std::size_t index) {
+  std::string label =
+      entry.sourceLine > 0 ? "line " + std::to_string(entry.sourceLine) + ": " : std::string();
+  return label + "entry " + std::to_string(index + 1) + " (" + entry.word + ")";
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+const CollectionLayout& LayoutOf(char letter) {
+  return letter == 'R' ? kCollectionR : kCollectionD;
+}
+
+bool WrapLine(const std::string& line, int width, std::vector<std::string>& lines) {
+  auto limit = static_cast<std::size_t>(width);
+  std::string rest = TrimTrailingBlanks(line);
+  while (rest.size() > limit) {
+    // Break at the last blank that leaves at most `width` characters before it.
+    std::size_t blank = rest.rfind(' ', limit);
+    std::size_t lineEnd = blank;
+    while (lineEnd != std::string::npos && lineEnd > 0 && rest[lineEnd - 1] == ' ') --lineEnd;
+    if (blank == std::string::npos || lineEnd == 0) return false;
+    lines.push_back(rest.substr(0, lineEnd));
+    std::size_t next = rest.find_first_not_of(' ', blank);
+    rest = rest.substr(next);
+  }
+  lines.push_back(rest);
+  return true;
+}
+
+BuiltCollection BuildCollection(const DataSource& source) {
+  BuiltCollection built;
+  const CollectionLayout& layout = LayoutOf(source.collection);
+  auto width = static_cast<std::size_t>(layout.lineWidth);
+  if (source.entries.size() > kWordListCapacity) {
+    built.errors.push_back(std::to_string(source.entries.size()) +
+                           " entries: the program's word list holds " +
+                           std::to_string(kWordListCapacity));
+  }
+  int nextRecord = 1;
+  for (std::size_t index = 0; index < source.entries.size(); ++index) {
+    const SourceEntry& entry = source.entries[index];
+    std::string label = EntryLabel(entry, index);
+    EncodedField word = EncodeStringField(entry.word);
+    if (!word.error.empty()) built.errors.push_back(label + ": the word " + word.error);
+    std::vector<std::string> lines;
+    bool wrapped = true;
+    for (const std::string& line : entry.lines) {
+      if (!WrapLine(line, layout.lineWidth, lines)) {
+        wrapped = false;
+        built.errors.push_back(label + ": a line holds a word longer than " +
+                               std::to_string(layout.lineWidth) +
+                               " characters, which cannot be wrapped");
+      }
+    }
+    if (entry.lines.empty()) {
+      built.errors.push_back(label + ": an entry needs at least one text line");
+    } else if (wrapped && lines.size() > kMaxEntryLines) {
+      built.errors.push_back(label + ": " + std::to_string(lines.size()) + " lines" +
+                             (lines.size() > entry.lines.size() ? " after wrapping" : "") +
+                             ", more than the " + std::to_string(kMaxEntryLines) +
+                             " an entry can hold");
+    }
+    if (!built.errors.empty()) continue;
+
+    std::string& wordFile = built.files.wordFile;
+    wordFile += word.text + "," + std::to_string(lines.size());
+    std::size_t records = (lines.size() + kLinesPerRecord - 1) / kLinesPerRecord;
+    for (std::size_t slot = 0; slot < kMaxTextRefs; ++slot) {
+      wordFile += "," + std::to_string(slot < records ? nextRecord + static_cast<int>(slot) : 0);
+    }
+    wordFile += "\r\n";
+    for (std::size_t record = 0; record < records; ++record) {
+      std::string bytes(kTextRecordLength, ' ');
+      for (std::size_t j = 0; j < kLinesPerRecord; ++j) {
+        std::size_t at = record * kLinesPerRecord + j;
+        if (at < lines.size()) bytes.replace(j * width, lines[at].size(), lines[at]);
+      }
+      built.files.textFile += bytes;
+    }
+    nextRecord += static_cast<int>(records);
+  }
+  if (!built.errors.empty()) built.files = CollectionFiles();
+  return built;
+}
+
+DumpedCollection DumpCollection(char letter, const std::string& wordFile,
+                                const std::string& textFile) {
+  DumpedCollection dumped;
+  dumped.source.kind = SourceKind::kCollection;
+  dumped.source.collection = letter;
+  auto width = static_cast<std::size_t>(LayoutOf(letter).lineWidth);
+  SequentialFieldReader reader(wordFile);
+  try {
+    while (!reader.AtEnd()) {
+      SourceEntry entry;
+      entry.word = reader.ReadString();
+      int lineCount = reader.ReadNumber();
+      std::array<int, kMaxTextRefs> refs{};
+      for (int& ref : refs) ref = reader.ReadNumber();
+      std::size_t number = dumped.source.entries.size() + 1;
+      // As the program shows it: slot by slot up to the first 0, three lines a record, until
+      // as many lines as the count have been shown (a count of 0 or over 24 never stops it).
+      bool done = false;
+      for (std::size_t slot = 0; slot < refs.size() && !done && refs[slot] != 0; ++slot) {
+        int ref = refs[slot];
+        if (ref < 0) {
+          dumped.errors.push_back("entry " + std::to_string(number) + " (" + entry.word +
+                                  "): negative record number " + std::to_string(ref));
+          break;
+        }
+        std::string record(kTextRecordLength, '\0');
+        std::size_t start = static_cast<std::size_t>(ref - 1) * kTextRecordLength;
+        if (start < textFile.size()) {
+          record.replace(0, std::min<std::size_t>(kTextRecordLength, textFile.size() - start),
+                         textFile, start, kTextRecordLength);
+        }
+        for (std::size_t j = 0; j < kLinesPerRecord && !done; ++j) {
+          std::string line = record.substr(j * width, width);
+          for (char& byte : line) {
+            if (byte == '\0') byte = ' ';
+          }
+          entry.lines.push_back(TrimTrailingBlanks(line));
+          done = static_cast<int>(entry.lines.size()) == lineCount;
+        }
+      }
+      dumped.source.entries.push_back(std::move(entry));
+    }
+  } catch (const FieldError& error) {
+    dumped.errors.push_back("entry " + std::to_string(dumped.source.entries.size() + 1) + ": " +
+                            (error.code() == 6 ? "a number outside -32768 to 32767"
+                                               : "the file ends inside the entry"));
+  }
+  return dumped;
+}
+
+}  // namespace wordview::tools

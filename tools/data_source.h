@@ -1,0 +1,65 @@
+// The readable source form of the package's data files, as kept in the repository and as
+// written by `wordview-data dump`: a header line naming what the source builds, then its
+// entries, messages or settings. Texts are UTF-8 in the source and code page 437 bytes here.
+//
+//   collection D | collection R      entries: "= WORD", then "| text" lines ("|" alone: empty)
+//   messages                         "N: text" for messages 1..N, "heading N: INDENT text"
+//   settings                         "N: text" for the fields 1..11 of INIT.DAT
+//
+// Lines beginning with "#" and blank lines are ignored everywhere but in text lines. A value
+// (a word, a message, a setting, a heading) is taken with its outer blanks removed; written
+// between double quotes, it is the text inside them, blanks included.
+#ifndef WORDVIEW_TOOLS_DATA_SOURCE_H_
+#define WORDVIEW_TOOLS_DATA_SOURCE_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordview::tools {
+
+enum class SourceKind { kCollection, kMessages, kSettings };
+
+// One entry of a collection: its word and its text lines, as the source gives them (lines are
+// wrapped to the collection's width only when the files are built).
+struct SourceEntry {
+  std::string word;
+  std::vector<std::string> lines;
+  int sourceLine = 0;  // line of the "=" line in the source; 0 for a dumped entry
+};
+
+// One of the two headings of the collection R notes.
+struct SourceHeading {
+  int16_t indent = 0;
+  std::string text;
+};
+
+// Everything one source holds.
+struct DataSource {
+  SourceKind kind = SourceKind::kCollection;
+  char collection = 'D';                  // collections: 'D' or 'R'
+  std::vector<SourceEntry> entries;       // collections
+  std::vector<std::string> fields;        // messages 1..N, or settings 1..11
+  std::array<SourceHeading, 2> headings;  // messages
+};
+
+// A parsed source and every fault found in it, each as "line N: what is wrong".
+struct ParsedSource {
+  DataSource source;
+  std::vector<std::string> errors;
+};
+
+// The number of fields of INIT.DAT.
+inline constexpr int kSettingsFieldCount = 11;
+
+// Parses a source text.
+ParsedSource ParseSource(std::string_view utf8);
+
+// Writes a source in its canonical form, which ParseSource reads back to the same DataSource.
+std::string FormatSource(const DataSource& source);
+
+}  // namespace wordview::tools
+
+#endif  // WORDVIEW_TOOLS_DATA_SOURCE_H_

@@ -1,0 +1,65 @@
+#include "tools/package_check.h"
+
+#include "tools/check_parts.h"
+#include "tools/collection_files.h"
+#include "tools/message_files.h"
+#include "tools/package_files.h"
+
+namespace wordview::tools {
+
+namespace {
+
+std::optional<std::string> ReadPackageFile(const std::filesystem::path& directory,
+                                           const std::string& name) {
+  std::optional<std::filesystem::path> path = FindPackageFile(directory, name);
+  if (!path) return std::nullopt;
+  return ReadFileBytes(*path);
+}
+
+}  // namespace
+
+std::string FormatFinding(const Finding& finding) {
+  std::string text = finding.file + ": ";
+  if (!finding.where.empty()) text += finding.where + ": ";
+  return text + finding.what;
+}
+
+std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
+  std::vector<Finding> findings;
+  LoadedTexts texts;
+  std::optional<std::string> messages = ReadPackageFile(directory, kMessageFileName);
+  std::optional<std::string> settings = ReadPackageFile(directory, kSettingsFileName);
+  if (!messages) {
+    findings.push_back(
+        {kMessageFileName, "", "missing: wordview stops at start with error 53 (file not found)"});
+  } else {
+    CheckMessageFile(*messages, texts, findings);
+  }
+  if (!settings) {
+    findings.push_back(
+        {kSettingsFileName, "", "missing: wordview stops at start with error 53 (file not found)"});
+  } else {
+    CheckSettingsFile(*settings, texts, findings);
+  }
+  if (messages) CheckMessageLayout(texts, findings);
+
+  for (char letter : {'D', 'R'}) {
+    const CollectionLayout& layout = LayoutOf(letter);
+    std::optional<std::string> words = ReadPackageFile(directory, layout.wordFileName);
+    std::optional<std::string> text = ReadPackageFile(directory, layout.textFileName);
+    std::string opened = std::string(" when collection ") + letter + " is opened";
+    if (!words) {
+      findings.push_back({layout.wordFileName, "",
+                          "missing: wordview stops with error 53 (file not found)" + opened});
+    }
+    if (!text) {
+      findings.push_back({layout.textFileName, "",
+                          "missing: wordview creates it empty" + opened +
+                              ", and every text line of the collection shows blank"});
+    }
+    if (words) CheckCollection(letter, *words, text, findings);
+  }
+  return findings;
+}
+
+}  // namespace wordview::tools

@@ -1,0 +1,153 @@
+// wordview-screenshots: real runs of wordview on the demo package, each driven by a key
+// script on the in-memory machine, with the screen where the script ends drawn as a PNG in
+// the VGA text-mode colours and code page 437 glyphs. `make screenshots` keeps the pictures in
+// the README current.
+#include <cairo.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/memory/memory_machine.h"
+#include "shell/program.h"
+#include "shell/start_up.h"
+
+namespace wordview {
+namespace {
+
+constexpr int kCellWidth = 10;
+constexpr int kCellHeight = 20;
+constexpr double kFontSize = 16.0;
+
+struct Rgb {
+  double r, g, b;
+};
+
+// The sixteen colours of the VGA text mode.
+constexpr std::array<Rgb, 16> kVgaPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+void SetColour(cairo_t* cr, int colour) {
+  const Rgb& c = kVgaPalette[colour & 15];
+  cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+}
+
+// Draws the 80 x 25 cells, and the cursor where it is shown.
+bool WritePng(const ScreenSnapshot& screen, const std::string& path) {
+  cairo_surface_t* surface = cairo_image_surface_create(
+      CAIRO_FORMAT_RGB24, kScreenColumns * kCellWidth, kScreenRows * kCellHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                         CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kFontSize);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  const double baseline = (kCellHeight - (font.ascent + font.descent)) / 2 + font.ascent;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const MemoryCell& cell = screen.At(row, column);
+      const double x = (column - 1) * kCellWidth;
+      const double y = (row - 1) * kCellHeight;
+      SetColour(cr, (cell.attribute >> 4) & 7);
+      cairo_rectangle(cr, x, y, kCellWidth, kCellHeight);
+      cairo_fill(cr);
+      std::string glyph(Cp437GlyphUtf8(cell.character));
+      if (glyph == " ") continue;
+      SetColour(cr, cell.attribute & 15);
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, glyph.c_str(), &extents);
+      cairo_move_to(cr, x + (kCellWidth - extents.x_advance) / 2, y + baseline);
+      cairo_show_text(cr, glyph.c_str());
+    }
+  }
+  if (screen.cursorShown && screen.visibleCursor.column <= kScreenColumns) {
+    const MemoryCell& under = screen.At(screen.visibleCursor.row, screen.visibleCursor.column);
+    SetColour(cr, under.attribute & 15);
+    cairo_rectangle(cr, (screen.visibleCursor.column - 1) * kCellWidth,
+                    screen.visibleCursor.row * kCellHeight - 3, kCellWidth, 2);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  return status == CAIRO_STATUS_SUCCESS;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// One picture: the request the run starts with, and the keys typed, each at a wait of its
+// own. The picture is the screen at the wait where the keys run out.
+struct Shot {
+  const char* name;
+  int request;
+  int displayKind;
+  std::vector<std::string> keys;
+};
+
+const Shot kShots[] = {
+    {"collection-d-menu", 0, 0, {}},
+    {"view-range-prompt", 0, 0, {"1", "b"}},
+    {"view-range-page", 0, 0, {"1", "\r", "\r"}},
+    {"view-all-end", 0, 0, {"2", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "}},
+    {"print-dialogue", 0, 0, {"3"}},
+    {"main-menu", 0, 0, {"4"}},
+    {"collection-r-menu", 3, 0, {}},
+    {"collection-r-entry", 3, 0, {"2"}},
+    {"monochrome-main-menu", 0, 1, {"4"}},
+};
+
+int Main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: wordview-screenshots PACKAGE-DIR OUTPUT-DIR\n";
+    return 2;
+  }
+  const std::filesystem::path package = argv[1];
+  const std::filesystem::path output = argv[2];
+  std::filesystem::create_directories(output);
+  for (const Shot& shot : kShots) {
+    MemoryMachine machine;
+    for (const auto& entry : std::filesystem::directory_iterator(package)) {
+      if (entry.is_regular_file()) {
+        machine.files.files[entry.path().filename().string()] = ReadFile(entry.path());
+      }
+    }
+    machine.handOff.block[0] = static_cast<std::uint8_t>(shot.request);
+    machine.handOff.block[5] = static_cast<std::uint8_t>(shot.displayKind);
+    machine.handOff.block[13] = 1;
+    for (const std::string& key : shot.keys) machine.keyboard.Type(key);
+    Program program(machine.platform());
+    try {
+      Run(program);
+      std::cerr << shot.name << ": the run ended before its keys ran out\n";
+      return 1;
+    } catch (const ScriptExhausted&) {
+    }
+    const std::string path = (output / (std::string(shot.name) + ".png")).string();
+    if (!WritePng(machine.screen.state(), path)) {
+      std::cerr << "cannot write " << path << '\n';
+      return 1;
+    }
+    std::cout << path << '\n';
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace wordview
+
+int main(int argc, char** argv) { return wordview::Main(argc, argv); }

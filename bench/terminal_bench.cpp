@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -187,11 +188,56 @@ void Run(bool truecolour) {
   s.WaitForExit();
 }
 
+// Waits until the program has written nothing more for a moment; returns the bytes written
+// since `from`.
+long SettledOutput(Session& s, std::size_t from) {
+  std::size_t size = s.output().size();
+  for (int quiet = 0; quiet < 3;) {
+    s.WaitFor([] { return false; }, 100ms);
+    quiet = s.output().size() == size ? quiet + 1 : 0;
+    size = s.output().size();
+  }
+  return static_cast<long>(s.output().size() - from);
+}
+
+void PrintScreenFigures(const char* what, long bytes, const ScreenContent& content,
+                        bool truecolour) {
+  int colourChange = truecolour ? 33 : 9;
+  double bound =
+      1.3 * static_cast<double>(content.visibleBytes) + content.colourRuns * colourChange;
+  std::printf(
+      "  %s: %ld bytes; %d visible cells, %ld bytes of them, %d colour runs; goal <= "
+      "%.0f: %s\n",
+      what, bytes, content.visibleCells, content.visibleBytes, content.colourRuns, bound,
+      static_cast<double>(bytes) <= bound ? "met" : "NOT met");
+}
+
+// wordview itself on a copy of the demo package: its menus as drawn, flushes not told apart.
+void RunWordview(bool truecolour) {
+  TemporaryDirectory directory;
+  std::string copy = "cp -r " WORDVIEW_DEMO_DIR "/. " + directory.path();
+  if (std::system(copy.c_str()) != 0) return;
+  Session s(WORDVIEW_BINARY, {}, directory.path(), TerminalEnvironment(truecolour));
+  std::printf("\nwordview on the demo package, %s colours\n", truecolour ? "24-bit" : "16");
+  long first = SettledOutput(s, 0);
+  PrintScreenFigures("the first menu", first, Content(s), truecolour);
+  std::size_t from = s.output().size();
+  s.Send("\x05");  // Ctrl+E: the main menu
+  long menu = SettledOutput(s, from);
+  PrintScreenFigures("the main menu after another menu", menu, Content(s), truecolour);
+  from = s.output().size();
+  s.Send("9");  // not an item: a line of text appears
+  long line = SettledOutput(s, from);
+  std::printf("  a key that is no item (a message line appears): %ld bytes\n", line);
+}
+
 }  // namespace
 
 int main() {
   std::printf("terminal backend over the probe, 80 x 25 pseudo-terminal\n");
   Run(false);
   Run(true);
+  RunWordview(false);
+  RunWordview(true);
   return 0;
 }

@@ -88,7 +88,7 @@ TEST_P(FourItemMenuTest, DrawsTheCollectionDMenuCellByCell) {
   EXPECT_EQ(screen.At(4, kDLeft + 5).attribute, look.panel);
   // Item k: three lines from row 3k + 3; the middle one carries the digit.
   EXPECT_EQ(screen.RowBytes(6, kDLeft + 6, 5), "\xDA\xC4\xC4\xC4\xBF");
-  EXPECT_EQ(screen.RowBytes(16, kDLeft + 6, 17), "\xB3 4 \xB3 Main menu");
+  EXPECT_EQ(screen.RowBytes(16, kDLeft + 6, 15), "\xB3 4 \xB3 Main menu");
   EXPECT_EQ(screen.RowBytes(17, kDLeft + 6, 5), "\xC0\xC4\xC4\xC4\xD9");
   EXPECT_EQ(screen.At(16, kDLeft + 8).attribute, look.item);
   // Prompt on row 20 from column L + 7 in the prompt colours, the rest of the row normal.
@@ -124,7 +124,7 @@ TEST_P(FiveItemMenuTest, DrawsTheMainMenuCellByCell) {
   EXPECT_EQ(screen.At(21, kMainLeft).attribute, look.panel);
   EXPECT_EQ(screen.RowText(4, kMainLeft + 6, 13), "THE MAIN MENU");
   EXPECT_EQ(screen.At(4, kMainLeft + 6).attribute, look.title);
-  EXPECT_EQ(screen.RowBytes(19, kMainLeft + 6, 12), "\xB3 5 \xB3 Quit");
+  EXPECT_EQ(screen.RowBytes(19, kMainLeft + 6, 10), "\xB3 5 \xB3 Quit");
   EXPECT_EQ(screen.At(19, kMainLeft + 6).attribute, look.item);
   EXPECT_EQ(screen.RowText(kMainPromptRow, kMainLeft + 7, 14), " Your choice: ");
   EXPECT_EQ(screen.At(kMainPromptRow, kMainLeft + 7).attribute, look.prompt);

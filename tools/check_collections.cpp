@@ -35,6 +35,7 @@ bool OnlyBlanksFrom(const std::string& bytes, std::size_t at) {
 
 class CollectionChecker {
  public:
+  // REQUIRES: `textFile` outlives the checker.
   CollectionChecker(char letter, const std::string& textFile, bool textFileMissing,
                     std::vector<Finding>& findings)
       : layout_(LayoutOf(letter)),
@@ -179,7 +180,8 @@ class CollectionChecker {
 
 void CheckCollection(char letter, const std::string& wordFile,
                      const std::optional<std::string>& textFile, std::vector<Finding>& findings) {
-  CollectionChecker check(letter, textFile.value_or(""), !textFile.has_value(), findings);
+  const std::string text = textFile.value_or("");
+  CollectionChecker check(letter, text, !textFile.has_value(), findings);
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
   if (entries.size() > kWordListCapacity) {

@@ -179,6 +179,13 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.ChangeMessages([](DataSource& s) { s.headings[1] = {70, Chars(11)}; });
        },
        {{m, "heading 2", "its indent and text make 81 characters, more than 80"}}},
+      {"negative heading indent",
+       [](const Package& p) {
+         p.ChangeMessages([](DataSource& s) { s.headings[0] = {-1, "BAD"}; });
+       },
+       {{m, "heading 1",
+         "its indent -1 is negative: wordview stops with error 5 when item 2 of the collection "
+         "R menu is chosen"}}},
 
       // Word files as the program loads them.
       {"empty line after the last entry",

@@ -176,7 +176,7 @@ class CollectionChecker {
 
  private:
   const CollectionLayout& layout_;
-  const std::string& textFile_;
+  std::string textFile_;  // a copy: the caller may pass a temporary
   bool textFileMissing_;
   std::vector<Finding>& findings_;
 };

@@ -35,7 +35,6 @@ bool OnlyBlanksFrom(const std::string& bytes, std::size_t at) {
 
 class CollectionChecker {
  public:
-  // REQUIRES: `textFile` outlives the checker.
   CollectionChecker(char letter, const std::string& textFile, bool textFileMissing,
                     std::vector<Finding>& findings)
       : layout_(LayoutOf(letter)),
@@ -185,8 +184,7 @@ class CollectionChecker {
 
 void CheckCollection(char letter, const std::string& wordFile,
                      const std::optional<std::string>& textFile, std::vector<Finding>& findings) {
-  const std::string text = textFile.value_or("");
-  CollectionChecker check(letter, text, !textFile.has_value(), findings);
+  CollectionChecker check(letter, textFile.value_or(""), !textFile.has_value(), findings);
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
   for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);

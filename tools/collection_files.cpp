@@ -81,7 +81,9 @@ BuiltCollection BuildCollection(const DataSource& source) {
                              " an entry can hold");
     }
     std::size_t records = (lines.size() + kLinesPerRecord - 1) / kLinesPerRecord;
-    if (built.errors.empty() && nextRecord - 1 + records > kMaxRecordNumber) {
+    int firstRecord = nextRecord;
+    nextRecord += static_cast<int>(records);
+    if (firstRecord <= kMaxRecordNumber && nextRecord - 1 > kMaxRecordNumber) {
       built.errors.push_back(label + ": its records would pass record " +
                              std::to_string(kMaxRecordNumber) +
                              ", the highest number a word file can name");
@@ -91,7 +93,7 @@ BuiltCollection BuildCollection(const DataSource& source) {
     std::string& wordFile = built.files.wordFile;
     wordFile += word.text + "," + std::to_string(lines.size());
     for (std::size_t slot = 0; slot < kMaxTextRefs; ++slot) {
-      wordFile += "," + std::to_string(slot < records ? nextRecord + static_cast<int>(slot) : 0);
+      wordFile += "," + std::to_string(slot < records ? firstRecord + static_cast<int>(slot) : 0);
     }
     wordFile += "\r\n";
     for (std::size_t record = 0; record < records; ++record) {
@@ -102,7 +104,6 @@ BuiltCollection BuildCollection(const DataSource& source) {
       }
       built.files.textFile += bytes;
     }
-    nextRecord += static_cast<int>(records);
   }
   if (!built.errors.empty()) built.files = CollectionFiles();
   return built;

@@ -42,8 +42,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The demo starts as the program before wordview would leave it: request 0 (the glossary menu),
+# display kind 0 (the colour schemes) and delay factor 5, so that each pause is seen (the
+# mark of a chosen item stays half a second).
 demo: build
-	cd examples/demo && ../../$(BUILD_DIR)/wordview
+	$(BUILD_DIR)/tools/wordview-handoff examples/demo/HANDOFF.BIN \
+	  --request 0 --display-kind 0 --delay-factor 5 >/dev/null
+	cd examples/demo && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) $(abspath $(BUILD_DIR))/wordview
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

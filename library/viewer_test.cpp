@@ -179,6 +179,10 @@ TEST_F(ViewerTest, RangeBToCStopsBeforeLongerWords) {
   EXPECT_EQ(program.viewer.rangeTo, "C");
   const ScreenSnapshot& closing = waits().back();
   EXPECT_EQ(WordLines(closing), (WordRows{{3, "BAT"}, {5, "BZZ"}, {7, "C"}}));
+  // Only the records of the entries shown are read (entry n has record n).
+  std::vector<long> records;
+  for (const auto& [name, record] : machine.files.recordReads) records.push_back(record);
+  EXPECT_EQ(records, (std::vector<long>{3, 6, 7}));
   EXPECT_EQ(Centred(closing, 25, "END - PRESS A KEY"), "END - PRESS A KEY");
   EXPECT_EQ(program.video.writeAttribute, kNormal);
 }

@@ -172,8 +172,7 @@ TEST_F(ProbeTest, CursorIsAnUnderlineAtTheConsolePosition) {
   EXPECT_FALSE(cursor.blinking);
   EXPECT_EQ(cursor.row, 21);
   EXPECT_EQ(cursor.column, 1);
-  int count = 0;
-  KeyCodes(*s, count, "M");  // the menu screen hides the cursor
+  s->Send("M");  // the menu screen hides the cursor
   EXPECT_TRUE(s->WaitFor([&] { return !s->Cursor().visible; }));
 }
 

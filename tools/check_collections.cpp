@@ -1,7 +1,9 @@
 // The checks of a collection's word file and text file: whether the program can load the word
 // file, and how it would show each entry.
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/field_reader.h"
 #include "tools/check_parts.h"
@@ -33,8 +35,12 @@ bool OnlyBlanksFrom(const std::string& bytes, std::size_t at) {
 
 class CollectionChecker {
  public:
-  CollectionChecker(char letter, const std::string& textFile, std::vector<Finding>& findings)
-      : layout_(LayoutOf(letter)), textFile_(textFile), findings_(findings) {}
+  CollectionChecker(char letter, const std::string& textFile, bool textFileMissing,
+                    std::vector<Finding>& findings)
+      : layout_(LayoutOf(letter)),
+        textFile_(textFile),
+        textFileMissing_(textFileMissing),
+        findings_(findings) {}
 
   void Add(const std::string& where, const std::string& what) {
     findings_.push_back({layout_.wordFileName, where, what});
@@ -48,6 +54,11 @@ class CollectionChecker {
   bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
     SequentialFieldReader reader(wordFile);
     while (!reader.AtEnd()) {
+      if (entries.size() == kWordListCapacity) {
+        Add("", "more than " + std::to_string(kWordListCapacity) +
+                    " entries: wordview stops with error 6 (overflow) " + Opened());
+        return false;
+      }
       std::size_t start = reader.position();
       LoadedEntry entry;
       int fieldsRead = 0;
@@ -85,26 +96,30 @@ class CollectionChecker {
     return true;
   }
 
-  // Follows the entry's record numbers as the program shows it; returns the lines shown.
+  // Follows the entry's record numbers as the program shows it; returns the lines shown, or
+  // -1 when showing the entry stops the program.
   int CheckRecords(const LoadedEntry& entry, const std::string& where) {
     int shown = 0;
     long records = static_cast<long>(textFile_.size() / kTextRecordLength);
+    std::vector<int> beyond;
     for (int ref : entry.refs) {
-      if (ref == 0) break;
+      if (ref == 0 || shown == entry.lineCount) break;
       if (ref < 0) {
         Add(where, "record number " + std::to_string(ref) +
                        " is negative: wordview stops with error 5 when the entry is shown");
         return -1;
       }
-      if (ref > records) {
-        Add(where, "record " + std::to_string(ref) + " lies beyond the end of " +
-                       layout_.textFileName + " (" + std::to_string(records) +
-                       " whole records): its lines show blank");
-      }
-      for (int j = 0; j < kLinesPerRecord; ++j) {
-        ++shown;
-        if (shown == entry.lineCount) return shown;
-      }
+      if (ref > records) beyond.push_back(ref);
+      for (int j = 0; j < kLinesPerRecord && shown != entry.lineCount; ++j) ++shown;
+    }
+    // A missing text file is reported once for the whole collection.
+    if (!beyond.empty() && !textFileMissing_) {
+      std::string list;
+      for (int ref : beyond) list += (list.empty() ? "" : ", ") + std::to_string(ref);
+      Add(where, std::string(beyond.size() == 1 ? "record " : "records ") + list +
+                     (beyond.size() == 1 ? " lies" : " lie") + " beyond the end of " +
+                     layout_.textFileName + " (" + std::to_string(records) +
+                     " whole records): the lines there show blank");
     }
     return shown;
   }
@@ -160,21 +175,18 @@ class CollectionChecker {
 
  private:
   const CollectionLayout& layout_;
-  const std::string& textFile_;
+  std::string textFile_;  // a copy: the caller may pass a temporary
+  bool textFileMissing_;
   std::vector<Finding>& findings_;
 };
 
 }  // namespace
 
-void CheckCollection(char letter, const std::string& wordFile, const std::string& textFile,
-                     std::vector<Finding>& findings) {
-  CollectionChecker check(letter, textFile, findings);
+void CheckCollection(char letter, const std::string& wordFile,
+                     const std::optional<std::string>& textFile, std::vector<Finding>& findings) {
+  CollectionChecker check(letter, textFile.value_or(""), !textFile.has_value(), findings);
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
-  if (entries.size() > kWordListCapacity) {
-    check.Add("", std::to_string(entries.size()) + " entries: the word list holds " +
-                      std::to_string(kWordListCapacity));
-  }
   for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);
   if (letter == 'R') check.CheckNotes(entries);
 }

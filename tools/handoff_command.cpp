@@ -73,7 +73,7 @@ std::string HandOffUsageText() {
          "created as 16 zero bytes when a byte is set.\n"
          "\n"
          "  --request N        byte 0: 3 opens the collection R menu, anything else collection D\n"
-         "  --display-kind N   byte 5: 0 colour schemes, 2 bright white, other values plain\n"
+         "  --display-kind N   byte 5: 0 colour schemes, 2 bright white, others no schemes\n"
          "  --delay-factor N   byte 13: how long wordview's pauses last (0: none)\n";
 }
 

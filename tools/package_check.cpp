@@ -41,7 +41,7 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
   } else {
     CheckSettingsFile(*settings, texts, findings);
   }
-  if (messages) CheckMessageLayout(texts, findings);
+  if (texts.loaded) CheckMessageLayout(texts, findings);
 
   for (char letter : {'D', 'R'}) {
     const CollectionLayout& layout = LayoutOf(letter);
@@ -57,7 +57,7 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
                           "missing: wordview creates it empty" + opened +
                               ", and every text line of the collection shows blank"});
     }
-    if (words) CheckCollection(letter, *words, text.value_or(""), findings);
+    if (words) CheckCollection(letter, *words, text, findings);
   }
   return findings;
 }

@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/printer/device_printer.h"
-
 extern char** environ;
 
 namespace wordview {
@@ -90,7 +88,18 @@ int CommandPrinter::Finish() {
   pipe_ = -1;
   int status = 0;
   if (child_ > 0) {
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    // A spooler ends soon after its input does; one that does not is stopped, so that the
+    // program never hangs at the end of a job.
+    long long deadline = NowMs() + timeOutMs_;
+    while (waitpid(child_, &status, WNOHANG) == 0) {
+      if (NowMs() >= deadline) {
+        kill(child_, SIGKILL);
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        break;
+      }
+      timespec pause{0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
     }
   }
   child_ = -1;
@@ -98,7 +107,7 @@ int CommandPrinter::Finish() {
 }
 
 void CommandPrinter::Fail(PrinterCondition condition, const std::string& why) {
-  if (condition == PrinterCondition::kTimeOut && child_ > 0) kill(child_, SIGTERM);
+  if (condition == PrinterCondition::kTimeOut && child_ > 0) kill(child_, SIGKILL);
   Finish();
   throw PrinterFailure(condition, words_[0] + ": " + why);
 }
@@ -113,7 +122,7 @@ void CommandPrinter::Write(std::string_view bytes) {
   SigpipeHeld held;
   long long lastProgress = NowMs();
   while (!bytes.empty()) {
-    long long left = lastProgress + kPrinterNoProgressMs - NowMs();
+    long long left = lastProgress + timeOutMs_ - NowMs();
     if (left <= 0) Fail(PrinterCondition::kTimeOut, "takes no input");
     pollfd entry{pipe_, POLLOUT, 0};
     if (poll(&entry, 1, static_cast<int>(left)) <= 0) continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/printer/printer_time_out.h"
 
 namespace wordview {
 
@@ -17,8 +18,11 @@ namespace wordview {
 // output goes to /dev/null, so that it cannot disturb the screen.
 class CommandPrinter : public PrinterPort {
  public:
-  // REQUIRES: `words` is not empty.
-  explicit CommandPrinter(std::vector<std::string> words) : words_(std::move(words)) {}
+  // REQUIRES: `words` is not empty. `timeOutMs` is how long the command may take no input,
+  // and how long it may run on after its input has ended.
+  explicit CommandPrinter(std::vector<std::string> words,
+                          long long timeOutMs = kPrinterNoProgressMs)
+      : words_(std::move(words)), timeOutMs_(timeOutMs) {}
   ~CommandPrinter() override { EndJob(); }
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
@@ -36,6 +40,7 @@ class CommandPrinter : public PrinterPort {
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
 
   std::vector<std::string> words_;
+  long long timeOutMs_;
   pid_t child_ = -1;
   int pipe_ = -1;
 };

@@ -96,5 +96,25 @@ TEST(CommandPrinterTest, ACommandThatEndsOrStopsReadingIsAFault) {
   }
 }
 
+TEST(CommandPrinterTest, ACommandThatTakesNoInputTimesOut) {
+  CommandPrinter printer({"sleep", "30"}, 200);
+  auto start = std::chrono::steady_clock::now();
+  try {
+    printer.Write(std::string(1 << 20, 'x'));  // far more than a pipe holds
+    FAIL() << "the write claimed success";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.condition(), PrinterCondition::kTimeOut);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(CommandPrinterTest, ACommandThatDoesNotEndIsStoppedAtTheEndOfTheJob) {
+  CommandPrinter printer({"sleep", "30"}, 200);
+  printer.Write("\r\n");
+  auto start = std::chrono::steady_clock::now();
+  printer.EndJob();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 }  // namespace
 }  // namespace wordview

@@ -10,11 +10,9 @@
 
 #include "platform/platform.h"
 #include "platform/printer/device_io.h"
+#include "platform/printer/printer_time_out.h"
 
 namespace wordview {
-
-// How long a device may take no byte at all before the write gives up with a time-out.
-inline constexpr long long kPrinterNoProgressMs = 10000;
 
 // The condition of a failed open, from its errno.
 PrinterCondition DeviceOpenCondition(int error);

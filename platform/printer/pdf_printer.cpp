@@ -2,6 +2,8 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -64,11 +66,20 @@ bool RenderPdf(std::string_view stream, std::FILE* file) {
   cairo_surface_finish(surface);
   good = good && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
+  // cairo and fontconfig keep their font caches for the life of the process. Nothing else
+  // of the program uses fonts, so they are let go after each job rather than held to the end.
+  cairo_debug_reset_static_data();
+  FcFini();
   return good;
 }
 
 void PdfPrinter::Write(std::string_view bytes) {
   if (file_ == nullptr) {
+    // The new file is renamed over the path at the job's end, which a directory refuses.
+    struct stat existing {};
+    if (stat(path_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+      throw PrinterFailure(PrinterCondition::kUnavailable, path_ + " is a directory");
+    }
     file_ = std::fopen(TemporaryPath().c_str(), "wbx");
     if (file_ == nullptr && errno == EEXIST) {
       // Left behind by a run that was cut short.

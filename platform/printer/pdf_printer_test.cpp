@@ -139,12 +139,15 @@ TEST(PdfPrinterTest, EachJobReplacesTheFile) {
 
 TEST(PdfPrinterTest, AFileThatCannotBeCreatedIsUnavailable) {
   ScratchDirectory dir;
-  PdfPrinter printer(dir.Path("no/such/listing.pdf"));
-  try {
-    printer.Write("\r\n");
-    FAIL() << "the write claimed success";
-  } catch (const PrinterFailure& failure) {
-    EXPECT_EQ(failure.condition(), PrinterCondition::kUnavailable);
+  for (const std::string& path : {dir.Path("no/such/listing.pdf"), dir.Path("")}) {
+    SCOPED_TRACE(path);
+    PdfPrinter printer(path);
+    try {
+      printer.Write("\r\n");
+      ADD_FAILURE() << "the write claimed success";
+    } catch (const PrinterFailure& failure) {
+      EXPECT_EQ(failure.condition(), PrinterCondition::kUnavailable);
+    }
   }
 }
 

@@ -32,6 +32,7 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::Expire() {
+  discarding_ = false;
   if (pending_.empty()) return;
   if (pending_ == std::string(1, kEscape)) {
     keys_.push_back(std::string(1, kEscape));
@@ -51,6 +52,11 @@ std::optional<std::string> KeyDecoder::Next() {
 void KeyDecoder::Decode() {
   while (!pending_.empty()) {
     auto first = static_cast<unsigned char>(pending_[0]);
+    if (discarding_) {
+      if (IsParameterOrIntermediate(first) || IsFinal(first)) pending_.erase(0, 1);
+      if (!IsParameterOrIntermediate(first)) discarding_ = false;
+      continue;
+    }
     std::optional<std::string> key;
     std::size_t used = 1;
     if (first == kEscape) {
@@ -70,7 +76,7 @@ void KeyDecoder::Decode() {
   }
 }
 
-std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) const {
+std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
   if (pending_.size() < 2) return 0;
   auto second = static_cast<unsigned char>(pending_[1]);
   if (second == '[' || second == 'O') {
@@ -95,7 +101,10 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) const {
       // A byte that cannot be part of a sequence ends it: what came before is dropped and
       // the byte is decoded on its own.
       if (!IsParameterOrIntermediate(c)) return i;
-      if (i >= kLongestSequence) return i;
+      if (i >= kLongestSequence) {
+        discarding_ = true;
+        return i;
+      }
     }
     return 0;
   }

@@ -19,7 +19,7 @@ class KeyDecoder {
   // True while the bytes so far are the start of something that may go on: a lone Escape,
   // an unfinished escape sequence or UTF-8 character. The caller waits a moment for more
   // bytes and then calls Expire.
-  bool Pending() const { return !pending_.empty(); }
+  bool Pending() const { return !pending_.empty() || discarding_; }
 
   // No more bytes came: a lone Escape becomes code 27 (ESC O the Alt key of 'o'), anything
   // unfinished is dropped.
@@ -33,10 +33,12 @@ class KeyDecoder {
   void Decode();
   // Returns how many pending bytes form the next unit, 0 when it is unfinished; `key` is set
   // when the unit is a key (otherwise it is dropped).
-  std::size_t TakeEscape(std::optional<std::string>& key) const;
+  std::size_t TakeEscape(std::optional<std::string>& key);
   std::size_t TakeUtf8(std::optional<std::string>& key) const;
 
   std::string pending_;
+  // Set while the rest of an over-long sequence is being dropped, up to its final byte.
+  bool discarding_ = false;
   std::deque<std::string> keys_;
 };
 

@@ -69,6 +69,9 @@ int LastUsedRow(const Frame& frame) {
 
 void Painter::Invalidate() {
   valid_ = false;
+  cursor_.reset();
+  cursorShown_.reset();
+  cursorShape_.reset();
 }
 
 bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
@@ -85,7 +88,7 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
 }
 
 void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out) {
-  if (!valid_) EraseAll(frame, out);
+  if (!valid_ || ErasingIsShorter(frame)) EraseAll(frame, out);
   if (frame.cursorShown == false && cursorShown_ != false) {
     out += "\x1b[?25l";
     cursorShown_ = false;
@@ -95,14 +98,36 @@ void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out)
   PaintCursor(frame, columns, out);
 }
 
-void Painter::EraseAll(const Frame& frame, std::string& out) {
-  // Erase in the background most cells have, so that only the other cells need drawing.
+int Painter::MostCommonBackground(const Frame& frame) {
   std::array<int, 8> counts{};
   for (const ScreenCell& cell : frame.cells) ++counts[Background(cell.attribute)];
   int background = 0;
   for (int b = 1; b < 8; ++b) {
     if (counts[b] > counts[background]) background = b;
   }
+  return background;
+}
+
+bool Painter::ErasingIsShorter(const Frame& frame) const {
+  // A new screen (cleared in another colour, say) changes most cells: erasing the terminal
+  // and drawing only what is not blank is then cheaper than drawing every changed cell.
+  int background = MostCommonBackground(frame);
+  int changed = 0;
+  int drawnAfterErase = 0;
+  for (std::size_t i = 0; i < frame.cells.size(); ++i) {
+    ScreenCell wanted = frame.cells[i];
+    if (!Shows(shown_[i], wanted)) ++changed;
+    if (!IsBlank(wanted.character) || (wanted.attribute & 0x80) != 0 ||
+        Background(wanted.attribute) != background) {
+      ++drawnAfterErase;
+    }
+  }
+  return changed > 2 * drawnAfterErase + 40;
+}
+
+void Painter::EraseAll(const Frame& frame, std::string& out) {
+  // Erase in the background most cells have, so that only the other cells need drawing.
+  int background = MostCommonBackground(frame);
   out += "\x1b[0;";
   AppendBackground(out, mode_, background);
   out += "m\x1b[2J";
@@ -111,9 +136,7 @@ void Painter::EraseAll(const Frame& frame, std::string& out) {
     shown.cell = ScreenCell{' ', static_cast<std::uint8_t>(background << 4)};
     shown.known = Known::kErased;
   }
-  cursor_.reset();
-  cursorShown_.reset();
-  cursorShape_.reset();
+  // Erasing neither moves the cursor nor changes its look.
   border_.reset();
   valid_ = true;
 }
@@ -185,22 +208,38 @@ void Painter::MoveTo(int row, int column, std::string& out) {
   if (cursor_) {
     std::string relative = RowMove(cursor_->row, row) + ColumnMove(cursor_->column, column);
     if (relative.size() < best.size()) best = relative;
-    // Along a row, writing the cells in between again can be shorter than a move, when they
-    // are known and drawn in the current colours.
+    // Along a row, writing the cells in between again can be shorter than a move: cells
+    // drawn in the current colours, and blanks of the current background (a blank shows no
+    // foreground, so it stays what it was).
     if (row == cursor_->row && column > cursor_->column && row <= kScreenRows &&
         column <= kScreenColumns + 1) {
       std::string again;
-      for (int c = cursor_->column; c < column && again.size() < best.size(); ++c) {
+      bool usable = true;
+      for (int c = cursor_->column; c < column && usable && again.size() < best.size(); ++c) {
         const ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
         std::uint8_t a = shown.cell.attribute;
-        if (shown.known != Known::kExactly || pen_.foreground != (a & 15) ||
-            pen_.background != Background(a) || pen_.blink != (a >> 7)) {
-          again.clear();
-          break;
+        bool blank =
+            shown.known == Known::kErased ||
+            (shown.known == Known::kExactly && IsBlank(shown.cell.character) && (a & 0x80) == 0);
+        if (shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
+            pen_.background == Background(a) && pen_.blink == (a >> 7)) {
+          again += Cp437GlyphUtf8(shown.cell.character);
+        } else if (blank && pen_.background == Background(a) && pen_.blink == 0) {
+          again += ' ';
+        } else {
+          usable = false;
         }
-        again += Cp437GlyphUtf8(shown.cell.character);
       }
-      if (!again.empty() && again.size() < best.size()) best = again;
+      if (usable && again.size() < best.size()) {
+        for (int c = cursor_->column; c < column; ++c) {
+          ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
+          std::uint8_t a = shown.cell.attribute;
+          bool drawnInPen = shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
+                            pen_.background == Background(a) && pen_.blink == (a >> 7);
+          if (!drawnInPen) shown.known = Known::kErased;
+        }
+        best = again;
+      }
     }
   }
   out += best;

@@ -1,0 +1,163 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace wordview {
+namespace {
+
+// The keys decoded from `bytes`, fed in pieces of `piece` bytes, then left to expire: each
+// key as its codes separated by commas, keys separated by spaces ("0,72 27").
+std::string Decode(const std::string& bytes, std::size_t piece = 0) {
+  KeyDecoder decoder;
+  if (piece == 0) piece = bytes.size() == 0 ? 1 : bytes.size();
+  for (std::size_t at = 0; at < bytes.size(); at += piece) decoder.Feed(bytes.substr(at, piece));
+  decoder.Expire();
+  std::string out;
+  while (auto key = decoder.Next()) {
+    if (!out.empty()) out += ' ';
+    for (std::size_t i = 0; i < key->size(); ++i) {
+      if (i > 0) out += ',';
+      out += std::to_string(static_cast<unsigned char>((*key)[i]));
+    }
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  const char* keys;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"letters", "aZ", "97 90"},
+      {"Ctrl+letters", "\x01\x03\x1a", "1 3 26"},
+      {"Enter", "\r", "13"},
+      {"erase as DEL", "\x7f", "8"},
+      {"erase as BS", "\b", "8"},
+      {"Ctrl+@", std::string(1, '\0'), "0,3"},
+      {"lone Escape", "\x1b", "27"},
+      {"Escape Escape", "\x1b\x1b", "27 27"},
+      {"Escape then arrow", "\x1b\x1b[A", "27 0,72"},
+      {"Up", "\x1b[A", "0,72"},
+      {"Down", "\x1b[B", "0,80"},
+      {"Right", "\x1b[C", "0,77"},
+      {"Left", "\x1b[D", "0,75"},
+      {"Up, SS3", "\x1bOA", "0,72"},
+      {"Home CSI H", "\x1b[H", "0,71"},
+      {"Home SS3 H", "\x1bOH", "0,71"},
+      {"Home 1~", "\x1b[1~", "0,71"},
+      {"Home 7~ (rxvt)", "\x1b[7~", "0,71"},
+      {"End CSI F", "\x1b[F", "0,79"},
+      {"End 4~", "\x1b[4~", "0,79"},
+      {"End 8~ (rxvt)", "\x1b[8~", "0,79"},
+      {"Insert", "\x1b[2~", "0,82"},
+      {"Delete", "\x1b[3~", "0,83"},
+      {"Page Up", "\x1b[5~", "0,73"},
+      {"Page Down", "\x1b[6~", "0,81"},
+      {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", "0,59 0,60 0,61 0,62"},
+      {"F1-F5 vt220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", "0,59 0,60 0,61 0,62 0,63"},
+      {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", "0,59 0,60 0,61 0,62 0,63"},
+      {"F6-F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", "0,64 0,65 0,66 0,67 0,68"},
+      {"F11 F12", "\x1b[23~\x1b[24~", "0,133 0,134"},
+      {"Shift+F1 xterm", "\x1b[1;2P", "0,84"},
+      {"Shift+F1 old xterm SS3", "\x1bO2P", "0,84"},
+      {"Shift+F1 Linux console", "\x1b[25~", "0,84"},
+      {"Shift+F8 Linux console", "\x1b[34~", "0,91"},
+      {"Ctrl+F1", "\x1b[1;5P", "0,94"},
+      {"Alt+F1", "\x1b[1;3P", "0,104"},
+      {"Shift+F10", "\x1b[21;2~", "0,93"},
+      {"Ctrl+F12", "\x1b[24;5~", "0,138"},
+      {"Alt+F11", "\x1b[23;3~", "0,139"},
+      {"Ctrl+arrows", "\x1b[1;5A\x1b[1;5B\x1b[1;5C\x1b[1;5D", "0,141 0,145 0,116 0,115"},
+      {"Alt+arrows", "\x1b[1;3A\x1b[1;3B\x1b[1;3C\x1b[1;3D", "0,152 0,160 0,157 0,155"},
+      {"Shift+arrow is the arrow", "\x1b[1;2A", "0,72"},
+      {"Ctrl+Shift+arrow is Ctrl", "\x1b[1;6C", "0,116"},
+      {"Meta+arrow is Alt", "\x1b[1;9A", "0,152"},
+      {"Ctrl+Home, Ctrl+End", "\x1b[1;5H\x1b[1;5F", "0,119 0,117"},
+      {"Ctrl+Page keys", "\x1b[5;5~\x1b[6;5~", "0,132 0,118"},
+      {"Ctrl+Insert, Ctrl+Delete", "\x1b[2;5~\x1b[3;5~", "0,146 0,147"},
+      {"Alt+Delete", "\x1b[3;3~", "0,163"},
+      {"Shift+Delete is Delete", "\x1b[3;2~", "0,83"},
+      {"Shift+Tab", "\x1b[Z", "0,15"},
+      {"Alt+letters",
+       "\x1bq\x1bm\x1b"
+       "a",
+       "0,16 0,50 0,30"},
+      {"Alt+Shift+letter", "\x1bX", "0,45"},
+      {"Alt+digits",
+       "\x1b"
+       "1\x1b"
+       "0",
+       "0,120 0,129"},
+      {"Alt+O alone", "\x1bO", "0,24"},
+      {"Alt with a key the PC lacks", "\x1b;", ""},
+      {"UTF-8 e acute", "\xc3\xa9", "130"},
+      {"UTF-8 light shade", "\xe2\x96\x91", "176"},
+      {"UTF-8 pound and Greek beta", "\xc2\xa3\xc3\x9f", "156 225"},
+      {"UTF-8 without a code page glyph",
+       "\xe2\x82\xac"
+       "a",
+       "97"},
+      {"UTF-8 four bytes without a glyph",
+       "\xf0\x9f\x98\x80"
+       "b",
+       "98"},
+      {"stray continuation byte",
+       "\x80"
+       "a",
+       "97"},
+      {"broken UTF-8",
+       "\xc3"
+       "a",
+       "97"},
+      {"unfinished UTF-8 at the end", "a\xe2\x96", "97"},
+      {"unknown CSI dropped whole", "\x1b[99~k", "107"},
+      {"unknown CSI letter", "\x1b[1;5Xk", "107"},
+      {"focus report dropped", "\x1b[I\x1b[O", ""},
+      {"device attributes reply dropped", "\x1b[?62;22ck", "107"},
+      {"unknown SS3 dropped", "\x1bOxk", "107"},
+      {"too many parameters", "\x1b[1;2;3~k", "107"},
+      {"sequence cut by a control byte", "\x1b[1\x03", "3"},
+      {"unfinished sequence at the end", "a\x1b[1;5", "97"},
+      {"garbage longer than any key", "\x1b[" + std::string(40, '1') + "~k", "107"},
+  };
+  return cases;
+}
+
+TEST(KeyDecoderTest, SequencesBecomeThePcKeys) {
+  for (const Case& c : Cases()) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+}
+
+TEST(KeyDecoderTest, BytesArrivingOneByOneGiveTheSameKeys) {
+  for (const Case& c : Cases()) {
+    EXPECT_EQ(Decode(c.bytes, 1), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoderTest, AnUnfinishedSequenceWaitsForMoreBytes) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b");
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_FALSE(decoder.Next());
+  decoder.Feed("[");
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Feed("1;5");
+  EXPECT_FALSE(decoder.Next());
+  decoder.Feed("D");
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(decoder.Next(), std::string("\0\x73", 2));
+
+  decoder.Feed("x\xc3");
+  EXPECT_EQ(decoder.Next(), "x");
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Feed("\xa9");
+  EXPECT_EQ(decoder.Next(), "\x82");
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,89 @@
+#include "tools/data_command.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/unix/temp_dir.h"
+
+namespace wordview::tools {
+namespace {
+
+struct ToolRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunData(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int code = RunDataCommand(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+const std::string kDemo = std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo";
+
+TEST(DataCommandTest, BuildsEveryDemoFileAsCommitted) {
+  TempDir dir;
+  for (const char* source : {"collection-d", "collection-r", "messages", "settings"}) {
+    ToolRun run = RunData({"build", kDemo + "/src/" + source + ".txt", dir.path()});
+    EXPECT_EQ(run.code, 0) << source << ": " << run.err;
+  }
+  for (const char* name :
+       {"RODARIZA.DAT", "INIT.DAT", "PWORDSDC.DAT", "DTEXT.DAT", "PWORDSRf.DAT", "RTEXT.DAT"}) {
+    std::ifstream file(kDemo + "/" + name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(dir.Read(name), bytes) << name << " differs from what its source builds";
+  }
+}
+
+TEST(DataCommandTest, DumpThenBuildGivesTheSameFiles) {
+  TempDir first, second;
+  for (const char* what : {"D", "R", "messages", "settings"}) {
+    ToolRun dump = RunData({"dump", what, kDemo});
+    ASSERT_EQ(dump.code, 0) << what << ": " << dump.err;
+    first.Write(std::string(what) + ".txt", dump.out);
+    ToolRun build = RunData({"build", first.File(std::string(what) + ".txt"), second.path()});
+    EXPECT_EQ(build.code, 0) << what << ": " << build.err;
+  }
+  ToolRun check = RunData({"check", second.path()});
+  EXPECT_EQ(check.code, 0) << check.err;
+  ToolRun again = RunData({"dump", "D", second.path()});
+  EXPECT_EQ(again.out, RunData({"dump", "D", kDemo}).out);
+}
+
+TEST(DataCommandTest, FaultsAreReportedWithTheFileAndExitOne) {
+  TempDir dir;
+  dir.Write("bad.txt", "collection D\n= OK\n| fine\n= EMPTY\n");
+  ToolRun build = RunData({"build", dir.File("bad.txt"), dir.path()});
+  EXPECT_EQ(build.code, 1);
+  EXPECT_EQ(build.err, dir.File("bad.txt") +
+                           ": line 4: entry 2 (EMPTY): an entry needs at least one text line\n");
+  EXPECT_FALSE(dir.Exists("PWORDSDC.DAT"));
+
+  ToolRun check = RunData({"check", dir.path()});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.err.find("RODARIZA.DAT: missing: wordview stops at start with error 53"),
+            std::string::npos)
+      << check.err;
+  EXPECT_EQ(RunData({"dump", "R", dir.path()}).code, 1);
+  EXPECT_EQ(RunData({"build", dir.File("none.txt")}).code, 1);
+}
+
+TEST(DataCommandTest, UsageErrorsExitWithTwo) {
+  const std::vector<std::string> cases[] = {
+      {},       {"make"},      {"build"},           {"build", "a", "b", "c"},
+      {"dump"}, {"dump", "X"}, {"check", "a", "b"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    ToolRun run = RunData(args);
+    EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(run.err.find("Usage: wordview-data"), std::string::npos);
+  }
+  EXPECT_EQ(RunData({"--help"}).code, 0);
+}
+
+}  // namespace
+}  // namespace wordview::tools

@@ -1,0 +1,107 @@
+#include "tools/handoff_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/unix/temp_dir.h"
+
+namespace wordview::tools {
+namespace {
+
+struct ToolRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunHandOff(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int code = RunHandOffCommand(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int value : values) bytes += static_cast<char>(value);
+  return bytes;
+}
+
+TEST(HandOffCommandTest, MissingFileShowsZerosAndIsCreatedOnlyWhenABytesIsSet) {
+  TempDir dir;
+  std::string path = dir.File("HANDOFF.BIN");
+  ToolRun shown = RunHandOff({path});
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_EQ(shown.out, path +
+                           ": 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
+                           "(the file holds 0 bytes; the others read as 0)\n"
+                           "byte 0 (request or result code): 0\n"
+                           "byte 5 (display kind): 0\n"
+                           "byte 6 (background colour): 0\n"
+                           "byte 13 (delay factor): 0\n");
+  EXPECT_FALSE(dir.Exists("HANDOFF.BIN"));
+
+  ToolRun set = RunHandOff({path, "--request", "3", "--delay-factor=5"});
+  EXPECT_EQ(set.code, 0);
+  EXPECT_EQ(dir.Read("HANDOFF.BIN"), Bytes({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0}));
+  EXPECT_NE(set.out.find("byte 13 (delay factor): 5\n"), std::string::npos);
+}
+
+TEST(HandOffCommandTest, ShortFileIsPaddedWithZerosAndKeepsItsBytes) {
+  TempDir dir;
+  dir.Write("H", Bytes({4, 9, 9, 9, 9, 2, 1}));
+  ToolRun shown = RunHandOff({dir.File("H")});
+  EXPECT_NE(shown.out.find(": 04 09 09 09 09 02 01 00 00"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("(the file holds 7 bytes"), std::string::npos);
+  EXPECT_EQ(dir.Read("H"), Bytes({4, 9, 9, 9, 9, 2, 1}));
+
+  EXPECT_EQ(RunHandOff({dir.File("H"), "--display-kind", "0"}).code, 0);
+  EXPECT_EQ(dir.Read("H"), Bytes({4, 9, 9, 9, 9, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(HandOffCommandTest, FullFileChangesOnlyTheNamedBytes) {
+  TempDir dir;
+  std::string block;
+  for (int i = 0; i < 16; ++i) block += static_cast<char>(0xA0 + i);
+  dir.Write("H", block + "tail");
+  ToolRun set =
+      RunHandOff({"--request", "0", dir.File("H"), "--display-kind", "2", "--delay-factor", "255"});
+  EXPECT_EQ(set.code, 0) << set.err;
+  std::string expected = block;
+  expected[0] = 0;
+  expected[5] = 2;
+  expected[13] = static_cast<char>(255);
+  EXPECT_EQ(dir.Read("H"), expected + "tail");
+  EXPECT_NE(set.out.find("byte 6 (background colour): 166\n"), std::string::npos) << set.out;
+  EXPECT_EQ(set.out.find("(the file holds"), std::string::npos);
+}
+
+TEST(HandOffCommandTest, UsageErrorsExitWithTwoAndTouchNothing) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, "no FILE given"},
+      {{"A", "B"}, "more than one FILE given"},
+      {{"A", "--colour", "1"}, "unknown option '--colour'"},
+      {{"A", "--request"}, "--request needs a value"},
+      {{"A", "--request", "256"}, "--request takes a number from 0 to 255, not '256'"},
+      {{"A", "--delay-factor=-1"}, "--delay-factor takes a number from 0 to 255, not '-1'"},
+      {{"A", "--display-kind", "two"}, "takes a number from 0 to 255, not 'two'"},
+  };
+  for (Case& c : cases) {
+    for (std::string& arg : c.args) {
+      if (arg == "A" || arg == "B") arg = dir.File(arg);
+    }
+    ToolRun run = RunHandOff(c.args);
+    EXPECT_EQ(run.code, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Usage: wordview-handoff"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(dir.Exists("A"));
+  }
+}
+
+}  // namespace
+}  // namespace wordview::tools

@@ -1,0 +1,279 @@
+#include "tools/package_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/unix/temp_dir.h"
+#include "tools/message_files.h"
+#include "tools/package_files.h"
+
+namespace wordview::tools {
+namespace {
+
+const std::string kDemo = std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo";
+const char* const kPackageFiles[] = {"RODARIZA.DAT", "INIT.DAT",     "PWORDSDC.DAT",
+                                     "DTEXT.DAT",    "PWORDSRf.DAT", "RTEXT.DAT"};
+
+// A copy of the demo package that a case breaks in one place.
+class Package {
+ public:
+  Package() {
+    for (const char* name : kPackageFiles) {
+      std::filesystem::copy_file(kDemo + "/" + name, dir_.File(name));
+    }
+  }
+  const TempDir& dir() const { return dir_; }
+
+  void Remove(const std::string& name) const { std::filesystem::remove(dir_.File(name)); }
+  void Write(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
+  void Append(const std::string& name, const std::string& bytes) const {
+    dir_.Write(name, dir_.Read(name) + bytes);
+  }
+  // Replaces the first line (the first entry) of a word file.
+  void SetFirstLine(const std::string& name, const std::string& line) const {
+    std::string bytes = dir_.Read(name);
+    dir_.Write(name, line + bytes.substr(bytes.find("\r\n")));
+  }
+  // Rebuilds the message file from the demo messages with changes.
+  void ChangeMessages(const std::function<void(DataSource&)>& change) const {
+    DataSource source = ParseSource(*ReadFileBytes(kDemo + "/src/messages.txt")).source;
+    change(source);
+    BuiltFile built = BuildMessageFile(source);
+    ASSERT_EQ(built.errors, std::vector<std::string>());
+    dir_.Write("RODARIZA.DAT", built.bytes);
+  }
+  void SetMessage(int number, const std::string& text) const {
+    ChangeMessages([&](DataSource& source) { source.fields[number - 1] = text; });
+  }
+
+ private:
+  TempDir dir_;
+};
+
+// A finding as a case expects it: the file and place exactly, and a telling part of the text.
+struct Expected {
+  std::string file;
+  std::string where;
+  std::string phrase;
+};
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(const Package&)> breakIt;
+  std::vector<Expected> findings;
+};
+
+std::string Chars(std::size_t count, char c = 'x') {
+  return std::string(count, c);
+}
+
+TEST(PackageCheckTest, DemoPackageIsClean) {
+  std::vector<Finding> findings = CheckPackage(kDemo);
+  for (const Finding& finding : findings) ADD_FAILURE() << FormatFinding(finding);
+}
+
+TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
+  const std::string d = "PWORDSDC.DAT", r = "PWORDSRf.DAT", m = "RODARIZA.DAT";
+  const std::string first = "entry 1 (@ SIGN)";
+  const BrokenCase cases[] = {
+      // Missing files.
+      {"no message file",
+       [](const Package& p) { p.Remove("RODARIZA.DAT"); },
+       {{m, "", "missing: wordview stops at start with error 53"}}},
+      {"no settings file",
+       [](const Package& p) { p.Remove("INIT.DAT"); },
+       {{"INIT.DAT", "", "missing: wordview stops at start with error 53"}}},
+      {"no word file D",
+       [](const Package& p) { p.Remove("PWORDSDC.DAT"); },
+       {{d, "", "missing: wordview stops with error 53 (file not found) when collection D is"}}},
+      {"no text file R",
+       [](const Package& p) { p.Remove("RTEXT.DAT"); },
+       {{"RTEXT.DAT", "", "creates it empty when collection R is opened, and every text line"}}},
+
+      // The message and settings files as the program loads them.
+      {"messages end before the sentinel",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("RODARIZA.DAT");
+         p.Write("RODARIZA.DAT", bytes.substr(0, bytes.find("X999")));
+       },
+       {{m, "", "the data ends after 45 fields, before X999 and the two headings"}}},
+      {"messages cut short after a few: no findings for the messages wordview never gets",
+       [](const Package& p) { p.Write("RODARIZA.DAT", "First word:\r\nMore\r\n"); },
+       {{m, "", "the data ends after 2 fields, before X999"}}},
+      {"messages end inside the headings",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("RODARIZA.DAT");
+         p.Write("RODARIZA.DAT", bytes.substr(0, bytes.find("X999")) + "X999\r\n30,A\r\n");
+       },
+       {{m, "", "the data ends before both headings have been read after X999"}}},
+      {"only 44 messages",
+       [](const Package& p) { p.ChangeMessages([](DataSource& s) { s.fields.pop_back(); }); },
+       {{m, "", "only 44 messages: messages 45 to 45 show as empty text"}}},
+      {"heading indent overflows",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("RODARIZA.DAT");
+         p.Write("RODARIZA.DAT", bytes.substr(0, bytes.find("X999")) + "X999\r\n40000,A\r\n");
+       },
+       {{m, "heading 1", "outside -32768 to 32767: wordview stops at start with error 6"}}},
+      {"settings one field short",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("INIT.DAT");
+         bytes.erase(bytes.rfind("(not used"));
+         p.Write("INIT.DAT", bytes);
+       },
+       {{"INIT.DAT", "", "the data ends after 10 of its 11 fields: wordview stops at start"}}},
+      {"information line too long",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("INIT.DAT");
+         std::size_t at = bytes.find("wordview demo");
+         p.Write("INIT.DAT",
+                 bytes.substr(0, at) + Chars(80) + bytes.substr(bytes.find("\r\n", at)));
+       },
+       {{"INIT.DAT", "field 10 (information line)", "80 characters from column 2 pass column 80"}}},
+
+      // Messages that do not fit their place.
+      {"menu title of 71",
+       [](const Package& p) { p.SetMessage(22, Chars(71)); },
+       {{m, "message 22 (title of the collection D menu)",
+         "would start in column 0 and wordview stops with error 5"}}},
+      {"centred title of 80",
+       [](const Package& p) { p.SetMessage(9, Chars(80)); },
+       {{m, "message 9 (title of the viewer and printing screens)",
+         "80 characters, centred on row 1: 80 or more start off the screen"}}},
+      {"centred notice of 79 fits", [](const Package& p) { p.SetMessage(3, Chars(79)); }, {}},
+      {"prompt pushes the input position off two menus",
+       [](const Package& p) { p.SetMessage(16, Chars(51)); },
+       {{m, "message 16 (menu prompt)", "in the main menu the input position falls in column 81"},
+        {m, "message 16 (menu prompt)",
+         "in the collection R menu the input position falls in column 81"}}},
+      {"item wider than its panel",
+       [](const Package& p) { p.SetMessage(17, Chars(32)); },
+       {{m, "message 17 (item 1 of the collection D menu)",
+         "is 38 characters, wider than the panel, which the title makes room for 37"}}},
+      {"item of 31 fits", [](const Package& p) { p.SetMessage(17, Chars(31)); }, {}},
+      {"item past column 80",
+       [](const Package& p) { p.SetMessage(41, Chars(52)); },
+       {{m, "message 41 (item 4 of the collection R menu)",
+         "written from column 26 with messages 13, 14 and its digit, its 58 characters pass"}}},
+      {"frame line wider than a narrow menu",
+       [](const Package& p) { p.SetMessage(11, Chars(34)); },
+       {{m, "message 11 (line above each menu item)", "in the main menu is 34 characters"},
+        {m, "message 11 (line above each menu item)", "in the collection R menu is 34"}}},
+      {"invalid-choice message off the row",
+       [](const Package& p) { p.SetMessage(37, Chars(52)); },
+       {{m, "message 37 (main menu: invalid choice)",
+         "written from column 27 on the message line of the main menu"}}},
+      {"answer-too-long message off the viewer's row",
+       [](const Package& p) { p.SetMessage(45, Chars(76)); },
+       {{m, "message 45 (answer too long)", "written from column 3 on the message line"}}},
+      {"range prompt typed over",
+       [](const Package& p) { p.SetMessage(24, Chars(75)); },
+       {{m, "message 24 (prompt for the last word)", "the answer is typed from column 3"}}},
+      {"range prompt off the row",
+       [](const Package& p) { p.SetMessage(23, Chars(77)); },
+       {{m, "message 23 (prompt for the first word)", "its 79 characters pass column 80"}}},
+      {"first-word label pushes the word off",
+       [](const Package& p) { p.SetMessage(1, Chars(76)); },
+       {{m, "message 1 (label of the first word)", "the first word would go to column 81"}}},
+      {"printer message off the row",
+       [](const Package& p) { p.SetMessage(28, Chars(62)); },
+       {{m, "message 28 (printer error)", "written from column 18 on row 20"}}},
+      {"printed header too long",
+       [](const Package& p) { p.SetMessage(30, Chars(57)); },
+       {{m, "message 30 (printed page header)", "57 characters: the printed page header"}}},
+      {"heading wider than the screen",
+       [](const Package& p) {
+         p.ChangeMessages([](DataSource& s) { s.headings[1] = {70, Chars(11)}; });
+       },
+       {{m, "heading 2", "its indent and text make 81 characters, more than 80"}}},
+      {"negative heading indent",
+       [](const Package& p) {
+         p.ChangeMessages([](DataSource& s) { s.headings[0] = {-1, "BAD"}; });
+       },
+       {{m, "heading 1",
+         "its indent -1 is negative: wordview stops with error 5 when item 2 of the collection "
+         "R menu is chosen"}}},
+
+      // Word files as the program loads them.
+      {"empty line after the last entry",
+       [](const Package& p) { p.Append("PWORDSDC.DAT", "\r\n"); },
+       {{d, "after entry 184", "an empty line after the last entry"}}},
+      {"entry cut short",
+       [](const Package& p) { p.Append("PWORDSRf.DAT", "4,3,1\r\n"); },
+       {{r, "entry 4 (4)",
+         "the file ends after 3 of the entry's 10 fields: wordview stops with "
+         "error 62 (input past end) when collection R is opened"}}},
+      {"more entries than the word list takes",
+       [](const Package& p) {
+         std::string bytes;
+         for (int i = 0; i < 32768; ++i) bytes += "W,1,1,0,0,0,0,0,0,0\r\n";
+         p.Write("PWORDSDC.DAT", bytes);
+       },
+       {{d, "", "more than 32767 entries: wordview stops with error 6 (overflow)"}}},
+      {"number out of range",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,40000,0,0,0,0,0,0,0"); },
+       {{d, "entry 1", "field 3 lies outside -32768 to 32767: wordview stops with error 6"}}},
+
+      // Entries as the program shows them.
+      {"negative record number",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,-2,0,0,0,0,0,0,0"); },
+       {{d, first, "record number -2 is negative: wordview stops with error 5"}}},
+      {"negative number after the first 0 is never read",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,1,0,-2,0,0,0,0,0"); },
+       {}},
+      {"record beyond the text file",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,999,0,0,0,0,0,0,0"); },
+       {{d, first, "record 999 lies beyond the end of DTEXT.DAT ("}}},
+      {"entry taller than a screen page",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,23,1,2,3,4,5,6,7,8"); },
+       {{d, first, "23 lines do not fit a screen page (22 at most)"}}},
+      {"line count beyond its records",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,7,1,2,0,0,0,0,0,0"); },
+       {{d, first, "its line count 7 does not match the 6 lines its records hold"}}},
+      {"word too long for its line",
+       [](const Package& p) {
+         p.SetFirstLine("PWORDSDC.DAT", Chars(79, 'A') + ",3,1,0,0,0,0,0,0,0");
+       },
+       {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"}}},
+      {"word no view shows",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "at sign,3,1,0,0,0,0,0,0,0"); },
+       {{d, "entry 1 (at sign)", "neither view shows the entry on the screen"}}},
+      {"note 2 missing",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("PWORDSRf.DAT");
+         p.Write("PWORDSRf.DAT", bytes.replace(bytes.find("\r\n2,") + 2, 1, "two"));
+       },
+       {{r, "", "no entry 2: item 2 of the collection R menu shows entry 1 (1) instead"}}},
+      {"note under a heading covered by the prompt",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("PWORDSRf.DAT");
+         std::size_t at = bytes.find("\r\n3,") + 2;
+         p.Write("PWORDSRf.DAT", bytes.substr(0, at) + "3,24,1,2,3,4,5,6,7,8\r\n");
+       },
+       {{r, "entry 3 (3)", "24 lines under a heading: the last one, on row 25, is covered"}}},
+      {"word file names found without regard to case",
+       [](const Package& p) {
+         std::filesystem::rename(p.dir().File("PWORDSRf.DAT"), p.dir().File("pwordsrf.dat"));
+       },
+       {}},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Package package;
+    c.breakIt(package);
+    std::vector<Finding> findings = CheckPackage(package.dir().path());
+    std::string all;
+    for (const Finding& finding : findings) all += "\n  " + FormatFinding(finding);
+    ASSERT_EQ(findings.size(), c.findings.size()) << all;
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+      EXPECT_EQ(findings[i].file, c.findings[i].file) << all;
+      EXPECT_EQ(findings[i].where, c.findings[i].where) << all;
+      EXPECT_NE(findings[i].what.find(c.findings[i].phrase), std::string::npos) << all;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wordview::tools

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Runs the demo package's RORAZUZU on a hand-off block with result code 5 and background 1,
+# once with wordview-handoff and once with od and dd only, choosing request 3 each time. A
+# stand-in wordview records the block it is started with.
+#   rorazuzu_test.sh RORAZUZU WORDVIEW-HANDOFF
+set -u
+script=$1
+handoff_tool=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL ($1): $2" >&2
+  failures=$((failures + 1))
+}
+
+for variant in tool od; do
+  build=$work/$variant/build
+  mkdir -p "$build/tools" "$work/$variant/run"
+  printf '#!/bin/sh\necho STARTED; od -An -tu1 HANDOFF.BIN\n' > "$build/wordview"
+  chmod +x "$build/wordview"
+  [ "$variant" = tool ] && cp "$handoff_tool" "$build/tools/wordview-handoff"
+  cd "$work/$variant/run" || exit 1
+  printf '\005\011\000\000\000\000\001\000\000\000\000\000\000\007\000\000' > HANDOFF.BIN
+  output=$(printf 'x\n3\n' | WORDVIEW_BUILD_DIR="$build" PATH=/usr/bin:/bin sh "$script")
+  case $output in
+    *"result code        5: the user went on to the next program"*) ;;
+    *) fail "$variant" "result code not shown: $output" ;;
+  esac
+  case $output in
+    *"background colour  1: blue"*) ;;
+    *) fail "$variant" "background colour not shown" ;;
+  esac
+  case $output in
+    *"Please type 0, 3 or q."*) ;;
+    *) fail "$variant" "an invalid choice was not refused" ;;
+  esac
+  bytes=$(printf '%s\n' "$output" | sed -n '/STARTED/{n;p;}' | tr -s ' ')
+  [ "$bytes" = " 3 9 0 0 0 0 1 0 0 0 0 0 0 7 0 0" ] ||
+    fail "$variant" "wordview not started with request 3 and the other bytes kept: '$bytes'"
+done
+exit "$failures"

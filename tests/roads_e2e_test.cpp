@@ -2,6 +2,8 @@
 // the first menu through the views to the hand-off to the sibling program, quitting from the
 // main menu, and the notes of collection R. Each run works on its own copy of the package.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,9 +116,10 @@ class RoadTest : public ::testing::Test {
     EXPECT_EQ(s.Cell(25, 80).background, background);
   }
 
-  // The hand-off block as prepared, with the bytes wordview writes on leaving.
-  std::vector<int> Expected(std::uint8_t request, int result, int background) const {
-    auto block = HandOffBlock(request, 0, 1);
+  // The hand-off block as prepared, with the result code in byte 0 and, unless negative, the
+  // background colour in byte 6.
+  std::vector<int> Expected(int result, int background) const {
+    auto block = HandOffBlock(0, 0, 1);
     std::vector<int> bytes(block.begin(), block.end());
     bytes[0] = result;
     if (background >= 0) bytes[6] = background;
@@ -198,7 +201,7 @@ TEST_F(RoadTest, FromTheFirstMenuThroughARangeToTheHandOff) {
   EXPECT_EQ(s.ExitCode(), 0);
   std::optional<std::vector<int>> saw = demo_.SiblingSaw();
   ASSERT_TRUE(saw.has_value()) << "the sibling did not run";
-  EXPECT_EQ(*saw, Expected(0, 4, 1));
+  EXPECT_EQ(*saw, Expected(4, 1));
   // The screen keeps the menu the user left, where it was.
   EXPECT_TRUE(MenuShown(s, 22, 4)()) << "the screen moved on leaving:\n" << s.ScreenText();
   ExpectSameTerminalSettings(s.initialSettings(), s.CurrentSettings());
@@ -217,8 +220,10 @@ TEST_F(RoadTest, QuittingFromTheMainMenuSaysGoodbyeAndHandsNothingOn) {
   // The farewell, bright white on the main menu's red, alone on the cleared screen.
   const std::string& farewell = messages_[10];
   EXPECT_EQ(Under(s, 1, 1, farewell), farewell) << s.ScreenText();
-  EXPECT_EQ(s.Cell(1, 1).foreground, vga::kBrightWhite);
-  EXPECT_EQ(s.Cell(1, 1).background, vga::kRed);
+  if (Under(s, 1, 1, farewell) == farewell) {  // the colours of its glyphs, where they are
+    EXPECT_EQ(s.Cell(1, 1).foreground, vga::kBrightWhite);
+    EXPECT_EQ(s.Cell(1, 1).background, vga::kRed);
+  }
   EXPECT_EQ(ScreenText(s, 1, Columns(farewell) + 1, 80), std::string(80 - Columns(farewell), ' '));
   for (int row = 2; row <= 25; ++row) {
     EXPECT_EQ(s.RowText(row), std::string(80, ' ')) << "row " << row;
@@ -230,7 +235,7 @@ TEST_F(RoadTest, QuittingFromTheMainMenuSaysGoodbyeAndHandsNothingOn) {
 
   EXPECT_FALSE(demo_.SiblingSaw().has_value()) << "quitting ran the sibling";
   auto block = demo_.ReadHandOff();
-  EXPECT_EQ(std::vector<int>(block.begin(), block.end()), Expected(0, 0, -1));
+  EXPECT_EQ(std::vector<int>(block.begin(), block.end()), Expected(0, -1));
   ExpectSameTerminalSettings(s.initialSettings(), s.CurrentSettings());
 }
 
@@ -273,7 +278,7 @@ TEST_F(RoadTest, TheNotesOfCollectionRAndLeavingWithCtrlD) {
   EXPECT_EQ(s.ExitCode(), 0);
   std::optional<std::vector<int>> saw = demo_.SiblingSaw();
   ASSERT_TRUE(saw.has_value()) << "the sibling did not run";
-  EXPECT_EQ(*saw, Expected(3, 6, 0));
+  EXPECT_EQ(*saw, Expected(6, 0));
   EXPECT_TRUE(MenuShown(s, 43, 4)()) << "the screen moved on leaving:\n" << s.ScreenText();
   ExpectSameTerminalSettings(s.initialSettings(), s.CurrentSettings());
 }

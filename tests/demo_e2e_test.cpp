@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {
@@ -21,13 +22,17 @@ TEST(DemoEndToEndTest, MakeDemoOpensTheGlossaryMenuAndQuitsCleanly) {
             {"-s", "--no-print-directory", "-C", WORDVIEW_SOURCE_DIR, "run-demo",
              "BUILD_DIR=" WORDVIEW_BUILD_DIR},
             WORDVIEW_SOURCE_DIR, TerminalEnvironment(true));
+  pid_t wordview = FindDescendant(s, s.pid(), "wordview", 15s);
+  ASSERT_NE(wordview, 0) << s.ScreenText();
   ASSERT_TRUE(s.WaitForText("Glossary of computing and typography", 15s)) << s.ScreenText();
   // Request 0 with display kind 0: the collection D scheme, bright white on blue.
   EXPECT_EQ(s.Cell(1, 1).background, (Rgb{0x00, 0x00, 0xAA}));
 
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s, wordview));
   s.Send("4");
   ASSERT_TRUE(s.WaitForText("main menu")) << s.ScreenText();
   EXPECT_EQ(s.Cell(1, 1).background, (Rgb{0xAA, 0x00, 0x00}));
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s, wordview));
   s.Send("5");
   ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 0);

@@ -163,8 +163,8 @@ std::array<std::uint8_t, 16> HandOffBlock(std::uint8_t request, std::uint8_t dis
   return block;
 }
 
-bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout) {
-  std::string path = "/proc/" + std::to_string(session.pid()) + "/syscall";
+bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout, pid_t program) {
+  std::string path = "/proc/" + std::to_string(program != 0 ? program : session.pid()) + "/syscall";
   return session.WaitFor(
       [&] {
         std::ifstream in(path);
@@ -180,6 +180,56 @@ bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout) {
         return false;
       },
       timeout);
+}
+
+namespace {
+
+// The parent and the command name of a process, from /proc/PID/stat.
+bool ReadProcessStat(pid_t pid, pid_t& parent, std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  auto open = stat.find('(');
+  auto close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return false;
+  name = stat.substr(open + 1, close - open - 1);
+  std::istringstream rest(stat.substr(close + 1));
+  char state = 0;
+  return static_cast<bool>(rest >> state >> parent);
+}
+
+bool Descends(pid_t pid, pid_t ancestor) {
+  for (int depth = 0; depth < 16 && pid > 1; ++depth) {
+    pid_t parent = 0;
+    std::string name;
+    if (!ReadProcessStat(pid, parent, name)) return false;
+    if (parent == ancestor) return true;
+    pid = parent;
+  }
+  return false;
+}
+
+}  // namespace
+
+pid_t FindDescendant(Session& session, pid_t ancestor, const std::string& name,
+                     std::chrono::milliseconds timeout) {
+  pid_t found = 0;
+  session.WaitFor(
+      [&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+          const std::string pidText = entry.path().filename().string();
+          if (pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+          pid_t pid = static_cast<pid_t>(std::stol(pidText));
+          pid_t parent = 0;
+          std::string command;
+          if (ReadProcessStat(pid, parent, command) && command == name && Descends(pid, ancestor)) {
+            found = pid;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+  return found;
 }
 
 bool SendWhenReady(Session& session, const std::function<bool()>& condition,

@@ -91,8 +91,15 @@ std::array<std::uint8_t, 16> HandOffBlock(std::uint8_t request, std::uint8_t dis
                                           std::uint8_t delayFactor);
 
 // Reads output until the program is blocked waiting for a key (a poll with no time limit),
-// so that the next key is not typed ahead of its read.
-bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout = 5s);
+// so that the next key is not typed ahead of its read. `program` is the process to watch
+// when the session runs wordview under another program (make); 0 watches the session's own.
+bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout = 5s,
+                         pid_t program = 0);
+
+// The first process below `ancestor` whose command name is `name`, waiting up to `timeout`
+// for it to appear while reading the session's output; 0 when none appears.
+pid_t FindDescendant(Session& session, pid_t ancestor, const std::string& name,
+                     std::chrono::milliseconds timeout = 5s);
 
 // Waits for `condition`, then for the key read, then types `keys`.
 bool SendWhenReady(Session& session, const std::function<bool()>& condition, std::string_view keys);

@@ -73,8 +73,10 @@ class UnixTerminal final : public Terminal {
   }
 
   std::string LookForKey() override {
-    Flush();
+    // Keys are taken before the screen goes out: a key pressed once the screen shows is
+    // never one the program saw as typed ahead of it (and may have discarded).
     ReadWithin(0);
+    Flush();
     if (auto key = decoder_.Next()) return *key;
     if (decoder_.Pending() && SteadyClock::now() - pendingSince_ >= kEscapeDelay) {
       decoder_.Expire();

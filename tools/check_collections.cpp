@@ -35,7 +35,6 @@ bool OnlyBlanksFrom(const std::string& bytes, std::size_t at) {
 
 class CollectionChecker {
  public:
-  // REQUIRES: `textFile` outlives the checker.
   CollectionChecker(char letter, const std::string& textFile, bool textFileMissing,
                     std::vector<Finding>& findings)
       : layout_(LayoutOf(letter)),
@@ -55,6 +54,11 @@ class CollectionChecker {
   bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
     SequentialFieldReader reader(wordFile);
     while (!reader.AtEnd()) {
+      if (entries.size() == kWordListCapacity) {
+        Add("", "more than " + std::to_string(kWordListCapacity) +
+                    " entries: wordview stops with error 6 (overflow) " + Opened());
+        return false;
+      }
       std::size_t start = reader.position();
       LoadedEntry entry;
       int fieldsRead = 0;
@@ -180,14 +184,9 @@ class CollectionChecker {
 
 void CheckCollection(char letter, const std::string& wordFile,
                      const std::optional<std::string>& textFile, std::vector<Finding>& findings) {
-  const std::string text = textFile.value_or("");
-  CollectionChecker check(letter, text, !textFile.has_value(), findings);
+  CollectionChecker check(letter, textFile.value_or(""), !textFile.has_value(), findings);
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
-  if (entries.size() > kWordListCapacity) {
-    check.Add("", std::to_string(entries.size()) + " entries: the word list holds " +
-                      std::to_string(kWordListCapacity));
-  }
   for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);
   if (letter == 'R') check.CheckNotes(entries);
 }

@@ -183,6 +183,7 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
   };
   SequentialFieldReader reader(bytes);
   int count = 0;
+  bool sentinelSeen = false;
   try {
     bool sentinel = false;
     for (int read = 0; read < kSentinelSearchLimit && !sentinel; ++read) {
@@ -196,10 +197,13 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
       add("",
           "no X999 in the first 100 fields: the headings are not read and the notes of "
           "collection R show without them");
+      texts.loaded = true;
       return;
     }
+    sentinelSeen = true;
     if (count > kMessageSlots) {
-      add("", std::to_string(count) + " messages before X999: the table holds 50");
+      add("", std::to_string(count) +
+                  " messages before X999: the table holds 50 and wordview drops the rest");
     }
     for (int heading = 0; heading < 2; ++heading) {
       std::string where = "heading " + std::to_string(heading + 1);
@@ -216,11 +220,14 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
     }
     texts.headingsRead = true;
   } catch (const FieldError&) {
-    add("", "the data ends after " + std::to_string(count) +
-                " fields, before X999 and the two headings have been read: wordview stops at "
-                "start with error 62 (input past end)");
+    add("", sentinelSeen ? "the data ends before both headings have been read after X999: "
+                           "wordview stops at start with error 62 (input past end)"
+                         : "the data ends after " + std::to_string(count) +
+                               " fields, before X999 and the two headings have been read: "
+                               "wordview stops at start with error 62 (input past end)");
     return;
   }
+  texts.loaded = true;
   if (count < kMessagesInUse) {
     add("", "only " + std::to_string(count) + " messages: messages " + std::to_string(count + 1) +
                 " to 45 show as empty text");

@@ -1,4 +1,5 @@
 // wordview itself in a terminal: what a person sees when the package is incomplete.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,10 @@ TEST(WordviewEndToEndTest, MissingDataFileShowsTheFatalLineAndRestoresTheTermina
   TemporaryDirectory empty;
   Session s(WORDVIEW_BINARY, {}, empty.path(), TerminalEnvironment(true));
   ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
-  if (s.output().find("not built yet") != std::string::npos) {
-    GTEST_SKIP() << "the start-up and the fatal-error report are not built into wordview yet";
-  }
   // Code 53 (file not found) at its step, in light grey on black, on the cleared screen.
-  std::string line = s.RowText(1);
-  EXPECT_TRUE(line.starts_with(" 53 LINE ")) << s.ScreenText();
+  // The line: code and step each with a leading and a trailing space, no prefix or suffix.
+  EXPECT_TRUE(std::regex_match(s.RowText(1), std::regex(" 53 LINE  [1-9][0-9]* +")))
+      << s.ScreenText();
   CellView digit = s.Cell(1, 2);
   EXPECT_EQ(digit.foreground, (Rgb{0xAA, 0xAA, 0xAA}));
   EXPECT_EQ(digit.background, (Rgb{0, 0, 0}));

@@ -1,6 +1,7 @@
 #include "platform/terminal/painter.h"
 
 #include <array>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -162,22 +163,77 @@ void Painter::PaintOutside(const Frame& frame, int rows, int columns, std::strin
   borderColumns_ = columns;
 }
 
-void Painter::PaintCells(const Frame& frame, std::string& out) {
+std::vector<Painter::Run> Painter::ChangedRuns(const Frame& frame) const {
+  std::vector<Run> runs;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      ScreenCell wanted = frame.At(row, column);
-      ShownCell& shown = shown_[(row - 1) * kScreenColumns + column - 1];
-      if (Shows(shown, wanted)) continue;
-      MoveTo(row, column, out);
-      SetAttribute(wanted.attribute, out);
-      out += Cp437GlyphUtf8(wanted.character);
-      shown.cell = wanted;
-      shown.known = Known::kExactly;
-      if (column < kScreenColumns) {
-        cursor_ = ScreenPosition{row, column + 1};
+      if (Shows(shown_[(row - 1) * kScreenColumns + column - 1], frame.At(row, column))) continue;
+      if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1) {
+        runs.back().last = column;
       } else {
-        cursor_.reset();
+        runs.push_back(Run{row, column, column});
       }
+    }
+  }
+  return runs;
+}
+
+void Painter::PaintCells(const Frame& frame, std::string& out) {
+  std::vector<Run> runs = ChangedRuns(frame);
+  // Drawn in reading order, the sides of a box cost a long move per row; drawn nearest
+  // first, a line feed and a backspace. Where there are few runs, both orders are tried and
+  // the shorter is sent.
+  if (runs.size() > 2 && runs.size() <= kMostRunsToOrder) {
+    Painter nearest = *this;
+    std::string nearestOut;
+    nearest.PaintRunsNearestFirst(frame, runs, nearestOut);
+    std::string inOrder;
+    for (const Run& run : runs) PaintRun(frame, run, inOrder);
+    if (nearestOut.size() < inOrder.size()) {
+      *this = nearest;
+      out += nearestOut;
+    } else {
+      out += inOrder;
+    }
+    return;
+  }
+  for (const Run& run : runs) PaintRun(frame, run, out);
+}
+
+void Painter::PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& runs,
+                                    std::string& out) {
+  std::vector<bool> done(runs.size(), false);
+  for (std::size_t painted = 0; painted < runs.size(); ++painted) {
+    std::size_t best = runs.size();
+    std::size_t bestCost = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      if (done[i]) continue;
+      std::uint8_t attribute = frame.At(runs[i].row, runs[i].first).attribute;
+      std::size_t cost = PlanMove(runs[i].row, runs[i].first).size() +
+                         PenChange(attribute & 15, Background(attribute), attribute >> 7).size();
+      if (best == runs.size() || cost < bestCost) {
+        best = i;
+        bestCost = cost;
+      }
+    }
+    done[best] = true;
+    PaintRun(frame, runs[best], out);
+  }
+}
+
+void Painter::PaintRun(const Frame& frame, const Run& run, std::string& out) {
+  for (int column = run.first; column <= run.last; ++column) {
+    ScreenCell wanted = frame.At(run.row, column);
+    ShownCell& shown = shown_[(run.row - 1) * kScreenColumns + column - 1];
+    MoveTo(run.row, column, out);
+    SetAttribute(wanted.attribute, out);
+    out += Cp437GlyphUtf8(wanted.character);
+    shown.cell = wanted;
+    shown.known = Known::kExactly;
+    if (column < kScreenColumns) {
+      cursor_ = ScreenPosition{run.row, column + 1};
+    } else {
+      cursor_.reset();
     }
   }
 }
@@ -197,52 +253,66 @@ void Painter::PaintCursor(const Frame& frame, int columns, std::string& out) {
   }
 }
 
-void Painter::MoveTo(int row, int column, std::string& out) {
-  if (cursor_ && cursor_->row == row && cursor_->column == column) return;
+bool Painter::DrawnInPen(const ShownCell& shown) const {
+  std::uint8_t a = shown.cell.attribute;
+  return shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
+         pen_.background == Background(a) && pen_.blink == (a >> 7);
+}
+
+bool Painter::BlankInPen(const ShownCell& shown) const {
+  std::uint8_t a = shown.cell.attribute;
+  bool blank = shown.known == Known::kErased ||
+               (shown.known == Known::kExactly && IsBlank(shown.cell.character) && (a & 0x80) == 0);
+  return blank && pen_.background == Background(a) && pen_.blink == 0;
+}
+
+std::string Painter::PlanMove(int row, int column, bool* writesCellsAgain) const {
+  if (writesCellsAgain != nullptr) *writesCellsAgain = false;
+  if (cursor_ && cursor_->row == row && cursor_->column == column) return {};
   std::string best = "\x1b[";
   if (row != 1 || column != 1) {
     best += std::to_string(row);
     if (column != 1) best += ';' + std::to_string(column);
   }
   best += 'H';
-  if (cursor_) {
-    std::string relative = RowMove(cursor_->row, row) + ColumnMove(cursor_->column, column);
-    if (relative.size() < best.size()) best = relative;
-    // Along a row, writing the cells in between again can be shorter than a move: cells
-    // drawn in the current colours, and blanks of the current background (a blank shows no
-    // foreground, so it stays what it was).
-    if (row == cursor_->row && column > cursor_->column && row <= kScreenRows &&
-        column <= kScreenColumns + 1) {
-      std::string again;
-      bool usable = true;
-      for (int c = cursor_->column; c < column && usable && again.size() < best.size(); ++c) {
-        const ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
-        std::uint8_t a = shown.cell.attribute;
-        bool blank =
-            shown.known == Known::kErased ||
-            (shown.known == Known::kExactly && IsBlank(shown.cell.character) && (a & 0x80) == 0);
-        if (shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
-            pen_.background == Background(a) && pen_.blink == (a >> 7)) {
-          again += Cp437GlyphUtf8(shown.cell.character);
-        } else if (blank && pen_.background == Background(a) && pen_.blink == 0) {
-          again += ' ';
-        } else {
-          usable = false;
-        }
-      }
-      if (usable && again.size() < best.size()) {
-        for (int c = cursor_->column; c < column; ++c) {
-          ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
-          std::uint8_t a = shown.cell.attribute;
-          bool drawnInPen = shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
-                            pen_.background == Background(a) && pen_.blink == (a >> 7);
-          if (!drawnInPen) shown.known = Known::kErased;
-        }
-        best = again;
+  if (!cursor_) return best;
+  std::string relative = RowMove(cursor_->row, row) + ColumnMove(cursor_->column, column);
+  if (relative.size() < best.size()) best = relative;
+  // Along a row, writing the cells in between again can be shorter than a move: cells
+  // drawn in the current colours, and blanks of the current background (a blank shows no
+  // foreground, so it stays what it was).
+  if (row == cursor_->row && column > cursor_->column && row <= kScreenRows &&
+      column <= kScreenColumns + 1) {
+    std::string again;
+    for (int c = cursor_->column; c < column; ++c) {
+      if (again.size() >= best.size()) return best;
+      const ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
+      if (DrawnInPen(shown)) {
+        again += Cp437GlyphUtf8(shown.cell.character);
+      } else if (BlankInPen(shown)) {
+        again += ' ';
+      } else {
+        return best;
       }
     }
+    if (again.size() < best.size()) {
+      if (writesCellsAgain != nullptr) *writesCellsAgain = true;
+      best = again;
+    }
   }
-  out += best;
+  return best;
+}
+
+void Painter::MoveTo(int row, int column, std::string& out) {
+  bool writesCellsAgain = false;
+  out += PlanMove(row, column, &writesCellsAgain);
+  if (writesCellsAgain) {
+    // Blanks written again in the current pen are still blanks of that background.
+    for (int c = cursor_->column; c < column; ++c) {
+      ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
+      if (!DrawnInPen(shown)) shown.known = Known::kErased;
+    }
+  }
   cursor_ = ScreenPosition{row, column};
 }
 
@@ -250,7 +320,7 @@ void Painter::SetAttribute(std::uint8_t attribute, std::string& out) {
   SetPen(attribute & 15, Background(attribute), attribute >> 7, out);
 }
 
-void Painter::SetPen(int foreground, int background, int blink, std::string& out) {
+std::string Painter::PenChange(int foreground, int background, int blink) const {
   std::string parameters;
   auto add = [&parameters](const std::string& p) {
     if (!parameters.empty()) parameters += ';';
@@ -271,8 +341,12 @@ void Painter::SetPen(int foreground, int background, int blink, std::string& out
     add(p);
   }
   if (blink >= 0 && blink != pen_.blink) add(blink ? "5" : "25");
-  if (parameters.empty()) return;
-  out += "\x1b[" + parameters + "m";
+  if (parameters.empty()) return {};
+  return "\x1b[" + parameters + "m";
+}
+
+void Painter::SetPen(int foreground, int background, int blink, std::string& out) {
+  out += PenChange(foreground, background, blink);
   if (foreground >= 0) pen_.foreground = foreground;
   if (background >= 0) pen_.background = background;
   if (blink >= 0) pen_.blink = blink;

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/colours.h"
 #include "platform/terminal/screen_model.h"
@@ -45,14 +46,32 @@ class Painter {
   };
   static constexpr int kDefaultBackground = 16;
 
+  // A stretch of changed cells on one row, columns first to last.
+  struct Run {
+    int row;
+    int first;
+    int last;
+  };
+  // Above this many runs, they are drawn in reading order only.
+  static constexpr std::size_t kMostRunsToOrder = 96;
+
   static int MostCommonBackground(const Frame& frame);
   bool Shows(const ShownCell& shown, ScreenCell wanted) const;
   bool ErasingIsShorter(const Frame& frame) const;
   void EraseAll(const Frame& frame, std::string& out);
   void PaintOutside(const Frame& frame, int rows, int columns, std::string& out);
+  std::vector<Run> ChangedRuns(const Frame& frame) const;
   void PaintCells(const Frame& frame, std::string& out);
+  void PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& runs, std::string& out);
+  void PaintRun(const Frame& frame, const Run& run, std::string& out);
   void PaintCursor(const Frame& frame, int columns, std::string& out);
+  bool DrawnInPen(const ShownCell& shown) const;
+  bool BlankInPen(const ShownCell& shown) const;
+  // The shortest bytes that take the cursor to a cell; `writesCellsAgain` tells whether
+  // they do it by writing the cells in between once more.
+  std::string PlanMove(int row, int column, bool* writesCellsAgain = nullptr) const;
   void MoveTo(int row, int column, std::string& out);
+  std::string PenChange(int foreground, int background, int blink) const;
   void SetPen(int foreground, int background, int blink, std::string& out);
   void SetAttribute(std::uint8_t attribute, std::string& out);
 

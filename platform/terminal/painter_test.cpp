@@ -251,6 +251,28 @@ TEST_P(PainterTest, ANewScreenCostsLittleMoreThanWhatItShows) {
   EXPECT_LE(out.size(), text.size() + 80) << out;
 }
 
+TEST_P(PainterTest, TheSidesOfABoxAreDrawnDownwards) {
+  ColourMode mode = GetParam();
+  Emulator emulator(25, 80);
+  Painter painter(mode);
+  Frame frame;
+  std::string out;
+  painter.Paint(frame, 25, 80, out);
+  emulator.Take(out);
+  for (int row = 5; row <= 14; ++row) {
+    frame.At(row, 20) = {0xBA, 0x0E};
+    frame.At(row, 60) = {0xBA, 0x0E};
+  }
+  out.clear();
+  painter.Paint(frame, 25, 80, out);
+  emulator.Take(out);
+  ExpectShows(emulator, frame, mode, palette_);
+  // 20 glyphs of 3 bytes; each next one a line feed and a backspace away (or a line up and
+  // a backspace), a jump to each side, one colour change. Row by row it would be a long
+  // move for every glyph.
+  EXPECT_LE(out.size(), 60u + 9 * 2 + 9 * 4 + 2 * 8 + 20) << out;
+}
+
 TEST_P(PainterTest, AForgottenTerminalGetsItsCursorBack) {
   Emulator emulator(25, 80);
   Painter painter(GetParam());

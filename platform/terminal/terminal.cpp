@@ -73,8 +73,10 @@ class UnixTerminal final : public Terminal {
   }
 
   std::string LookForKey() override {
-    Flush();
+    // Keys are taken before the screen goes out: a key pressed once the screen shows is
+    // never one the program saw as typed ahead of it (and may have discarded).
     ReadWithin(0);
+    Flush();
     if (auto key = decoder_.Next()) return *key;
     if (decoder_.Pending() && SteadyClock::now() - pendingSince_ >= kEscapeDelay) {
       decoder_.Expire();
@@ -102,7 +104,8 @@ class UnixTerminal final : public Terminal {
 
   void Flush() override {
     if (restored_) return;
-    if (resizeNoted_) TakeSize();
+    // A resize is noticed here too, so that a long pause shows the redrawn screen.
+    if (DrainResizePipe() || resizeNoted_) TakeSize();
     if (tooSmall_) return;
     std::string out;
     painter_.Paint(model_.frame(), rows_, columns_, out);
@@ -138,12 +141,7 @@ class UnixTerminal final : public Terminal {
       if (errno == EINTR) return;
       throw PlatformError(kTerminalGone, "the terminal cannot be read");
     }
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (read(resizeRead_, drain, sizeof drain) > 0) {
-      }
-      resizeNoted_ = true;
-    }
+    if ((fds[1].revents & POLLIN) && DrainResizePipe()) resizeNoted_ = true;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char bytes[512];
       ssize_t n = read(kInput, bytes, sizeof bytes);
@@ -152,6 +150,14 @@ class UnixTerminal final : public Terminal {
       if (!decoder_.Pending()) pendingSince_ = SteadyClock::now();
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
     }
+  }
+
+  // Empties the resize pipe; true when a resize had been signalled.
+  bool DrainResizePipe() {
+    char drain[64];
+    bool resized = false;
+    while (read(resizeRead_, drain, sizeof drain) > 0) resized = true;
+    return resized;
   }
 
   // Reads the terminal's size. Large enough: everything is drawn anew at the next flush.

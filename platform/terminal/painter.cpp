@@ -62,7 +62,7 @@ int LastUsedRow(const Frame& frame) {
   for (int row = kScreenRows; row >= 1; --row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell& cell = frame.At(row, column);
-      if (!IsBlank(cell.character) || Background(cell.attribute) != 0) return row;
+      if (!IsBlank(cell.character)) return row;
     }
   }
   return 0;

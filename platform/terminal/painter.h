@@ -90,8 +90,10 @@ class Painter {
   int borderColumns_ = 0;
 };
 
-// The lowest row on which something is visible: a glyph, or a background other than black.
-// 0 when the whole screen is blank black.
+// The lowest row that holds a glyph other than a blank, whatever its colours: the shell's
+// prompt goes below it when the program ends. A screen cleared in colour (the farewell on red)
+// does not count as written, or the prompt would scroll the screen's top line away.
+// 0 when no row holds a glyph.
 int LastUsedRow(const Frame& frame);
 
 }  // namespace wordview

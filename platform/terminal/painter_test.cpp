@@ -320,16 +320,19 @@ TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
   EXPECT_EQ(ToRgb(emulator.Cell(25, 80).bg), VgaColour(1));
 }
 
-TEST(LastUsedRowTest, TheLowestRowWithSomethingVisible) {
+TEST(LastUsedRowTest, TheLowestRowWithAGlyphWhateverTheColours) {
   Frame frame;
   EXPECT_EQ(LastUsedRow(frame), 0);
   frame.At(3, 80) = {'x', 7};
   EXPECT_EQ(LastUsedRow(frame), 3);
-  frame.At(7, 1) = {' ', 0x10};  // a blue blank shows
-  EXPECT_EQ(LastUsedRow(frame), 7);
-  frame.At(9, 1) = {255, 0x0F};  // a blank glyph in black does not
-  EXPECT_EQ(LastUsedRow(frame), 7);
-  frame.cells.fill({' ', 0x17});
+  frame.At(7, 1) = {' ', 0x10};  // a blue blank is no text
+  EXPECT_EQ(LastUsedRow(frame), 3);
+  frame.At(9, 1) = {255, 0x4F};  // nor a blank glyph on red
+  EXPECT_EQ(LastUsedRow(frame), 3);
+  frame.cells.fill({' ', 0x4F});  // a screen cleared in red, the farewell on row 1
+  frame.At(1, 1) = {'G', 0x4F};
+  EXPECT_EQ(LastUsedRow(frame), 1);
+  frame.At(25, 80) = {0xDB, 0x4F};
   EXPECT_EQ(LastUsedRow(frame), 25);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "screen/boxes.h"
 #include "screen/console.h"
 #include "screen/cursor_colours.h"
 #include "screen/fast_write.h"
@@ -70,13 +71,11 @@ void FullRead(Program& program) {
   LineState& lines = program.lines;
   if (lines.messagePending) {
     lines.messagePending = false;
-    Locate(program, lines.messageRow, 1, Step::kFullReadMessageRow);
-    FastWrite(program, program.video.writeAttribute, program.text.blankLine);
+    BlankRow(program, lines.messageRow, Step::kFullReadMessageRow);
   }
   if (lines.hintPending) {
     lines.hintPending = false;
-    Locate(program, shell.hintRow, 1, Step::kFullReadHintRow);
-    FastWrite(program, program.video.writeAttribute, program.text.blankLine);
+    BlankRow(program, shell.hintRow, Step::kFullReadHintRow);
   }
   Locate(program, shell.savedCursorRow, shell.savedCursorColumn, Step::kFullRead);
   program.keys.discardTypeAhead = false;

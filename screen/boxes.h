@@ -9,7 +9,10 @@ namespace wordview {
 
 struct Program;
 
+// Draws the frame of boxTop, boxLeft, boxWidth, boxHeight with a blank interior; the console
+// is left at the start of the bottom edge.
 void DrawBox(Program& program);
+// Blanks the rows clearFromRow to clearToRow; nothing when the range is empty.
 void ClearRows(Program& program);
 // Blanks one whole row in writeAttribute; the console is left at its column 1. A row outside
 // 1-25 is error 5 at `step`.

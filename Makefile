@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core
 
-.PHONY: all deps configure build demo test sanitize-test fuzz-smoke bench screenshots clean
+.PHONY: all deps configure build demo run-demo test sanitize-test fuzz-smoke bench screenshots clean
 
 all: build
 
@@ -46,6 +46,10 @@ build: configure
 # display kind 0 (the colour schemes) and delay factor 5, so that each pause is seen (the
 # mark of a chosen item stays half a second).
 demo: build
+	@$(MAKE) --no-print-directory run-demo
+
+# The demo on what is built already, without the set-up (the end-to-end tests use this).
+run-demo:
 	$(BUILD_DIR)/tools/wordview-handoff examples/demo/HANDOFF.BIN \
 	  --request 0 --display-kind 0 --delay-factor 5 >/dev/null
 	cd examples/demo && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) $(abspath $(BUILD_DIR))/wordview

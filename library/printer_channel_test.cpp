@@ -25,15 +25,26 @@ TEST(PrinterChannelTest, ShapesEveryLineOfTheStream) {
       {"a carriage return becomes a line end", 5, "A\rB", "A\r\nB", 1},
       {"a line feed stays alone", 5, "A\n", "A\n", 6},
       {"control codes do not count", 0, "\x0E\x12" + eighty, "\x0E\x12" + eighty + "\r\n", 0},
-      {"the letter of an ESC command does", 0, "\x1B" "E" + eighty,
-       "\x1B" "E" + eighty.substr(1) + "\r\nx", 1},
+      {"the letter of an ESC command does", 0,
+       "\x1B"
+       "E" +
+           eighty,
+       "\x1B"
+       "E" +
+           eighty.substr(1) + "\r\nx",
+       1},
       {"the 80th character ends the line", 0, eighty, eighty + "\r\n", 0},
       {"the 81st goes on the next line", 0, eighty + "y", eighty + "\r\ny", 1},
-      {"a text that fills the room stays", 70, std::string(10, 'z'),
-       std::string(10, 'z') + "\r\n", 0},
+      {"a text that fills the room stays", 70, std::string(10, 'z'), std::string(10, 'z') + "\r\n",
+       0},
       {"a text longer than the room moves on", 70, std::string(11, 'z'),
        "\r\n" + std::string(11, 'z'), 11},
-      {"its length counts control codes", 77, "\x12" "ab\x14", "\r\n\x12" "ab\x14", 2},
+      {"its length counts control codes", 77,
+       "\x12"
+       "ab\x14",
+       "\r\n\x12"
+       "ab\x14",
+       2},
       {"an empty line takes any text", 0, std::string(100, 'q'),
        std::string(80, 'q') + "\r\n" + std::string(20, 'q'), 20},
       {"codes above 127 are printable", 79, "\xC4", "\xC4\r\n", 0},
@@ -61,8 +72,8 @@ TEST(PrinterChannelTest, LineEndIsCarriageReturnAndLineFeed) {
 
 TEST(PrinterChannelTest, APrinterFailureIsTheProgramsErrorWithItsCode) {
   for (PrinterCondition condition :
-       {PrinterCondition::kTimeOut, PrinterCondition::kDeviceFault,
-        PrinterCondition::kOutOfPaper, PrinterCondition::kUnavailable}) {
+       {PrinterCondition::kTimeOut, PrinterCondition::kDeviceFault, PrinterCondition::kOutOfPaper,
+        PrinterCondition::kUnavailable}) {
     SCOPED_TRACE(static_cast<int>(condition));
     MemoryMachine machine;
     Program program(machine.platform());

@@ -9,6 +9,7 @@
 
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/screen_golden.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
 
@@ -516,6 +517,29 @@ TEST(PrintListTest, AnErrorBeforeTheJobIsArmedGoesOnToTheFatalReport) {
   EXPECT_THROW(PrintList(job.program), ProgramError);
   EXPECT_EQ(job.bytes(), "");
   job.ExpectLeft();
+}
+
+TEST(PrintListTest, TheScreensOfAJobThatRunsOutOfPaper) {
+  Job job;
+  std::vector<TestEntry> entries = Entries(12, 3);
+  job.Load(entries);
+  job.printer.failText = " 2 ";  // the page number in the header of page 2
+  job.printer.failCondition = PrinterCondition::kOutOfPaper;
+  job.printer.failuresLeft = 1;
+  job.machine.keyboard.Type("\r").Type("\r");
+  PrintList(job.program);
+  // The dialogue, the message under the title as the test line was tried again, and the
+  // banner of the job started over, at its end.
+  const std::vector<ScreenSnapshot>& screens = job.printer.screens;
+  ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 2u);
+  EXPECT_TRUE(
+      MatchesGolden(job.machine.keyboard.waitScreens()[0], "library/golden/print_dialogue.txt"));
+  auto retry = std::find_if(screens.begin(), screens.end(), [](const ScreenSnapshot& screen) {
+    return screen.RowText(20, 19, 28) == "The printer is out of paper.";
+  });
+  ASSERT_NE(retry, screens.end());
+  EXPECT_TRUE(MatchesGolden(*retry, "library/golden/print_out_of_paper.txt"));
+  EXPECT_TRUE(MatchesGolden(job.machine.screen.state(), "library/golden/print_banner.txt"));
 }
 
 }  // namespace

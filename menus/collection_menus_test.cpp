@@ -82,6 +82,27 @@ TEST(CollectionREntryTest, ShowsTheEntryOfTheDigitUnderItsHeading) {
   }
 }
 
+TEST(CollectionREntryTest, ClosingPromptReplacesTheLastLineOfAFullScreenEntry) {
+  // Entry "2" of 24 lines in eight records: under its heading the lines fill rows 2 to 25.
+  TestRun run(3, 0, 1);
+  std::string records;
+  for (int record = 1; record <= 8; ++record) {
+    std::vector<std::string> lines;
+    for (int j = 1; j <= 3; ++j) lines.push_back(TestEntryLine('R', 2, 3 * (record - 1) + j));
+    records += TextRecord(78, lines);
+  }
+  run.machine.files.files["RTEXT.DAT"] = records;
+  run.machine.files.files["PWORDSRf.DAT"] = WordEntry("2", 24, {1, 2, 3, 4, 5, 6, 7, 8});
+  run.keys().Type("2");
+  EXPECT_FALSE(run.Run().has_value());
+  const ScreenSnapshot& screen = run.LastWait();
+  EXPECT_EQ(screen.RowText(1, 1, 17), "    First heading");
+  for (int line = 1; line <= 23; ++line) {
+    EXPECT_EQ(screen.RowText(line + 1, 1, 78), ShownLine(2, line)) << "line " << line;
+  }
+  EXPECT_EQ(screen.RowText(25), "   Press a key " + std::string(65, ' '));
+}
+
 TEST(CollectionREntryTest, NegativeHeadingIndentEndsInTheFatalReport) {
   // A heading cannot be written behind a negative number of blanks: error 5 at the heading's
   // own step, reported instead of showing a heading that is not in the file.

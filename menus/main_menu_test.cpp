@@ -73,6 +73,9 @@ const SpecialKeyCase kSpecialKeyCases[] = {
     {"whole view Ctrl+R", 0, {"2"}, kCtrlR, 4, 1, nullptr, 0},
     {"whole view Ctrl+D", 0, {"2"}, kCtrlD, 6, 1, nullptr, 0},
     {"whole view Ctrl+B", 0, {"2"}, kCtrlB, 0, 0, kCollectionDTitle, 1},
+    // At the first question of the printing dialogue.
+    {"printing Ctrl+R", 0, {"3"}, kCtrlR, 4, 1, nullptr, 0},
+    {"printing Ctrl+N", 0, {"3"}, kCtrlN, 0, 0, kCollectionDTitle, 1},
     // At the closing prompt under a collection R entry.
     {"R entry Ctrl+R", 3, {"2"}, kCtrlR, 4, 0, nullptr, 0},
     {"R entry Ctrl+D", 3, {"2"}, kCtrlD, 6, 0, nullptr, 0},

@@ -88,7 +88,7 @@ TEST_P(FourItemMenuTest, DrawsTheCollectionDMenuCellByCell) {
   EXPECT_EQ(screen.At(4, kDLeft + 5).attribute, look.panel);
   // Item k: three lines from row 3k + 3; the middle one carries the digit.
   EXPECT_EQ(screen.RowBytes(6, kDLeft + 6, 5), "\xDA\xC4\xC4\xC4\xBF");
-  EXPECT_EQ(screen.RowBytes(16, kDLeft + 6, 17), "\xB3 4 \xB3 Main menu");
+  EXPECT_EQ(screen.RowBytes(16, kDLeft + 6, 15), "\xB3 4 \xB3 Main menu");
   EXPECT_EQ(screen.RowBytes(17, kDLeft + 6, 5), "\xC0\xC4\xC4\xC4\xD9");
   EXPECT_EQ(screen.At(16, kDLeft + 8).attribute, look.item);
   // Prompt on row 20 from column L + 7 in the prompt colours, the rest of the row normal.
@@ -124,7 +124,7 @@ TEST_P(FiveItemMenuTest, DrawsTheMainMenuCellByCell) {
   EXPECT_EQ(screen.At(21, kMainLeft).attribute, look.panel);
   EXPECT_EQ(screen.RowText(4, kMainLeft + 6, 13), "THE MAIN MENU");
   EXPECT_EQ(screen.At(4, kMainLeft + 6).attribute, look.title);
-  EXPECT_EQ(screen.RowBytes(19, kMainLeft + 6, 12), "\xB3 5 \xB3 Quit");
+  EXPECT_EQ(screen.RowBytes(19, kMainLeft + 6, 10), "\xB3 5 \xB3 Quit");
   EXPECT_EQ(screen.At(19, kMainLeft + 6).attribute, look.item);
   EXPECT_EQ(screen.RowText(kMainPromptRow, kMainLeft + 7, 14), " Your choice: ");
   EXPECT_EQ(screen.At(kMainPromptRow, kMainLeft + 7).attribute, look.prompt);
@@ -147,30 +147,33 @@ void PrepareCollectionDMenu(TestRun& run, int displayKind, int delayFactor) {
 }
 
 TEST(SelectorCallTest, AcceptedDigitMarksItsItemAndClearsTheRowsBelowThePanel) {
-  for (int item = 1; item <= 4; ++item) {
-    SCOPED_TRACE("item " + std::to_string(item));
-    TestRun fresh;
-    PrepareCollectionDMenu(fresh, 0, 2);
-    fresh.keys().Type(std::to_string(item));
-    MenuSelector(fresh.program);
+  for (const MenuLook& look : kCollectionDLooks) {
+    for (int item = 1; item <= 4; ++item) {
+      SCOPED_TRACE(std::string(look.name) + ", item " + std::to_string(item));
+      TestRun run;
+      PrepareCollectionDMenu(run, look.displayKind, 2);
+      run.keys().Type(std::to_string(item));
+      MenuSelector(run.program);
 
-    EXPECT_EQ(fresh.program.menu.menuChoice, item);
-    EXPECT_EQ(fresh.program.keys.specialKey, kSpecialNone);
-    const ScreenSnapshot& screen = fresh.Screen();
-    const int row = 2 + 2 + 3 * item;
-    EXPECT_EQ(screen.RowText(row, kDLeft + 7, 3), " " + std::to_string(item) + " ");
-    for (int column = kDLeft + 7; column < kDLeft + 10; ++column) {
-      EXPECT_EQ(screen.At(row, column).attribute, 0x4E) << "column " << column;
+      EXPECT_EQ(run.program.menu.menuChoice, item);
+      EXPECT_EQ(run.program.keys.specialKey, kSpecialNone);
+      const ScreenSnapshot& screen = run.Screen();
+      const int row = 2 + 2 + 3 * item;
+      EXPECT_EQ(screen.RowText(row, kDLeft + 7, 3), " " + std::to_string(item) + " ");
+      for (int column = kDLeft + 7; column < kDLeft + 10; ++column) {
+        EXPECT_EQ(screen.At(row, column).attribute, look.mark) << "column " << column;
+      }
+      // The frame text on either side keeps the item colour.
+      EXPECT_EQ(screen.At(row, kDLeft + 6).attribute, look.item);
+      EXPECT_EQ(screen.At(row, kDLeft + 10).attribute, look.item);
+      for (int r = kDPromptRow; r <= 25; ++r) {
+        EXPECT_EQ(screen.RowText(r), std::string(80, ' ')) << "row " << r;
+        EXPECT_EQ(screen.At(r, 1).attribute, look.normal) << "row " << r;
+      }
+      EXPECT_FALSE(screen.cursorShown);
+      // The pause after the mark: delayFactor x 1000 counts.
+      EXPECT_EQ(run.machine.clock.total(), 2000);
     }
-    EXPECT_EQ(screen.At(row, kDLeft + 6).attribute, 0x4F);  // the frame text keeps its colour
-    EXPECT_EQ(screen.At(row, kDLeft + 10).attribute, 0x4F);
-    for (int r = kDPromptRow; r <= 25; ++r) {
-      EXPECT_EQ(screen.RowText(r), std::string(80, ' ')) << "row " << r;
-      EXPECT_EQ(screen.At(r, 1).attribute, 0x1F) << "row " << r;
-    }
-    EXPECT_FALSE(screen.cursorShown);
-    // The pause after the mark: delayFactor x 1000 counts.
-    EXPECT_EQ(fresh.machine.clock.total(), 2000);
   }
 }
 

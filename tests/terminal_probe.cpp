@@ -2,11 +2,12 @@
 // draws every character code in several attributes, a text full of control bytes, and
 // echoes the codes of each key it receives, all through the Terminal alone.
 //
-// Keys with a meaning of their own (each is echoed first):
+// Keys with a meaning of their own:
 //   Q  end as wordview ends (flush, restore, exit 0)
 //   Z  stop reading keys for a minute (keys typed now stay unread)
 //   M  a new menu-like screen: cleared in another colour, a panel with items
 //   L  one line of the menu screen changed
+// M and L are not echoed, so that the flush after them holds their change alone.
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,7 +153,8 @@ int main() {
   for (;;) {
     MARK_WAIT();
     std::string key = t.WaitForKey();
-    EchoKey(t, ++count, key);
+    ++count;
+    if (key != "M" && key != "L") EchoKey(t, count, key);
     if (key == "Q") break;
     if (key == "Z") {
       WriteText(t, 23, 1, "sleeping", 0x07);

@@ -54,6 +54,11 @@ class CollectionChecker {
   bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
     SequentialFieldReader reader(wordFile);
     while (!reader.AtEnd()) {
+      if (entries.size() == kWordListCapacity) {
+        Add("", "more than " + std::to_string(kWordListCapacity) +
+                    " entries: wordview stops with error 6 (overflow) " + Opened());
+        return false;
+      }
       std::size_t start = reader.position();
       LoadedEntry entry;
       int fieldsRead = 0;
@@ -170,7 +175,7 @@ class CollectionChecker {
 
  private:
   const CollectionLayout& layout_;
-  const std::string& textFile_;
+  std::string textFile_;  // a copy: the caller may pass a temporary
   bool textFileMissing_;
   std::vector<Finding>& findings_;
 };
@@ -182,10 +187,6 @@ void CheckCollection(char letter, const std::string& wordFile,
   CollectionChecker check(letter, textFile.value_or(""), !textFile.has_value(), findings);
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
-  if (entries.size() > kWordListCapacity) {
-    check.Add("", std::to_string(entries.size()) + " entries: the word list holds " +
-                      std::to_string(kWordListCapacity));
-  }
   for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);
   if (letter == 'R') check.CheckNotes(entries);
 }

@@ -1,6 +1,5 @@
 // The checks of RODARIZA.DAT and INIT.DAT: whether the program can load them, and whether each
 // message fits the place where the program shows it.
-#include <algorithm>
 #include <string>
 
 #include "shell/field_reader.h"
@@ -14,82 +13,58 @@ namespace {
 constexpr int kScreenColumns = 80;
 constexpr int kMessagesInUse = 45;
 
-// What each message is for, as the findings name it.
-std::string Role(int number) {
-  switch (number) {
-    case 1:
-      return "label of the first word";
-    case 2:
-      return "page-full notice";
-    case 3:
-      return "end-of-list notice";
-    case 4:
-    case 5:
-    case 6:
-      return "printing notice";
-    case 7:
-    case 8:
-      return "printing banner";
-    case 9:
-      return "title of the viewer and printing screens";
-    case 10:
-      return "farewell text";
-    case 11:
-      return "line above each menu item";
-    case 12:
-      return "line below each menu item";
-    case 13:
-      return "text before an item's digit";
-    case 14:
-      return "text after an item's digit";
-    case 15:
-      return "hint after an empty range";
-    case 16:
-      return "menu prompt";
-    case 21:
-      return "collection D menu: invalid choice";
-    case 22:
-      return "title of the collection D menu";
-    case 23:
-      return "prompt for the first word";
-    case 24:
-      return "prompt for the last word";
-    case 25:
-      return "last word before the first";
-    case 26:
-      return "no word in the range";
-    case 27:
-    case 28:
-    case 29:
-      return "printer error";
-    case 30:
-      return "printed page header";
-    case 36:
-      return "title of the main menu";
-    case 37:
-      return "main menu: invalid choice";
-    case 42:
-      return "collection R menu: invalid choice";
-    case 43:
-      return "title of the collection R menu";
-    case 44:
-      return "prompt under a collection R note";
-    case 45:
-      return "answer too long";
-    default:
-      break;
-  }
-  if (number >= 17 && number <= 20)
-    return "item " + std::to_string(number - 16) + " of the collection D menu";
-  if (number >= 31 && number <= 35)
-    return "item " + std::to_string(number - 30) + " of the main menu";
-  if (number >= 38 && number <= 41)
-    return "item " + std::to_string(number - 37) + " of the collection R menu";
-  return "not used";
-}
+// What each message is for, as the findings name it; index 0 is unused.
+constexpr const char* kRoles[kMessagesInUse + 1] = {
+    "",
+    "label of the first word",
+    "page-full notice",
+    "end-of-list notice",
+    "printing notice",
+    "printing notice",
+    "printing notice",
+    "printing banner",
+    "printing banner",
+    "title of the viewer and printing screens",
+    "farewell text",
+    "line above each menu item",
+    "line below each menu item",
+    "text before an item's digit",
+    "text after an item's digit",
+    "hint after an empty range",
+    "menu prompt",
+    "item 1 of the collection D menu",
+    "item 2 of the collection D menu",
+    "item 3 of the collection D menu",
+    "item 4 of the collection D menu",
+    "collection D menu: invalid choice",
+    "title of the collection D menu",
+    "prompt for the first word",
+    "prompt for the last word",
+    "last word before the first",
+    "no word in the range",
+    "printer error",
+    "printer error",
+    "printer error",
+    "printed page header",
+    "item 1 of the main menu",
+    "item 2 of the main menu",
+    "item 3 of the main menu",
+    "item 4 of the main menu",
+    "item 5 of the main menu",
+    "title of the main menu",
+    "main menu: invalid choice",
+    "item 1 of the collection R menu",
+    "item 2 of the collection R menu",
+    "item 3 of the collection R menu",
+    "item 4 of the collection R menu",
+    "collection R menu: invalid choice",
+    "title of the collection R menu",
+    "prompt under a collection R note",
+    "answer too long",
+};
 
 std::string MessageWhere(int number) {
-  return "message " + std::to_string(number) + " (" + Role(number) + ")";
+  return "message " + std::to_string(number) + " (" + kRoles[number] + ")";
 }
 
 std::string Characters(std::size_t length) {
@@ -208,6 +183,7 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
   };
   SequentialFieldReader reader(bytes);
   int count = 0;
+  bool sentinelSeen = false;
   try {
     bool sentinel = false;
     for (int read = 0; read < kSentinelSearchLimit && !sentinel; ++read) {
@@ -221,10 +197,13 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
       add("",
           "no X999 in the first 100 fields: the headings are not read and the notes of "
           "collection R show without them");
+      texts.loaded = true;
       return;
     }
+    sentinelSeen = true;
     if (count > kMessageSlots) {
-      add("", std::to_string(count) + " messages before X999: the table holds 50");
+      add("", std::to_string(count) +
+                  " messages before X999: the table holds 50 and wordview drops the rest");
     }
     for (int heading = 0; heading < 2; ++heading) {
       std::string where = "heading " + std::to_string(heading + 1);
@@ -241,11 +220,14 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
     }
     texts.headingsRead = true;
   } catch (const FieldError&) {
-    add("", "the data ends after " + std::to_string(count) +
-                " fields, before X999 and the two headings have been read: wordview stops at "
-                "start with error 62 (input past end)");
+    add("", sentinelSeen ? "the data ends before both headings have been read after X999: "
+                           "wordview stops at start with error 62 (input past end)"
+                         : "the data ends after " + std::to_string(count) +
+                               " fields, before X999 and the two headings have been read: "
+                               "wordview stops at start with error 62 (input past end)");
     return;
   }
+  texts.loaded = true;
   if (count < kMessagesInUse) {
     add("", "only " + std::to_string(count) + " messages: messages " + std::to_string(count + 1) +
                 " to 45 show as empty text");
@@ -317,10 +299,19 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   check.FitsPrompt(44, 1, "on row 25");
   if (texts.headingsRead) {
     for (int heading = 0; heading < 2; ++heading) {
-      std::size_t length = texts.headingTexts[heading].size() +
-                           static_cast<std::size_t>(std::max(0, texts.headingIndents[heading]));
+      std::string where = "heading " + std::to_string(heading + 1);
+      int indent = texts.headingIndents[heading];
+      std::string item = std::to_string(heading + 2);
+      if (indent < 0) {
+        findings.push_back({kMessageFileName, where,
+                            "its indent " + std::to_string(indent) +
+                                " is negative: wordview stops with error 5 when item " + item +
+                                " of the collection R menu is chosen"});
+        continue;
+      }
+      std::size_t length = texts.headingTexts[heading].size() + static_cast<std::size_t>(indent);
       if (length > kScreenColumns) {
-        findings.push_back({kMessageFileName, "heading " + std::to_string(heading + 1),
+        findings.push_back({kMessageFileName, where,
                             "its indent and text make " + Characters(length) +
                                 ", more than 80: the heading is not shown"});
       }

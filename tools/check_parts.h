@@ -17,6 +17,7 @@ struct LoadedTexts {
   std::string headingTexts[2];
   int headingIndents[2] = {0, 0};
   bool headingsRead = false;
+  bool loaded = false;  // the program gets past loading RODARIZA.DAT
   std::string messagePrefix;
 };
 
@@ -29,6 +30,7 @@ void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
                        std::vector<Finding>& findings);
 
 // Checks every message against the place on the screen or on paper where it is shown.
+// REQUIRES: texts.loaded (a file the program cannot load would give only empty messages).
 void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings);
 
 // Checks the word file and text file of collection 'D' or 'R'. `textFile` is nothing when the

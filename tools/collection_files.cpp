@@ -53,7 +53,7 @@ BuiltCollection BuildCollection(const DataSource& source) {
   auto width = static_cast<std::size_t>(layout.lineWidth);
   if (source.entries.size() > kWordListCapacity) {
     built.errors.push_back(std::to_string(source.entries.size()) +
-                           " entries: the program's word list holds " +
+                           " entries: the program's word list takes " +
                            std::to_string(kWordListCapacity));
   }
   int nextRecord = 1;
@@ -80,13 +80,20 @@ BuiltCollection BuildCollection(const DataSource& source) {
                              ", more than the " + std::to_string(kMaxEntryLines) +
                              " an entry can hold");
     }
+    std::size_t records = (lines.size() + kLinesPerRecord - 1) / kLinesPerRecord;
+    int firstRecord = nextRecord;
+    nextRecord += static_cast<int>(records);
+    if (firstRecord <= kMaxRecordNumber && nextRecord - 1 > kMaxRecordNumber) {
+      built.errors.push_back(label + ": its records would pass record " +
+                             std::to_string(kMaxRecordNumber) +
+                             ", the highest number a word file can name");
+    }
     if (!built.errors.empty()) continue;
 
     std::string& wordFile = built.files.wordFile;
     wordFile += word.text + "," + std::to_string(lines.size());
-    std::size_t records = (lines.size() + kLinesPerRecord - 1) / kLinesPerRecord;
     for (std::size_t slot = 0; slot < kMaxTextRefs; ++slot) {
-      wordFile += "," + std::to_string(slot < records ? nextRecord + static_cast<int>(slot) : 0);
+      wordFile += "," + std::to_string(slot < records ? firstRecord + static_cast<int>(slot) : 0);
     }
     wordFile += "\r\n";
     for (std::size_t record = 0; record < records; ++record) {
@@ -97,7 +104,6 @@ BuiltCollection BuildCollection(const DataSource& source) {
       }
       built.files.textFile += bytes;
     }
-    nextRecord += static_cast<int>(records);
   }
   if (!built.errors.empty()) built.files = CollectionFiles();
   return built;

@@ -26,7 +26,10 @@ inline constexpr int kTextRecordLength = 256;
 inline constexpr int kLinesPerRecord = 3;
 inline constexpr int kMaxTextRefs = 8;
 inline constexpr int kMaxEntryLines = kLinesPerRecord * kMaxTextRefs;
-inline constexpr int kWordListCapacity = 500;
+// The most entries the program's word list takes: entry numbers are 16-bit.
+inline constexpr int kWordListCapacity = 32767;
+// The highest record number a word file can name.
+inline constexpr int kMaxRecordNumber = 32767;
 
 // The bytes of a collection's word file and text file.
 struct CollectionFiles {
@@ -46,7 +49,7 @@ bool WrapLine(const std::string& line, int width, std::vector<std::string>& line
 
 // Builds the two files of the collection a source describes, wrapping long lines. Refuses
 // entries without lines or with more than 24 after wrapping, words no field can carry, and
-// more entries than the program's word list holds.
+// more entries than the program's word list takes.
 BuiltCollection BuildCollection(const DataSource& source);
 
 // A dumped collection, or why the files could not be read back.

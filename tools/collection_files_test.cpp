@@ -109,12 +109,22 @@ TEST(BuildCollectionTest, RefusesWhatTheProgramCannotShowOrTheFilesCannotHold) {
             std::vector<std::string>());
 }
 
-TEST(BuildCollectionTest, RefusesMoreEntriesThanTheWordListHolds) {
-  std::string text = "collection D\n";
-  for (int i = 0; i < 501; ++i) text += "= W\n| x\n";
-  BuiltCollection built = BuildCollection(Parse(text));
-  ASSERT_EQ(built.errors.size(), 1u);
-  EXPECT_EQ(built.errors[0], "501 entries: the program's word list holds 500");
+TEST(BuildCollectionTest, RefusesMoreEntriesThanTheWordListTakes) {
+  DataSource source;
+  source.entries.assign(32767, SourceEntry{"W", {"x"}, 0});
+  EXPECT_EQ(BuildCollection(source).errors, std::vector<std::string>());
+  source.entries.push_back(SourceEntry{"W", {"x"}, 0});
+  EXPECT_EQ(BuildCollection(source).errors,
+            std::vector<std::string>{"32768 entries: the program's word list takes 32767"});
+
+  // Three records an entry: entry 10923 would need records 32767 to 32769.
+  source.entries.assign(10923, SourceEntry{"W", std::vector<std::string>(9, "x"), 0});
+  EXPECT_EQ(BuildCollection(source).errors,
+            std::vector<std::string>{
+                "entry 10923 (W): its records would pass record 32767, the highest number a "
+                "word file can name"});
+  source.entries.pop_back();
+  EXPECT_EQ(BuildCollection(source).errors, std::vector<std::string>());
 }
 
 // Building, dumping and building again gives the same files, and the dump of a source in its

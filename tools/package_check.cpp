@@ -41,7 +41,7 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
   } else {
     CheckSettingsFile(*settings, texts, findings);
   }
-  if (messages) CheckMessageLayout(texts, findings);
+  if (texts.loaded) CheckMessageLayout(texts, findings);
 
   for (char letter : {'D', 'R'}) {
     const CollectionLayout& layout = LayoutOf(letter);

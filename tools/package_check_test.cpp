@@ -99,6 +99,15 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.Write("RODARIZA.DAT", bytes.substr(0, bytes.find("X999")));
        },
        {{m, "", "the data ends after 45 fields, before X999 and the two headings"}}},
+      {"messages cut short after a few: no findings for the messages wordview never gets",
+       [](const Package& p) { p.Write("RODARIZA.DAT", "First word:\r\nMore\r\n"); },
+       {{m, "", "the data ends after 2 fields, before X999"}}},
+      {"messages end inside the headings",
+       [](const Package& p) {
+         std::string bytes = p.dir().Read("RODARIZA.DAT");
+         p.Write("RODARIZA.DAT", bytes.substr(0, bytes.find("X999")) + "X999\r\n30,A\r\n");
+       },
+       {{m, "", "the data ends before both headings have been read after X999"}}},
       {"only 44 messages",
        [](const Package& p) { p.ChangeMessages([](DataSource& s) { s.fields.pop_back(); }); },
        {{m, "", "only 44 messages: messages 45 to 45 show as empty text"}}},
@@ -179,6 +188,13 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.ChangeMessages([](DataSource& s) { s.headings[1] = {70, Chars(11)}; });
        },
        {{m, "heading 2", "its indent and text make 81 characters, more than 80"}}},
+      {"negative heading indent",
+       [](const Package& p) {
+         p.ChangeMessages([](DataSource& s) { s.headings[0] = {-1, "BAD"}; });
+       },
+       {{m, "heading 1",
+         "its indent -1 is negative: wordview stops with error 5 when item 2 of the collection "
+         "R menu is chosen"}}},
 
       // Word files as the program loads them.
       {"empty line after the last entry",
@@ -189,6 +205,13 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        {{r, "entry 4 (4)",
          "the file ends after 3 of the entry's 10 fields: wordview stops with "
          "error 62 (input past end) when collection R is opened"}}},
+      {"more entries than the word list takes",
+       [](const Package& p) {
+         std::string bytes;
+         for (int i = 0; i < 32768; ++i) bytes += "W,1,1,0,0,0,0,0,0,0\r\n";
+         p.Write("PWORDSDC.DAT", bytes);
+       },
+       {{d, "", "more than 32767 entries: wordview stops with error 6 (overflow)"}}},
       {"number out of range",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,40000,0,0,0,0,0,0,0"); },
        {{d, "entry 1", "field 3 lies outside -32768 to 32767: wordview stops with error 6"}}},

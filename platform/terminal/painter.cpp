@@ -69,6 +69,9 @@ int LastUsedRow(const Frame& frame) {
 
 void Painter::Invalidate() {
   valid_ = false;
+  cursor_.reset();
+  cursorShown_.reset();
+  cursorShape_.reset();
 }
 
 bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
@@ -85,7 +88,7 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
 }
 
 void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out) {
-  if (!valid_) EraseAll(frame, out);
+  if (!valid_ || ErasingIsShorter(frame)) EraseAll(frame, out);
   if (frame.cursorShown == false && cursorShown_ != false) {
     out += "\x1b[?25l";
     cursorShown_ = false;
@@ -95,14 +98,36 @@ void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out)
   PaintCursor(frame, columns, out);
 }
 
-void Painter::EraseAll(const Frame& frame, std::string& out) {
-  // Erase in the background most cells have, so that only the other cells need drawing.
+int Painter::MostCommonBackground(const Frame& frame) {
   std::array<int, 8> counts{};
   for (const ScreenCell& cell : frame.cells) ++counts[Background(cell.attribute)];
   int background = 0;
   for (int b = 1; b < 8; ++b) {
     if (counts[b] > counts[background]) background = b;
   }
+  return background;
+}
+
+bool Painter::ErasingIsShorter(const Frame& frame) const {
+  // A new screen (cleared in another colour, say) changes most cells: erasing the terminal
+  // and drawing only what is not blank is then cheaper than drawing every changed cell.
+  int background = MostCommonBackground(frame);
+  int changed = 0;
+  int drawnAfterErase = 0;
+  for (std::size_t i = 0; i < frame.cells.size(); ++i) {
+    ScreenCell wanted = frame.cells[i];
+    if (!Shows(shown_[i], wanted)) ++changed;
+    if (!IsBlank(wanted.character) || (wanted.attribute & 0x80) != 0 ||
+        Background(wanted.attribute) != background) {
+      ++drawnAfterErase;
+    }
+  }
+  return changed > 2 * drawnAfterErase + 40;
+}
+
+void Painter::EraseAll(const Frame& frame, std::string& out) {
+  // Erase in the background most cells have, so that only the other cells need drawing.
+  int background = MostCommonBackground(frame);
   out += "\x1b[0;";
   AppendBackground(out, mode_, background);
   out += "m\x1b[2J";
@@ -111,9 +136,7 @@ void Painter::EraseAll(const Frame& frame, std::string& out) {
     shown.cell = ScreenCell{' ', static_cast<std::uint8_t>(background << 4)};
     shown.known = Known::kErased;
   }
-  cursor_.reset();
-  cursorShown_.reset();
-  cursorShape_.reset();
+  // Erasing neither moves the cursor nor changes its look.
   border_.reset();
   valid_ = true;
 }

@@ -45,7 +45,9 @@ class Painter {
   };
   static constexpr int kDefaultBackground = 16;
 
+  static int MostCommonBackground(const Frame& frame);
   bool Shows(const ShownCell& shown, ScreenCell wanted) const;
+  bool ErasingIsShorter(const Frame& frame) const;
   void EraseAll(const Frame& frame, std::string& out);
   void PaintOutside(const Frame& frame, int rows, int columns, std::string& out);
   void PaintCells(const Frame& frame, std::string& out);

@@ -226,6 +226,52 @@ TEST_P(PainterTest, ACellNextToTheLastWrittenNeedsNoMove) {
   EXPECT_LE(out.size(), 20u) << out;
 }
 
+TEST_P(PainterTest, ANewScreenCostsLittleMoreThanWhatItShows) {
+  ColourMode mode = GetParam();
+  Emulator emulator(25, 80);
+  Painter painter(mode);
+  Frame frame;
+  std::mt19937 random(3);
+  for (auto& cell : frame.cells) {
+    cell = {static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256)};
+  }
+  std::string out;
+  painter.Paint(frame, 25, 80, out);
+  emulator.Take(out);
+  // Cleared in blue, with one line of text: every cell changes, few show anything.
+  frame.cells.fill({' ', 0x1F});
+  std::string text = "A new screen with one line on it";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    frame.At(10, 20 + static_cast<int>(i)) = {static_cast<std::uint8_t>(text[i]), 0x1E};
+  }
+  out.clear();
+  painter.Paint(frame, 25, 80, out);
+  emulator.Take(out);
+  ExpectShows(emulator, frame, mode, palette_);
+  EXPECT_LE(out.size(), text.size() + 80) << out;
+}
+
+TEST_P(PainterTest, AForgottenTerminalGetsItsCursorBack) {
+  Emulator emulator(25, 80);
+  Painter painter(GetParam());
+  Frame frame;
+  frame.cursorShown = true;
+  frame.cursor = {4, 7};
+  std::string out;
+  painter.Paint(frame, 25, 80, out);
+  emulator.Take(out);
+  ASSERT_TRUE(emulator.cursorVisible);
+  // Something else took the terminal meanwhile (the notice of a terminal too small).
+  emulator.Take("\x1b[?25l\x1b[2J\x1b[H notice");
+  painter.Invalidate();
+  out.clear();
+  painter.Paint(frame, 25, 80, out);
+  emulator.Take(out);
+  EXPECT_TRUE(emulator.cursorVisible);
+  EXPECT_EQ(emulator.Cursor(), (ScreenPosition{4, 7}));
+  EXPECT_EQ(emulator.Cell(1, 2).chars[0], 0u);  // the notice is gone
+}
+
 INSTANTIATE_TEST_SUITE_P(ColourModes, PainterTest,
                          ::testing::Values(ColourMode::kAnsi16, ColourMode::kTrueColour),
                          [](const auto& mode) {

@@ -53,7 +53,6 @@ class UnixTerminal final : public Terminal {
     previousHandlers_ = InstallSignalHandlers();
     termios raw = RawModeOf(original_);
     tcsetattr(kInput, TCSANOW, &raw);
-    WriteOut("\x1b[?25l");
     TakeSize();
   }
 

@@ -103,7 +103,7 @@ const Shot kShots[] = {
     {"collection-d-menu", 0, 0, {}},
     {"view-range-prompt", 0, 0, {"1", "b"}},
     {"view-range-page", 0, 0, {"1", "\r", "\r"}},
-    {"view-all-end", 0, 0, {"2", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "}},
+    {"view-all-page", 0, 0, {"2", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "}},
     {"print-dialogue", 0, 0, {"3"}},
     {"main-menu", 0, 0, {"4"}},
     {"collection-r-menu", 3, 0, {}},

@@ -1,0 +1,243 @@
+// Figures of the terminal backend over the probe program in a pseudo-terminal: the bytes
+// and writes each flush costs for a full-screen redraw, for a one-line change and for a
+// redraw after a resize, and the CPU time the program uses while it waits for a key.
+// Run it after `make bench`: build/bench/terminal_bench
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "tests/harness/session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using wordview::e2e::CellView;
+using wordview::e2e::Session;
+using wordview::e2e::TemporaryDirectory;
+using wordview::e2e::TerminalEnvironment;
+
+// The probe's log: one "write N" line per write to the terminal, "wait" before each wait.
+std::vector<std::string> ReadLog(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct FlushFigures {
+  int writes = 0;
+  long bytes = 0;
+};
+
+FlushFigures WritesSince(const std::vector<std::string>& log, std::size_t from) {
+  FlushFigures figures;
+  for (std::size_t i = from; i < log.size(); ++i) {
+    if (log[i].starts_with("write ")) {
+      ++figures.writes;
+      figures.bytes += std::stol(log[i].substr(6));
+    }
+  }
+  return figures;
+}
+
+// Waits until the log has grown by at least one write and then stays the same for a moment.
+FlushFigures AwaitFlush(Session& s, const std::string& logPath, std::size_t from) {
+  s.WaitFor([&] { return WritesSince(ReadLog(logPath), from).writes > 0; }, 5s);
+  std::size_t size = 0;
+  s.WaitFor(
+      [&] {
+        std::size_t now = ReadLog(logPath).size();
+        bool still = now == size;
+        size = now;
+        return still;
+      },
+      300ms);
+  s.WaitFor([] { return false; }, 100ms);
+  return WritesSince(ReadLog(logPath), from);
+}
+
+// What a screen holds as a person sees it: the cells that show something (a glyph that is
+// not blank, or a blank in another colour than the screen's main background), their UTF-8
+// bytes, and the runs of equal colours among them in reading order.
+struct ScreenContent {
+  int visibleCells = 0;
+  long visibleBytes = 0;
+  int colourRuns = 0;
+};
+
+ScreenContent Content(const Session& s) {
+  ScreenContent content;
+  std::map<std::tuple<int, int, int>, int> backgrounds;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      auto bg = s.Cell(row, column).background;
+      ++backgrounds[{bg.red, bg.green, bg.blue}];
+    }
+  }
+  std::tuple<int, int, int> main{};
+  int most = 0;
+  for (const auto& [bg, count] : backgrounds) {
+    if (count > most) {
+      most = count;
+      main = bg;
+    }
+  }
+  bool haveLast = false;
+  CellView last;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      CellView cell = s.Cell(row, column);
+      bool blank = cell.text.empty() || cell.text == " ";
+      auto bg = std::make_tuple(int{cell.background.red}, int{cell.background.green},
+                                int{cell.background.blue});
+      if (blank && bg == main) continue;
+      ++content.visibleCells;
+      content.visibleBytes += blank ? 1 : static_cast<long>(cell.text.size());
+      if (!haveLast || !(cell.foreground == last.foreground) ||
+          !(cell.background == last.background) || cell.blink != last.blink) {
+        ++content.colourRuns;
+      }
+      last = cell;
+      haveLast = true;
+    }
+  }
+  return content;
+}
+
+// CPU time the process has used, in microseconds (from the scheduler's own count).
+long CpuMicroseconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long nanoseconds = 0;
+  in >> nanoseconds;
+  return static_cast<long>(nanoseconds / 1000);
+}
+
+void Run(bool truecolour) {
+  TemporaryDirectory directory;
+  std::string logPath = directory.path() + "/writes.log";
+  auto environment = TerminalEnvironment(truecolour);
+  environment.push_back("WORDVIEW_PROBE_WRITE_LOG=" + logPath);
+  Session s(BENCH_PROBE, {}, directory.path(), environment);
+  std::printf("\n%s colours\n", truecolour ? "24-bit" : "16");
+  if (!s.WaitForText("ready")) {
+    std::printf("  the probe did not start\n");
+    return;
+  }
+  FlushFigures start = AwaitFlush(s, logPath, 0);
+  ScreenContent startContent = Content(s);
+  std::printf(
+      "  first screen (256 glyphs x 4 attributes): %ld bytes in %d write(s); %d visible cells, "
+      "%ld bytes of them, %d colour runs\n",
+      start.bytes, start.writes, startContent.visibleCells, startContent.visibleBytes,
+      startContent.colourRuns);
+
+  // Full-screen redraw: a menu screen cleared in a new colour.
+  std::size_t from = ReadLog(logPath).size();
+  s.Send("M");
+  s.WaitForText("Menu round 1");
+  FlushFigures menu = AwaitFlush(s, logPath, from);
+  ScreenContent menuContent = Content(s);
+  int colourChange = truecolour ? 33 : 9;  // "ESC[38;2;r;g;b;48;2;r;g;bm" / "ESC[93;44m"
+  double bound =
+      1.3 * static_cast<double>(menuContent.visibleBytes) + menuContent.colourRuns * colourChange;
+  std::printf(
+      "  full redraw of a menu screen: %ld bytes in %d write(s); %d visible cells, %ld "
+      "bytes of them, %d colour runs; goal <= %.0f (1.3 x their bytes + %d per run): %s\n",
+      menu.bytes, menu.writes, menuContent.visibleCells, menuContent.visibleBytes,
+      menuContent.colourRuns, bound, colourChange,
+      static_cast<double>(menu.bytes) <= bound ? "met" : "NOT met");
+
+  // One line changed.
+  from = ReadLog(logPath).size();
+  s.Send("L");
+  s.WaitForText("round 2 of the probe run");
+  FlushFigures line = AwaitFlush(s, logPath, from);
+  // The probe writes the line as 60 cells of another background.
+  std::string lineText = "Status line changed, round 2 of the probe run.";
+  lineText.resize(60, ' ');
+  std::printf(
+      "  one-line change (%zu cells): %ld bytes in %d write(s); goal <= %zu + a few "
+      "dozen\n",
+      lineText.size(), line.bytes, line.writes, lineText.size());
+
+  // A resize there and back: the screen drawn whole from what the program keeps.
+  s.Resize(26, 80);
+  s.WaitFor([] { return false; }, 200ms);
+  from = ReadLog(logPath).size();
+  s.Resize(25, 80);
+  FlushFigures resize = AwaitFlush(s, logPath, from);
+  std::printf("  redraw after a resize: %ld bytes in %d write(s)\n", resize.bytes, resize.writes);
+
+  // Waiting for a key.
+  from = ReadLog(logPath).size();
+  long before = CpuMicroseconds(s.pid());
+  std::this_thread::sleep_for(2s);
+  long after = CpuMicroseconds(s.pid());
+  FlushFigures idle = WritesSince(ReadLog(logPath), from);
+  std::printf("  waiting 2 s for a key: %ld us of CPU, %d write(s)\n", after - before, idle.writes);
+  s.Send("Q");
+  s.WaitForExit();
+}
+
+// Waits until the program has written nothing more for a moment; returns the bytes written
+// since `from`.
+long SettledOutput(Session& s, std::size_t from) {
+  std::size_t size = s.output().size();
+  for (int quiet = 0; quiet < 3;) {
+    s.WaitFor([] { return false; }, 100ms);
+    quiet = s.output().size() == size ? quiet + 1 : 0;
+    size = s.output().size();
+  }
+  return static_cast<long>(s.output().size() - from);
+}
+
+void PrintScreenFigures(const char* what, long bytes, const ScreenContent& content,
+                        bool truecolour) {
+  int colourChange = truecolour ? 33 : 9;
+  double bound =
+      1.3 * static_cast<double>(content.visibleBytes) + content.colourRuns * colourChange;
+  std::printf(
+      "  %s: %ld bytes; %d visible cells, %ld bytes of them, %d colour runs; goal <= "
+      "%.0f: %s\n",
+      what, bytes, content.visibleCells, content.visibleBytes, content.colourRuns, bound,
+      static_cast<double>(bytes) <= bound ? "met" : "NOT met");
+}
+
+// wordview itself on a copy of the demo package: its menus as drawn, flushes not told apart.
+void RunWordview(bool truecolour) {
+  TemporaryDirectory directory;
+  std::string copy = "cp -r " WORDVIEW_DEMO_DIR "/. " + directory.path();
+  if (std::system(copy.c_str()) != 0) return;
+  Session s(WORDVIEW_BINARY, {}, directory.path(), TerminalEnvironment(truecolour));
+  std::printf("\nwordview on the demo package, %s colours\n", truecolour ? "24-bit" : "16");
+  long first = SettledOutput(s, 0);
+  PrintScreenFigures("the first menu", first, Content(s), truecolour);
+  std::size_t from = s.output().size();
+  s.Send("\x05");  // Ctrl+E: the main menu
+  long menu = SettledOutput(s, from);
+  PrintScreenFigures("the main menu after another menu", menu, Content(s), truecolour);
+  from = s.output().size();
+  s.Send("9");  // not an item: a line of text appears
+  long line = SettledOutput(s, from);
+  std::printf("  a key that is no item (a message line appears): %ld bytes\n", line);
+}
+
+}  // namespace
+
+int main() {
+  std::printf("terminal backend over the probe, 80 x 25 pseudo-terminal\n");
+  Run(false);
+  Run(true);
+  RunWordview(false);
+  RunWordview(true);
+  return 0;
+}

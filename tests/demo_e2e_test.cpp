@@ -1,0 +1,45 @@
+// The README's first promise: `make demo` starts wordview on the demo package in the glossary
+// menu, in colour, with pauses a person can see, and the terminal comes back as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/harness/session.h"
+
+namespace wordview::e2e {
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DemoEndToEndTest, MakeDemoOpensTheGlossaryMenuAndQuitsCleanly) {
+  Session s("/usr/bin/make",
+            {"-s", "--no-print-directory", "-C", WORDVIEW_SOURCE_DIR, "run-demo",
+             "BUILD_DIR=" WORDVIEW_BUILD_DIR},
+            WORDVIEW_SOURCE_DIR, TerminalEnvironment(true));
+  ASSERT_TRUE(s.WaitForText("Glossary of computing and typography", 15s)) << s.ScreenText();
+  // Request 0 with display kind 0: the collection D scheme, bright white on blue.
+  EXPECT_EQ(s.Cell(1, 1).background, (Rgb{0x00, 0x00, 0xAA}));
+
+  s.Send("4");
+  ASSERT_TRUE(s.WaitForText("main menu")) << s.ScreenText();
+  EXPECT_EQ(s.Cell(1, 1).background, (Rgb{0xAA, 0x00, 0x00}));
+  s.Send("5");
+  ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_TRUE(SameSettings(s.CurrentSettings(), s.initialSettings()));
+
+  // The demo set request 0, display kind 0 and delay factor 5; quitting leaves byte 0 at 0.
+  std::string block = ReadBytes(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/HANDOFF.BIN");
+  ASSERT_EQ(block.size(), 16u);
+  EXPECT_EQ(block[0], 0);
+  EXPECT_EQ(block[5], 0);
+  EXPECT_EQ(block[13], 5);
+}
+
+}  // namespace
+}  // namespace wordview::e2e

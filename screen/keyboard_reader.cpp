@@ -106,7 +106,8 @@ void FlushKeys(Program& program) {
 
 void ShowInfoLine(Program& program) {
   ShellState& shell = program.shell;
-  // A message on the information row would be overwritten anyway; it is not blanked later.
+  // A message on row 25 stays once the information line has been shown, whichever row that
+  // line is on: the read that follows does not blank it.
   if (program.lines.messageRow == 25) program.lines.messagePending = false;
   if (program.video.cursorShown == 1) CursorOff(program);
   Locate(program, shell.infoRow, 2, Step::kShowInfoLine);

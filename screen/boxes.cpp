@@ -54,9 +54,13 @@ void DrawBox(Program& program) {
 
 void ClearRows(Program& program) {
   for (int row = program.box.clearFromRow; row <= program.box.clearToRow; ++row) {
-    Locate(program, row, 1, Step::kClearRows);
-    FastWrite(program, program.video.writeAttribute, program.text.blankLine);
+    BlankRow(program, row, Step::kClearRows);
   }
+}
+
+void BlankRow(Program& program, int row, Step step) {
+  Locate(program, row, 1, step);
+  FastWrite(program, program.video.writeAttribute, program.text.blankLine);
 }
 
 }  // namespace wordview

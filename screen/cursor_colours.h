@@ -7,12 +7,20 @@ namespace wordview {
 
 struct Program;
 
+// Shows the cursor at the console position in the shape of the display kind.
 void CursorOn(Program& program);
+// Hides the cursor, keeping its shape and the console position.
 void CursorOff(Program& program);
+// textColour on backgroundColour for both paths; the border follows the background.
 void NormalColours(Program& program);
+// highlightColour on highlightBackground for both paths; the border stays.
 void HighlightColours(Program& program);
+// Every cell blank in writeAttribute; the console at row 1, column 1.
 void BlankScreen(Program& program);
+// The whole screen blank in the background colour; the console at row 1, column 1.
 void ClearToBackground(Program& program);
+// Writes writeBuffer at the cursor, puts the console column behind it, empties writeBuffer
+// and selects the normal colours.
 void WriteAndAdvance(Program& program);
 
 }  // namespace wordview

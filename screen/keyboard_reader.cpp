@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "screen/boxes.h"
 #include "screen/console.h"
 #include "screen/cursor_colours.h"
 #include "screen/fast_write.h"
@@ -70,13 +71,11 @@ void FullRead(Program& program) {
   LineState& lines = program.lines;
   if (lines.messagePending) {
     lines.messagePending = false;
-    Locate(program, lines.messageRow, 1, Step::kFullReadMessageRow);
-    FastWrite(program, program.video.writeAttribute, program.text.blankLine);
+    BlankRow(program, lines.messageRow, Step::kFullReadMessageRow);
   }
   if (lines.hintPending) {
     lines.hintPending = false;
-    Locate(program, shell.hintRow, 1, Step::kFullReadHintRow);
-    FastWrite(program, program.video.writeAttribute, program.text.blankLine);
+    BlankRow(program, shell.hintRow, Step::kFullReadHintRow);
   }
   Locate(program, shell.savedCursorRow, shell.savedCursorColumn, Step::kFullRead);
   program.keys.discardTypeAhead = false;
@@ -107,7 +106,8 @@ void FlushKeys(Program& program) {
 
 void ShowInfoLine(Program& program) {
   ShellState& shell = program.shell;
-  // A message on the information row would be overwritten anyway; it is not blanked later.
+  // A message on row 25 stays once the information line has been shown, whichever row that
+  // line is on: the read that follows does not blank it.
   if (program.lines.messageRow == 25) program.lines.messagePending = false;
   if (program.video.cursorShown == 1) CursorOff(program);
   Locate(program, shell.infoRow, 2, Step::kShowInfoLine);

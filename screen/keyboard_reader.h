@@ -8,10 +8,16 @@ namespace wordview {
 
 struct Program;
 
+// Drops every key typed ahead, waits for one key, then tidies the screen.
 void ReadKey(Program& program);
+// Shows the cursor and waits for one key (typed-ahead keys dropped only when an entry
+// starts), then tidies the screen.
 void ReadNextKey(Program& program);
+// Looks once without waiting; keyText is empty when no key was there.
 void PollKey(Program& program);
+// Drops every key waiting in the buffer.
 void FlushKeys(Program& program);
+// Writes infoText at row infoRow, column 2, in infoColour (the answer to Ctrl+A).
 void ShowInfoLine(Program& program);
 
 }  // namespace wordview

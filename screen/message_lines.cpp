@@ -1,5 +1,6 @@
 #include "screen/message_lines.h"
 
+#include "screen/boxes.h"
 #include "screen/console.h"
 #include "screen/cursor_colours.h"
 #include "screen/fast_write.h"
@@ -12,12 +13,6 @@ namespace {
 
 // The hint text that means there is no hint.
 constexpr char kNoHint[] = "X";
-
-// A whole row blanked in the current writeAttribute.
-void BlankRow(Program& program, int row, Step step) {
-  Locate(program, row, 1, step);
-  FastWrite(program, program.video.writeAttribute, program.text.blankLine);
-}
 
 }  // namespace
 

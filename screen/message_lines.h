@@ -7,8 +7,12 @@ namespace wordview {
 
 struct Program;
 
+// messagePrefix, messageText and a blank on row messageRow; the console goes back to where
+// the last full read began.
 void ShowMessage(Program& program);
+// promptText between blanks on row promptRow in the highlight colours; the console behind it.
 void ShowPrompt(Program& program);
+// hintText on row hintRow, unless it is "X" (no hint).
 void ShowHintLine(Program& program);
 
 }  // namespace wordview

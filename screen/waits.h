@@ -7,8 +7,12 @@ namespace wordview {
 
 struct Program;
 
+// delayFactor x shortWaitCount counts.
 void ShortWait(Program& program);
+// delayFactor x longWaitCount counts.
 void LongWait(Program& program);
+// delayFactor x keyWaitRepeat x keyWaitCount counts, ended early by an ordinary or special
+// key; keyWaitRepeat is 1 again afterwards.
 void AbortableWait(Program& program);
 
 }  // namespace wordview

@@ -1,8 +1,8 @@
 #include "shell/message_table.h"
 
-#include <optional>
 #include <string>
 
+#include "shell/data_file.h"
 #include "shell/field_reader.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
@@ -29,15 +29,7 @@ const std::string& Message(const Program& program, int n) {
 }
 
 void MessageTableLoader(Program& program) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = program.platform.files.ReadWholeFile(kMessageFileName);
-  } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kMessageFileOpen);
-  }
-  if (!bytes) throw ProgramError(kErrorFileNotFound, Step::kMessageFileOpen);
-
-  SequentialFieldReader reader(std::move(*bytes));
+  SequentialFieldReader reader(ReadDataFile(program, kMessageFileName, Step::kMessageFileOpen));
   MessageTable& table = program.messages;
   bool sentinelFound = false;
   try {

@@ -1,9 +1,9 @@
 #include "shell/settings.h"
 
 #include <array>
-#include <optional>
 #include <string>
 
+#include "shell/data_file.h"
 #include "shell/field_reader.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
@@ -17,17 +17,9 @@ constexpr int kSettingsFields = 11;
 
 void SettingsLoader(Program& program) {
   // The message file was read whole, so no file is left open here to close.
-  std::optional<std::string> bytes;
-  try {
-    bytes = program.platform.files.ReadWholeFile(kSettingsFileName);
-  } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kSettingsFileOpen);
-  }
-  if (!bytes) throw ProgramError(kErrorFileNotFound, Step::kSettingsFileOpen);
-
+  SequentialFieldReader reader(ReadDataFile(program, kSettingsFileName, Step::kSettingsFileOpen));
   // All eleven fields are taken before any setting is stored, so a short file leaves the
   // settings as they were (empty at start). Nothing after field 11 is read.
-  SequentialFieldReader reader(std::move(*bytes));
   std::array<std::string, kSettingsFields + 1> fields;  // 1-based
   try {
     for (int field = 1; field <= kSettingsFields; ++field) fields[field] = reader.ReadString();

@@ -93,6 +93,9 @@ void DrawStart(Terminal& t) {
   t.SetConsoleColours(7, 0);
   t.SetConsolePosition({21, 1});
   t.ShowCursor(6, 7);
+  // The screen goes out before "ready" does, so that a test that sees "ready" sees it all:
+  // the painter may send the rows of one flush in any order.
+  t.Flush();
   WriteText(t, 24, 1, "ready", 0x0A);
 }
 

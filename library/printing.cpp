@@ -7,6 +7,7 @@
 #include "library/word_list.h"
 #include "screen/boxes.h"
 #include "screen/console.h"
+#include "screen/cursor_colours.h"
 #include "screen/fast_write.h"
 #include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
@@ -92,7 +93,7 @@ bool ShowDialogue(Program& program) {
 // The screen while the job prints: two rules around messages 7 and 8.
 void ShowBanner(Program& program) {
   const ColourScheme& colours = program.colours;
-  int attribute = colours.backgroundColour * 16 + colours.emphasisColour;
+  int attribute = Attribute(colours.emphasisColour, colours.backgroundColour);
   program.video.writeAttribute = static_cast<int16_t>(attribute);
   WriteAt(program, kErrorPromptRow, 1, attribute, program.text.blankLine, Step::kPrintBanner);
   WriteAt(program, 3, 1, attribute, program.text.ruleLine, Step::kPrintBanner);

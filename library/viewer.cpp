@@ -195,8 +195,7 @@ void AskRangeAndList(Program& program) {
 void ShowScreenTitle(Program& program) {
   BlankScreen(program);
   const ColourScheme& colours = program.colours;
-  program.video.writeAttribute =
-      static_cast<int16_t>(colours.backgroundColour * 16 + colours.emphasisColour);
+  program.video.writeAttribute = Attribute(colours.emphasisColour, colours.backgroundColour);
   WriteCentred(program, 1, Message(program, kTitleMessage), Step::kScreenTitle);
   program.words.outputLine = 2;
   NormalColours(program);
@@ -205,8 +204,7 @@ void ShowScreenTitle(Program& program) {
 void ShowWordLine(Program& program) {
   WordList& words = program.words;
   const ColourScheme& colours = program.colours;
-  program.video.writeAttribute =
-      static_cast<int16_t>(colours.wordLineBackground * 16 + colours.highlightColour);
+  program.video.writeAttribute = Attribute(colours.highlightColour, colours.wordLineBackground);
   ++words.outputLine;
   std::string& buffer = program.video.writeBuffer;
   buffer = " ";

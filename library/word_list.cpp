@@ -1,6 +1,5 @@
 #include "library/word_list.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "screen/console.h"
 #include "screen/fast_write.h"
 #include "screen/keyboard_reader.h"
+#include "shell/data_file.h"
 #include "shell/field_reader.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
@@ -48,17 +48,6 @@ void OpenTextFile(Program& program) {
   if (!words.textFile) throw ProgramError(kErrorDiskFailure, Step::kTextFileOpen);
   auto width = static_cast<std::size_t>(words.textLineWidth);
   for (int j = 1; j <= kLinesPerRecord; ++j) words.recordLine[j].assign(width, '\0');
-}
-
-std::string ReadWordFile(Program& program) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = program.platform.files.ReadWholeFile(program.words.wordFileName);
-  } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kWordFileOpen);
-  }
-  if (!bytes) throw ProgramError(kErrorFileNotFound, Step::kWordFileOpen);
-  return std::move(*bytes);
 }
 
 // Reads every entry of the word file; returns how many there were.
@@ -123,7 +112,7 @@ void LoadWordList(Program& program) {
   if (program.shell.requestCode == words.loadedCollection) return;
 
   OpenTextFile(program);
-  SequentialFieldReader reader(ReadWordFile(program));
+  SequentialFieldReader reader(ReadDataFile(program, words.wordFileName, Step::kWordFileOpen));
   int n = ReadEntries(words, reader);
   TrimSpareRoom(words);
 

@@ -43,8 +43,7 @@ void ShowHeading(Program& program, int heading) {
   if (row.indent < 0) throw ProgramError(kErrorIllegalFunctionCall, Step::kCollectionRHeading);
   const ColourScheme& colours = program.colours;
   program.words.outputLine = 1;
-  program.video.writeAttribute =
-      static_cast<int16_t>(colours.backgroundColour * 16 + colours.emphasisColour);
+  program.video.writeAttribute = Attribute(colours.emphasisColour, colours.backgroundColour);
   program.video.writeBuffer = std::string(static_cast<std::size_t>(row.indent), ' ') + row.text;
   // The whole-screen blanking left the cursor at row 1, column 1, where the heading begins.
   WriteAndAdvance(program);

@@ -23,10 +23,6 @@ constexpr int kBeforeDigitMessage = 13;
 constexpr int kAfterDigitMessage = 14;
 constexpr int kMenuPromptMessage = 16;
 
-int Attribute(int foreground, int background) {
-  return background * 16 + foreground;
-}
-
 // The last character of the decimal form of k: the digit itself for items 1 to 9.
 char ItemDigit(int k) {
   return std::to_string(k).back();
@@ -54,21 +50,18 @@ void DrawMenu(Program& program) {
   ClearRows(program);
   program.lines.messageRow = kScreenRows;
 
-  program.video.writeAttribute =
-      static_cast<int16_t>(Attribute(colours.panelFrameColour, colours.panelColour));
+  program.video.writeAttribute = Attribute(colours.panelFrameColour, colours.panelColour);
   program.box.boxTop = static_cast<int16_t>(top);
   program.box.boxLeft = static_cast<int16_t>(left);
   program.box.boxWidth = menu.menuWidth;
   program.box.boxHeight = static_cast<int16_t>(3 * count + 5);
   DrawBox(program);
 
-  program.video.writeAttribute =
-      static_cast<int16_t>(Attribute(colours.titleColour, colours.panelColour));
+  program.video.writeAttribute = Attribute(colours.titleColour, colours.panelColour);
   Locate(program, top + 2, itemColumn, Step::kMenuSelectorDraw);
   FastWrite(program, program.video.writeAttribute, menu.menuTexts[0]);
 
-  program.video.writeAttribute =
-      static_cast<int16_t>(Attribute(colours.textColour, colours.panelColour));
+  program.video.writeAttribute = Attribute(colours.textColour, colours.panelColour);
   for (int k = 1; k <= count; ++k) {
     const std::string middle = Message(program, kBeforeDigitMessage) + ItemDigit(k) +
                                Message(program, kAfterDigitMessage) + menu.menuTexts[k];
@@ -134,8 +127,7 @@ void MenuSelector(Program& program) {
   FastWrite(program, program.video.writeAttribute, program.keys.keyText);
 
   const ColourScheme& colours = program.colours;
-  program.video.writeAttribute =
-      static_cast<int16_t>(Attribute(colours.highlightColour, colours.panelFrameColour));
+  program.video.writeAttribute = Attribute(colours.highlightColour, colours.panelFrameColour);
   program.video.writeBuffer = std::string(" ") + ItemDigit(menu.menuChoice) + " ";
   Locate(program, menu.menuTop + 2 + 3 * menu.menuChoice, menu.menuLeft + 7,
          Step::kMenuSelectorMark);

@@ -8,14 +8,6 @@
 
 namespace wordview {
 
-namespace {
-
-int16_t Attribute(int foreground, int background) {
-  return static_cast<int16_t>(background * 16 + foreground);
-}
-
-}  // namespace
-
 void CursorOn(Program& program) {
   program.video.cursorShown = 1;
   // Colour displays (and the bright monochrome kind) take the low underline; the others the

@@ -3,9 +3,16 @@
 #ifndef WORDVIEW_SCREEN_CURSOR_COLOURS_H_
 #define WORDVIEW_SCREEN_CURSOR_COLOURS_H_
 
+#include <cstdint>
+
 namespace wordview {
 
 struct Program;
+
+// The attribute of a foreground colour on a background colour: foreground + 16 x background.
+inline int16_t Attribute(int foreground, int background) {
+  return static_cast<int16_t>(background * 16 + foreground);
+}
 
 // Shows the cursor at the console position in the shape of the display kind.
 void CursorOn(Program& program);

@@ -57,9 +57,6 @@ class PrintingEndToEndTest : public ::testing::Test {
               TerminalEnvironment(true));
     auto menuShown = [&] { return s.ScreenText().find("Print the glossary") != std::string::npos; };
     bool menu = s.WaitFor([&] { return menuShown() || s.exited(); }, 10s) && menuShown();
-    if (!menu && s.output().find("not built yet") != std::string::npos) {
-      GTEST_SKIP() << "wordview is not built whole yet";
-    }
     ASSERT_TRUE(menu) << s.ScreenText();
     s.Send("3");
     ASSERT_TRUE(s.WaitForText("Press any key to start", 10s)) << s.ScreenText();

@@ -132,6 +132,8 @@ struct Job {
     program.colours.emphasisColour = 14;
     program.colours.highlightColour = 15;
     program.colours.highlightBackground = 4;
+    // The collection D menu hands over with its normal colours selected.
+    program.video.writeAttribute = 1 * 16 + 7;
     program.shell.requestCode = 1;
     program.words.wordFileName = kCollectionDWordFile;
     program.words.textFileName = kCollectionDTextFile;

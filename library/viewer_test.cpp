@@ -379,6 +379,91 @@ TEST_F(ViewerTest, LongEntriesContinueOnTheNextPage) {
   }
 }
 
+// Entries whose lines end on row 24 or 25 are written whole on their page; only a line that
+// would fall on row 26 starts a new one.
+TEST_F(ViewerTest, EntriesEndingOnRow24Or25StayOnTheirPage) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    int pages;           // screens that wait for a key
+    WordRows lastWords;  // word lines of the last screen
+    std::string entry;   // the entry whose lines end the last screen
+    int lastRow;         // the row of its last line
+    int lines;
+  };
+  const Case cases[] = {
+      {"22 lines after another entry",
+       {{"A", 1, 1}, {"LONG", 22, 8}},
+       2,
+       {{3, "LONG"}},
+       "LONG",
+       25,
+       22},
+      {"21 lines after another entry",
+       {{"A", 1, 1}, {"LONG", 21, 7}},
+       2,
+       {{3, "LONG"}},
+       "LONG",
+       24,
+       21},
+      {"line count 0, six lines down to row 25",
+       {{"A", 3, 1}, {"B", 3, 1}, {"C", 3, 1}, {"D", 3, 1}, {"E", 0, 2}},
+       1,
+       {{3, "A"}, {7, "B"}, {11, "C"}, {15, "D"}, {19, "E"}},
+       "E",
+       25,
+       6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryMachine fresh;
+    Program run(fresh.platform());
+    run.messages = program.messages;
+    run.colours = program.colours;
+    run.shell.textColumn = 3;
+    run.video.writeAttribute = kNormal;
+    std::string wordFile;
+    std::string textFile;
+    int record = 0;
+    for (const Entry& entry : c.entries) {
+      wordFile += entry.word + "," + std::to_string(entry.lineCount);
+      for (int k = 1; k <= 8; ++k) {
+        wordFile += "," + std::to_string(k <= entry.records ? record + k : 0);
+      }
+      wordFile += "\r\n";
+      for (int n = 1; n <= 3 * entry.records; ++n) {
+        textFile += Line(entry.word, n);
+        if (n % 3 == 0) textFile += std::string(256 - 3 * kWidth, '\0');
+      }
+      record += entry.records;
+    }
+    fresh.files.files[kCollectionDWordFile] = wordFile;
+    fresh.files.files[kCollectionDTextFile] = textFile;
+    run.shell.requestCode = 1;
+    run.words.wordFileName = kCollectionDWordFile;
+    run.words.textFileName = kCollectionDTextFile;
+    run.words.textLineWidth = kWidth;
+    LoadWordList(run);
+    fresh.keyboard.Type(" ").Type(" ");
+    ViewAll(run);
+
+    const auto& screens = fresh.keyboard.waitScreens();
+    ASSERT_EQ(static_cast<int>(screens.size()), c.pages);
+    if (c.pages == 2) {
+      EXPECT_EQ(Centred(screens[0], 25, "MORE - PRESS A KEY"), "MORE - PRESS A KEY");
+    }
+    const ScreenSnapshot& last = screens.back();
+    EXPECT_EQ(WordLines(last), c.lastWords);
+    const int firstRow = c.lastRow - c.lines + 1;
+    for (int n = 1; n <= c.lines; ++n) {
+      EXPECT_EQ(last.RowBytes(firstRow + n - 1, 3, 10), Line(c.entry, n).substr(0, 10))
+          << "line " << n;
+    }
+    EXPECT_EQ(Centred(last, 25, "END - PRESS A KEY"), "END - PRESS A KEY");
+    EXPECT_EQ(run.words.outputLine, c.lastRow);
+  }
+}
+
 TEST_F(ViewerTest, LongEntryPageBreakGoldenAndSpecialKey) {
   Install({{"ALPHA", 2, 1}, {"LONG", 24, 8}, {"OMEGA", 1, 1}});
   machine.keyboard.Type(" ").Type("\x05");

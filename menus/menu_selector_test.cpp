@@ -177,6 +177,54 @@ TEST(SelectorCallTest, AcceptedDigitMarksItsItemAndClearsTheRowsBelowThePanel) {
   }
 }
 
+// Forwards to the machine's clock and keeps the screen as it was at every wait, so that what
+// a pause shows can be looked at.
+class WatchedClock : public Clock {
+ public:
+  explicit WatchedClock(MemoryMachine& machine) : machine_(machine) {}
+  void Wait(long counts) override {
+    screens.push_back(machine_.screen.state());
+    machine_.clock.Wait(counts);
+  }
+
+  std::vector<ScreenSnapshot> screens;
+
+ private:
+  MemoryMachine& machine_;
+};
+
+TEST(SelectorCallTest, AcceptedDigitIsEchoedBehindThePromptDuringThePause) {
+  for (const MenuLook& look : kCollectionDLooks) {
+    SCOPED_TRACE(look.name);
+    MemoryMachine machine;
+    InstallTestPackage(machine);
+    SetRequest(machine, 0, look.displayKind, 1);
+    WatchedClock clock(machine);
+    Platform platform{machine.screen,  machine.keyboard, machine.printer,
+                      machine.handOff, machine.launcher, clock,
+                      machine.files};
+    Program program(platform);
+    StartUp(program);
+    CollectionDScheme(program);
+    PrepareMenu(program, kCollectionDBlock);
+    machine.keyboard.Type("3");
+    MenuSelector(program);
+
+    // The long wait is the only pause; it shows the digit at the input position in the
+    // normal colours, behind the prompt, and the mark on item 3.
+    ASSERT_EQ(clock.screens.size(), 1u);
+    const ScreenSnapshot& pause = clock.screens[0];
+    EXPECT_EQ(pause.RowText(kDPromptRow, kDLeft + 7, 14), " Your choice: ");
+    EXPECT_EQ(pause.At(kDPromptRow, kDInputColumn).character, '3');
+    EXPECT_EQ(pause.At(kDPromptRow, kDInputColumn).attribute, look.normal);
+    EXPECT_EQ(pause.At(kDPromptRow, kDInputColumn + 1).character, ' ');
+    EXPECT_EQ(pause.RowText(13, kDLeft + 7, 3), " 3 ");
+    EXPECT_EQ(pause.At(13, kDLeft + 7).attribute, look.mark);
+    // Afterwards the echo is gone with the rows below the panel.
+    EXPECT_EQ(machine.screen.state().At(kDPromptRow, kDInputColumn).character, ' ');
+  }
+}
+
 TEST(SelectorCallTest, NoPauseAfterTheMarkWithDelayFactorZero) {
   TestRun run;
   PrepareCollectionDMenu(run, 0, 0);

@@ -40,15 +40,17 @@ constexpr PcKey kF9{67, 92, 102, 112};
 constexpr PcKey kF10{68, 93, 103, 113};
 constexpr PcKey kF11{133, 135, 137, 139};
 constexpr PcKey kF12{134, 136, 138, 140};
-// The Linux console sends Shift+F1 to Shift+F8 as keys of their own (vt220 F13 and up).
-constexpr PcKey kShiftF1{84, 0, 0, 0};
-constexpr PcKey kShiftF2{85, 0, 0, 0};
+// The Linux console, rxvt and xterm's vt220 keyboard send Shift with F1 to F10 as F11 to F20
+// (vt220 F13 and up are "CSI 25~" to "CSI 34~"). Shift+F1 and Shift+F2 cannot be told from
+// F11 and F12 there; those two sequences are taken as F11 and F12.
 constexpr PcKey kShiftF3{86, 0, 0, 0};
 constexpr PcKey kShiftF4{87, 0, 0, 0};
 constexpr PcKey kShiftF5{88, 0, 0, 0};
 constexpr PcKey kShiftF6{89, 0, 0, 0};
 constexpr PcKey kShiftF7{90, 0, 0, 0};
 constexpr PcKey kShiftF8{91, 0, 0, 0};
+constexpr PcKey kShiftF9{92, 0, 0, 0};
+constexpr PcKey kShiftF10{93, 0, 0, 0};
 
 // Keys by the final byte of "CSI [1;m] X" and "SS3 X".
 struct LetterKey {
@@ -66,11 +68,11 @@ struct NumberKey {
   PcKey key;
 };
 constexpr NumberKey kNumberKeys[] = {
-    {1, kHome},     {2, kInsert},   {3, kDelete},   {4, kEnd},      {5, kPageUp},   {6, kPageDown},
-    {7, kHome},     {8, kEnd},      {11, kF1},      {12, kF2},      {13, kF3},      {14, kF4},
-    {15, kF5},      {17, kF6},      {18, kF7},      {19, kF8},      {20, kF9},      {21, kF10},
-    {23, kF11},     {24, kF12},     {25, kShiftF1}, {26, kShiftF2}, {28, kShiftF3}, {29, kShiftF4},
-    {31, kShiftF5}, {32, kShiftF6}, {33, kShiftF7}, {34, kShiftF8},
+    {1, kHome},     {2, kInsert},   {3, kDelete},   {4, kEnd},       {5, kPageUp},   {6, kPageDown},
+    {7, kHome},     {8, kEnd},      {11, kF1},      {12, kF2},       {13, kF3},      {14, kF4},
+    {15, kF5},      {17, kF6},      {18, kF7},      {19, kF8},       {20, kF9},      {21, kF10},
+    {23, kF11},     {24, kF12},     {25, kShiftF3}, {26, kShiftF4},  {28, kShiftF5}, {29, kShiftF6},
+    {31, kShiftF7}, {32, kShiftF8}, {33, kShiftF9}, {34, kShiftF10},
 };
 
 // The Linux console's F1 to F5: "CSI [ A" to "CSI [ E".

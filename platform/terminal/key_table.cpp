@@ -105,6 +105,25 @@ int WithModifiers(const PcKey& key, int modifiers) {
   return key.plain;
 }
 
+// The xterm modifier parameters of Shift and of Ctrl.
+constexpr int kShiftModifiers = 2;
+constexpr int kCtrlModifiers = 5;
+
+// The modifiers rxvt gives by the final byte of "CSI n $" (Shift), "CSI n ^" (Ctrl) and
+// "CSI n @" (Ctrl+Shift), as an xterm modifier parameter; 0 for any other final byte.
+int RxvtModifiers(char final) {
+  switch (final) {
+    case '$':
+      return kShiftModifiers;
+    case '^':
+      return kCtrlModifiers;
+    case '@':
+      return kCtrlModifiers + 1;
+    default:
+      return 0;
+  }
+}
+
 // Splits "n;m" into numbers; false when anything else is there.
 bool ParseParameters(std::string_view text, std::vector<int>& numbers) {
   numbers.clear();
@@ -146,14 +165,20 @@ std::optional<int> ScanCodeOfSequence(std::string_view s) {
   if (introducer != '[' && introducer != 'O') return std::nullopt;
   std::vector<int> numbers;
   if (!ParseParameters(s.substr(1, s.size() - 2), numbers)) return std::nullopt;
-  if (final == '~' && introducer == '[') {
+  if (introducer == '[' && (final == '~' || RxvtModifiers(final) != 0)) {
+    // "CSI n ~" and "CSI n;m ~"; rxvt gives the modifiers by the final byte instead.
     if (numbers.empty() || numbers.size() > 2) return std::nullopt;
+    if (final != '~' && numbers.size() != 1) return std::nullopt;
+    int modifiers = final != '~' ? RxvtModifiers(final) : numbers.size() == 2 ? numbers[1] : 1;
     for (const auto& entry : kNumberKeys) {
-      if (entry.number == numbers[0]) {
-        return WithModifiers(entry.key, numbers.size() == 2 ? numbers[1] : 1);
-      }
+      if (entry.number == numbers[0]) return WithModifiers(entry.key, modifiers);
     }
     return std::nullopt;
+  }
+  if (final >= 'a' && final <= 'd' && numbers.empty()) {
+    // rxvt's Shift+arrows ("CSI a" to "CSI d") and Ctrl+arrows ("SS3 a" to "SS3 d").
+    return WithModifiers(*LetterKeyOf(static_cast<char>(final - 'a' + 'A')),
+                         introducer == '[' ? kShiftModifiers : kCtrlModifiers);
   }
   const PcKey* key = LetterKeyOf(final);
   if (key == nullptr) return std::nullopt;

@@ -115,9 +115,10 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
     }
     return 0;
   }
-  if (second >= 0x20 && second < 0x7F) {
-    // Alt with a character.
-    if (auto code = AltScanCode(static_cast<char>(second))) key = Extended(*code);
+  std::optional<int> alt = AltScanCode(static_cast<char>(second));
+  if ((second >= 0x20 && second < 0x7F) || alt) {
+    // Alt with a character, or with the erase key, Enter or Tab.
+    if (alt) key = Extended(*alt);
     return 2;
   }
   // Escape followed by another control or a second Escape: the first was a key of its own.

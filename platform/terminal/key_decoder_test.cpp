@@ -104,6 +104,8 @@ const std::vector<Case>& Cases() {
        "0",
        "0,120 0,129"},
       {"Alt+O alone", "\x1bO", "0,24"},
+      {"Alt+erase, Alt+Enter, Alt+Tab", "\x1b\x7f\x1b\b\x1b\r\x1b\t", "0,14 0,14 0,28 0,165"},
+      {"Escape then another control", "\x1b\x03", "27 3"},
       {"Alt with a key the PC lacks", "\x1b;", ""},
       {"UTF-8 e acute", "\xc3\xa9", "130"},
       {"UTF-8 light shade", "\xe2\x96\x91", "176"},

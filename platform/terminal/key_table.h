@@ -14,7 +14,8 @@ namespace wordview {
 // key the PC has. Modifiers give the PC's codes for Shift, Ctrl and Alt with that key.
 std::optional<int> ScanCodeOfSequence(std::string_view afterEscape);
 
-// The PC scan code of Alt with a character (ESC followed by the character), or nothing.
+// The PC scan code of Alt with a character (ESC followed by the character), the erase key,
+// Enter or Tab, or nothing.
 std::optional<int> AltScanCode(char character);
 
 }  // namespace wordview

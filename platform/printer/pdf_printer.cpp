@@ -80,11 +80,12 @@ void PdfPrinter::Write(std::string_view bytes) {
     if (stat(path_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
       throw PrinterFailure(PrinterCondition::kUnavailable, path_ + " is a directory");
     }
-    file_ = std::fopen(TemporaryPath().c_str(), "wbx");
+    // Created afresh ("x"), and closed on exec ("e") like every descriptor the program opens.
+    file_ = std::fopen(TemporaryPath().c_str(), "wbxe");
     if (file_ == nullptr && errno == EEXIST) {
       // Left behind by a run that was cut short.
       std::remove(TemporaryPath().c_str());
-      file_ = std::fopen(TemporaryPath().c_str(), "wbx");
+      file_ = std::fopen(TemporaryPath().c_str(), "wbxe");
     }
     if (file_ == nullptr) {
       throw PrinterFailure(PrinterCondition::kUnavailable,

@@ -1,6 +1,10 @@
 #include "platform/printer/printer_destination.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include "platform/printer/scratch_directory.h"
 
@@ -58,6 +62,48 @@ TEST(PrinterDestinationTest, EachKindWritesWhereItSays) {
   pdf->Write("\r\nX");
   pdf->EndJob();
   EXPECT_EQ(ScratchDirectory::Read(dir.Path("p.pdf")).substr(0, 5), "%PDF-");
+}
+
+// The descriptors this process has open (not counting the one the listing itself used).
+std::set<int> OpenDescriptors() {
+  std::set<int> listed;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    listed.insert(std::stoi(entry.path().filename().string()));
+  }
+  std::set<int> fds;
+  for (int fd : listed) {
+    if (fcntl(fd, F_GETFD) >= 0) fds.insert(fd);
+  }
+  return fds;
+}
+
+// A job in progress must not hand its file, device or pipe to the sibling program, which
+// runs in this process's place.
+TEST(PrinterDestinationTest, WhatAJobHoldsOpenIsClosedOnExec) {
+  ScratchDirectory dir;
+  const std::string destinations[] = {
+      "file:" + dir.Path("a.prn"),
+      "device:/dev/null",
+      "command:cat",
+      "pdf:" + dir.Path("p.pdf"),
+  };
+  for (const std::string& destination : destinations) {
+    SCOPED_TRACE(destination);
+    std::string error;
+    auto printer = OpenPrinterDestination(destination, error);
+    ASSERT_NE(printer, nullptr) << error;
+    std::set<int> before = OpenDescriptors();
+    printer->Write("\r\nX");
+    int held = 0;
+    for (int fd : OpenDescriptors()) {
+      if (before.count(fd) != 0) continue;
+      int flags = fcntl(fd, F_GETFD);
+      ++held;
+      EXPECT_NE(flags & FD_CLOEXEC, 0) << "descriptor " << fd;
+    }
+    EXPECT_GT(held, 0) << "the job holds nothing open";
+    printer->EndJob();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/terminal/key_table.h"
 
@@ -92,7 +94,12 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
     }
     for (; i < pending_.size(); ++i) {
       auto c = static_cast<unsigned char>(pending_[i]);
-      if (IsFinal(c)) {
+      // rxvt ends a Shift+key sequence with '$', which is otherwise an intermediate byte:
+      // "CSI n $" is complete when only digits stand between the bracket and the '$'.
+      bool rxvtShifted = c == '$' && second == '[' && i > 2 &&
+                         std::all_of(pending_.begin() + 2, pending_.begin() + i,
+                                     [](char d) { return d >= '0' && d <= '9'; });
+      if (IsFinal(c) || rxvtShifted) {
         if (auto code = ScanCodeOfSequence(std::string_view(pending_).substr(1, i))) {
           key = Extended(*code);
         }
@@ -108,9 +115,10 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
     }
     return 0;
   }
-  if (second >= 0x20 && second < 0x7F) {
-    // Alt with a character.
-    if (auto code = AltScanCode(static_cast<char>(second))) key = Extended(*code);
+  std::optional<int> alt = AltScanCode(static_cast<char>(second));
+  if ((second >= 0x20 && second < 0x7F) || alt) {
+    // Alt with a character, or with the erase key, Enter or Tab.
+    if (alt) key = Extended(*alt);
     return 2;
   }
   // Escape followed by another control or a second Escape: the first was a key of its own.

@@ -40,15 +40,17 @@ constexpr PcKey kF9{67, 92, 102, 112};
 constexpr PcKey kF10{68, 93, 103, 113};
 constexpr PcKey kF11{133, 135, 137, 139};
 constexpr PcKey kF12{134, 136, 138, 140};
-// The Linux console sends Shift+F1 to Shift+F8 as keys of their own (vt220 F13 and up).
-constexpr PcKey kShiftF1{84, 0, 0, 0};
-constexpr PcKey kShiftF2{85, 0, 0, 0};
+// The Linux console, rxvt and xterm's vt220 keyboard send Shift with F1 to F10 as F11 to F20
+// (vt220 F13 and up are "CSI 25~" to "CSI 34~"). Shift+F1 and Shift+F2 cannot be told from
+// F11 and F12 there; those two sequences are taken as F11 and F12.
 constexpr PcKey kShiftF3{86, 0, 0, 0};
 constexpr PcKey kShiftF4{87, 0, 0, 0};
 constexpr PcKey kShiftF5{88, 0, 0, 0};
 constexpr PcKey kShiftF6{89, 0, 0, 0};
 constexpr PcKey kShiftF7{90, 0, 0, 0};
 constexpr PcKey kShiftF8{91, 0, 0, 0};
+constexpr PcKey kShiftF9{92, 0, 0, 0};
+constexpr PcKey kShiftF10{93, 0, 0, 0};
 
 // Keys by the final byte of "CSI [1;m] X" and "SS3 X".
 struct LetterKey {
@@ -66,11 +68,11 @@ struct NumberKey {
   PcKey key;
 };
 constexpr NumberKey kNumberKeys[] = {
-    {1, kHome},     {2, kInsert},   {3, kDelete},   {4, kEnd},      {5, kPageUp},   {6, kPageDown},
-    {7, kHome},     {8, kEnd},      {11, kF1},      {12, kF2},      {13, kF3},      {14, kF4},
-    {15, kF5},      {17, kF6},      {18, kF7},      {19, kF8},      {20, kF9},      {21, kF10},
-    {23, kF11},     {24, kF12},     {25, kShiftF1}, {26, kShiftF2}, {28, kShiftF3}, {29, kShiftF4},
-    {31, kShiftF5}, {32, kShiftF6}, {33, kShiftF7}, {34, kShiftF8},
+    {1, kHome},     {2, kInsert},   {3, kDelete},   {4, kEnd},       {5, kPageUp},   {6, kPageDown},
+    {7, kHome},     {8, kEnd},      {11, kF1},      {12, kF2},       {13, kF3},      {14, kF4},
+    {15, kF5},      {17, kF6},      {18, kF7},      {19, kF8},       {20, kF9},      {21, kF10},
+    {23, kF11},     {24, kF12},     {25, kShiftF3}, {26, kShiftF4},  {28, kShiftF5}, {29, kShiftF6},
+    {31, kShiftF7}, {32, kShiftF8}, {33, kShiftF9}, {34, kShiftF10},
 };
 
 // The Linux console's F1 to F5: "CSI [ A" to "CSI [ E".
@@ -82,11 +84,49 @@ struct AltKey {
   int scanCode;
 };
 constexpr AltKey kAltKeys[] = {
-    {'q', 16},  {'w', 17},  {'e', 18},  {'r', 19},  {'t', 20},  {'y', 21},  {'u', 22},  {'i', 23},
-    {'o', 24},  {'p', 25},  {'a', 30},  {'s', 31},  {'d', 32},  {'f', 33},  {'g', 34},  {'h', 35},
-    {'j', 36},  {'k', 37},  {'l', 38},  {'z', 44},  {'x', 45},  {'c', 46},  {'v', 47},  {'b', 48},
-    {'n', 49},  {'m', 50},  {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125},
-    {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131},
+    {'q', 16},
+    {'w', 17},
+    {'e', 18},
+    {'r', 19},
+    {'t', 20},
+    {'y', 21},
+    {'u', 22},
+    {'i', 23},
+    {'o', 24},
+    {'p', 25},
+    {'a', 30},
+    {'s', 31},
+    {'d', 32},
+    {'f', 33},
+    {'g', 34},
+    {'h', 35},
+    {'j', 36},
+    {'k', 37},
+    {'l', 38},
+    {'z', 44},
+    {'x', 45},
+    {'c', 46},
+    {'v', 47},
+    {'b', 48},
+    {'n', 49},
+    {'m', 50},
+    {'1', 120},
+    {'2', 121},
+    {'3', 122},
+    {'4', 123},
+    {'5', 124},
+    {'6', 125},
+    {'7', 126},
+    {'8', 127},
+    {'9', 128},
+    {'0', 129},
+    {'-', 130},
+    {'=', 131},
+    // Alt with the erase key (whichever byte the terminal sends for it), Enter and Tab.
+    {'\x7f', 14},
+    {'\b', 14},
+    {'\r', 28},
+    {'\t', 165},
 };
 
 // The code of a key with the xterm modifier parameter m (1 + Shift 1 + Alt 2 + Ctrl 4 +
@@ -101,6 +141,25 @@ int WithModifiers(const PcKey& key, int modifiers) {
   if (alt && key.alt) return key.alt;
   if (shift && key.shift) return key.shift;
   return key.plain;
+}
+
+// The xterm modifier parameters of Shift and of Ctrl.
+constexpr int kShiftModifiers = 2;
+constexpr int kCtrlModifiers = 5;
+
+// The modifiers rxvt gives by the final byte of "CSI n $" (Shift), "CSI n ^" (Ctrl) and
+// "CSI n @" (Ctrl+Shift), as an xterm modifier parameter; 0 for any other final byte.
+int RxvtModifiers(char final) {
+  switch (final) {
+    case '$':
+      return kShiftModifiers;
+    case '^':
+      return kCtrlModifiers;
+    case '@':
+      return kCtrlModifiers + 1;
+    default:
+      return 0;
+  }
 }
 
 // Splits "n;m" into numbers; false when anything else is there.
@@ -144,14 +203,20 @@ std::optional<int> ScanCodeOfSequence(std::string_view s) {
   if (introducer != '[' && introducer != 'O') return std::nullopt;
   std::vector<int> numbers;
   if (!ParseParameters(s.substr(1, s.size() - 2), numbers)) return std::nullopt;
-  if (final == '~' && introducer == '[') {
+  if (introducer == '[' && (final == '~' || RxvtModifiers(final) != 0)) {
+    // "CSI n ~" and "CSI n;m ~"; rxvt gives the modifiers by the final byte instead.
     if (numbers.empty() || numbers.size() > 2) return std::nullopt;
+    if (final != '~' && numbers.size() != 1) return std::nullopt;
+    int modifiers = final != '~' ? RxvtModifiers(final) : numbers.size() == 2 ? numbers[1] : 1;
     for (const auto& entry : kNumberKeys) {
-      if (entry.number == numbers[0]) {
-        return WithModifiers(entry.key, numbers.size() == 2 ? numbers[1] : 1);
-      }
+      if (entry.number == numbers[0]) return WithModifiers(entry.key, modifiers);
     }
     return std::nullopt;
+  }
+  if (final >= 'a' && final <= 'd' && numbers.empty()) {
+    // rxvt's Shift+arrows ("CSI a" to "CSI d") and Ctrl+arrows ("SS3 a" to "SS3 d").
+    return WithModifiers(*LetterKeyOf(static_cast<char>(final - 'a' + 'A')),
+                         introducer == '[' ? kShiftModifiers : kCtrlModifiers);
   }
   const PcKey* key = LetterKeyOf(final);
   if (key == nullptr) return std::nullopt;

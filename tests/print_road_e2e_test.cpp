@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/unix/command_output.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
@@ -27,16 +28,6 @@ std::string ReadBytes(const std::string& path) {
 }
 
 // The standard output of a shell command.
-std::string RunTool(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 std::size_t Occurrences(const std::string& text, const std::string& piece) {
   std::size_t count = 0;
   for (std::size_t at = text.find(piece); at != std::string::npos;
@@ -171,7 +162,7 @@ TEST_F(PrintingTest, CollectionDPrintsToAPdfOfItsPages) {
   ASSERT_EQ(ReadBytes(path).substr(0, 5), "%PDF-") << "no PDF was written";
 
   auto pages = PrintedPages(entries_);
-  std::string info = RunTool("pdfinfo '" + path + "'");
+  std::string info = CommandOutput("pdfinfo '" + path + "'");
   EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
   std::istringstream lines(info);
   int pageCount = -1;
@@ -181,7 +172,7 @@ TEST_F(PrintingTest, CollectionDPrintsToAPdfOfItsPages) {
   EXPECT_EQ(pageCount, static_cast<int>(pages.size()));
 
   // Each page of text carries the title and its page number, and begins with its first word.
-  std::string text = RunTool("pdftotext -layout '" + path + "' -");
+  std::string text = CommandOutput("pdftotext -layout '" + path + "' -");
   std::vector<std::string> pageTexts;
   std::size_t from = 0;
   for (std::size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/unix/command_output.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {
@@ -21,17 +22,6 @@ const char* const kDemoFiles[] = {"RODARIZA.DAT", "INIT.DAT",     "PWORDSDC.DAT"
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string RunTool(const std::string& command) {
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -101,10 +91,10 @@ TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
   if (IsSkipped()) return;
   PrintTo("pdf:glossary.pdf");
   int pages = Count(ReadFile(Path("PRINTER.PRN")), "              PAGE ");
-  std::string info = RunTool("pdfinfo '" + Path("glossary.pdf") + "'");
+  std::string info = CommandOutput("pdfinfo '" + Path("glossary.pdf") + "'");
   EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
       << info;
-  std::string text = RunTool("pdftotext -layout -fixed 7.2 '" + Path("glossary.pdf") + "' -");
+  std::string text = CommandOutput("pdftotext -layout -fixed 7.2 '" + Path("glossary.pdf") + "' -");
   EXPECT_EQ(Count(text, "PAGE "), pages);
   EXPECT_NE(text.find("@ SIGN"), std::string::npos);
   EXPECT_NE(text.find("ACCUMULATOR"), std::string::npos);

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/printer/command_words.h"
-#include "platform/printer/scratch_directory.h"
+#include "platform/unix/temp_dir.h"
 
 namespace wordview {
 namespace {
@@ -39,25 +39,25 @@ TEST(CommandWordsTest, SplitsWithoutAShell) {
 }
 
 TEST(CommandPrinterTest, EachJobGoesToACommandOfItsOwn) {
-  ScratchDirectory dir;
-  std::string out = dir.Path("out");
+  TempDir dir;
+  std::string out = dir.File("out");
   CommandPrinter printer({"tee", "-a", out});
   printer.Write("\r\n");
   printer.Write(std::string(100000, 'x'));  // more than a pipe holds
   printer.EndJob();
-  EXPECT_EQ(ScratchDirectory::Read(out), "\r\n" + std::string(100000, 'x'));
+  EXPECT_EQ(ReadFileBytes(out), "\r\n" + std::string(100000, 'x'));
   printer.Write("two");
   printer.EndJob();
-  EXPECT_EQ(ScratchDirectory::Read(out), "\r\n" + std::string(100000, 'x') + "two");
+  EXPECT_EQ(ReadFileBytes(out), "\r\n" + std::string(100000, 'x') + "two");
 }
 
 TEST(CommandPrinterTest, ArgumentsAreNeverGivenToAShell) {
-  ScratchDirectory dir;
-  std::string out = dir.Path("out;echo $(id)>x");
+  TempDir dir;
+  std::string out = dir.File("out;echo $(id)>x");
   CommandPrinter printer({"tee", out});
   printer.Write("x");
   printer.EndJob();
-  EXPECT_EQ(ScratchDirectory::Read(out), "x");
+  EXPECT_EQ(ReadFileBytes(out), "x");
 }
 
 TEST(CommandPrinterTest, ACommandThatCannotBeStartedIsUnavailable) {

@@ -13,7 +13,8 @@
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/printer/printer_destination.h"
-#include "platform/printer/scratch_directory.h"
+#include "platform/unix/command_output.h"
+#include "platform/unix/temp_dir.h"
 #include "shell/colour_scheme.h"
 #include "shell/message_table.h"
 #include "shell/program.h"
@@ -24,17 +25,6 @@ namespace {
 std::string DemoFile(const std::string& name) {
   std::ifstream in(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string RunTool(const std::string& command) {
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
 }
 
 // Prints collection D of the demo package to the destination, as item 3 of its menu does.
@@ -74,14 +64,14 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 TEST(DemoListingTest, CollectionDPrintsToAFileAndToAPdfAlike) {
-  ScratchDirectory dir;
-  std::string prn = dir.Path("PRINTER.PRN");
-  std::string pdf = dir.Path("glossary.pdf");
+  TempDir dir;
+  std::string prn = dir.File("PRINTER.PRN");
+  std::string pdf = dir.File("glossary.pdf");
   WordList words = PrintDemoListing("file:" + prn);
   PrintDemoListing("pdf:" + pdf);
   ASSERT_GT(words.entryCount, 0);
 
-  std::string stream = ScratchDirectory::Read(prn);
+  std::string stream = ReadFileBytes(prn);
   int pages = Count(stream, "              PAGE ");
   ASSERT_GT(pages, 1);
   EXPECT_EQ(Count(stream, "              PAGE " + std::to_string(pages) + " "), 1);
@@ -96,11 +86,11 @@ TEST(DemoListingTest, CollectionDPrintsToAFileAndToAPdfAlike) {
         << words.entryWord[entry];
   }
 
-  std::string info = RunTool("pdfinfo '" + pdf + "'");
+  std::string info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
       << info;
   // Every word of the collection appears in the PDF's text, in the order of the list.
-  std::string text = RunTool("pdftotext -layout -fixed 7.2 '" + pdf + "' -");
+  std::string text = CommandOutput("pdftotext -layout -fixed 7.2 '" + pdf + "' -");
   std::size_t from = 0;
   for (int entry = 1; entry <= words.entryCount; ++entry) {
     std::size_t at = text.find(words.entryWord[entry], from);

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <deque>
 
-#include "platform/printer/scratch_directory.h"
+#include "platform/unix/temp_dir.h"
 
 namespace wordview {
 namespace {
@@ -167,8 +167,8 @@ TEST(DevicePrinterTest, TimesOutAfterTenSecondsWithoutProgress) {
 }
 
 TEST(DevicePrinterTest, RealNodesThatCannotPrint) {
-  ScratchDirectory dir;
-  std::string locked = dir.Path("locked");
+  TempDir dir;
+  std::string locked = dir.File("locked");
   { std::ofstream(locked) << ""; }
   chmod(locked.c_str(), 0);
   struct Case {
@@ -177,8 +177,8 @@ TEST(DevicePrinterTest, RealNodesThatCannotPrint) {
     PrinterCondition condition;
   };
   std::vector<Case> cases = {
-      {"no node", dir.Path("lp9"), PrinterCondition::kUnavailable},
-      {"a directory", dir.Path(""), PrinterCondition::kUnavailable},
+      {"no node", dir.File("lp9"), PrinterCondition::kUnavailable},
+      {"a directory", dir.File(""), PrinterCondition::kUnavailable},
       {"no room", "/dev/full", PrinterCondition::kOutOfPaper},
   };
   // The superuser may open any file, so the permission case needs an ordinary user.
@@ -191,14 +191,14 @@ TEST(DevicePrinterTest, RealNodesThatCannotPrint) {
 }
 
 TEST(DevicePrinterTest, ARealNodeTakesTheStream) {
-  ScratchDirectory dir;
-  std::string path = dir.Path("lp0");
+  TempDir dir;
+  std::string path = dir.File("lp0");
   { std::ofstream(path) << ""; }
   DevicePrinter printer(path, MakePosixDeviceIo());
   printer.Write("\r\n");
   printer.Write("PAGE 1 ");
   printer.EndJob();
-  EXPECT_EQ(ScratchDirectory::Read(path), "\r\nPAGE 1 ");
+  EXPECT_EQ(ReadFileBytes(path), "\r\nPAGE 1 ");
 }
 
 }  // namespace

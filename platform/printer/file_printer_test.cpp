@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/printer/scratch_directory.h"
+#include "platform/unix/temp_dir.h"
 
 namespace wordview {
 namespace {
 
 TEST(FilePrinterTest, AppendsEachJobToWhatTheFileHeld) {
-  ScratchDirectory dir;
-  std::string path = dir.Path("PRINTER.PRN");
+  TempDir dir;
+  std::string path = dir.File("PRINTER.PRN");
   { std::ofstream(path, std::ios::binary) << "old"; }
   FilePrinter printer(path);
   printer.Write("\r\n");
@@ -17,15 +17,15 @@ TEST(FilePrinterTest, AppendsEachJobToWhatTheFileHeld) {
   printer.EndJob();
   printer.Write("second\r\n");
   printer.EndJob();
-  EXPECT_EQ(ScratchDirectory::Read(path), std::string("old\r\na\0bsecond\r\n", 16));
+  EXPECT_EQ(ReadFileBytes(path), std::string("old\r\na\0bsecond\r\n", 16));
 }
 
 TEST(FilePrinterTest, NothingIsCreatedBeforeTheFirstByte) {
-  ScratchDirectory dir;
-  std::string path = dir.Path("PRINTER.PRN");
+  TempDir dir;
+  std::string path = dir.File("PRINTER.PRN");
   FilePrinter printer(path);
   printer.EndJob();
-  EXPECT_EQ(ScratchDirectory::Read(path), "<missing>");
+  EXPECT_EQ(ReadFileBytes(path), "<missing>");
 }
 
 struct FileFailureCase {
@@ -35,10 +35,10 @@ struct FileFailureCase {
 };
 
 TEST(FilePrinterTest, ReportsEachConditionAndTakesNothing) {
-  ScratchDirectory dir;
+  TempDir dir;
   const FileFailureCase cases[] = {
-      {"folder missing", dir.Path("no/such/PRINTER.PRN"), PrinterCondition::kUnavailable},
-      {"a directory", dir.Path(""), PrinterCondition::kUnavailable},
+      {"folder missing", dir.File("no/such/PRINTER.PRN"), PrinterCondition::kUnavailable},
+      {"a directory", dir.File(""), PrinterCondition::kUnavailable},
       {"disk full", "/dev/full", PrinterCondition::kOutOfPaper},
   };
   for (const FileFailureCase& c : cases) {

@@ -6,21 +6,11 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/printer/scratch_directory.h"
+#include "platform/unix/command_output.h"
+#include "platform/unix/temp_dir.h"
 
 namespace wordview {
 namespace {
-
-std::string RunTool(const std::string& command) {
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -63,7 +53,7 @@ std::pair<int, int> Place(const std::vector<std::string>& page, const std::strin
 
 // The pages of a PDF as text on the 10-to-the-inch grid, each as its lines.
 std::vector<std::vector<std::string>> PagesAsText(const std::string& path) {
-  std::string text = RunTool("pdftotext -layout -fixed 7.2 '" + path + "' -");
+  std::string text = CommandOutput("pdftotext -layout -fixed 7.2 '" + path + "' -");
   std::vector<std::vector<std::string>> pages;
   std::size_t from = 0;
   for (std::size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1) {
@@ -74,26 +64,26 @@ std::vector<std::vector<std::string>> PagesAsText(const std::string& path) {
 
 // The number of pages pdfinfo counts.
 int PageCount(const std::string& path) {
-  for (const std::string& line : Lines(RunTool("pdfinfo '" + path + "'"))) {
+  for (const std::string& line : Lines(CommandOutput("pdfinfo '" + path + "'"))) {
     if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
   }
   return -1;
 }
 
 TEST(PdfPrinterTest, TheListingReadsBackAtItsPlaces) {
-  ScratchDirectory dir;
-  std::string path = dir.Path("listing.pdf");
+  TempDir dir;
+  std::string path = dir.File("listing.pdf");
   PdfPrinter printer(path);
   printer.Write("\r\n" + Header("WORDS", 1) + Entry("APPLE", {"a fruit", "round"}) +
                 Entry("BOX", {"a container"}));
   // Lines used on page 1: 4 for the header, 4 + 3 for the entries; then the page advance.
   printer.Write(std::string(65 - 11, '\n') + "\r\n" + Header("WORDS", 2) +
                 Entry("CAT", {"an animal"}));
-  EXPECT_EQ(ScratchDirectory::Read(path), "<missing>") << "written before the job ended";
+  EXPECT_EQ(ReadFileBytes(path), "<missing>") << "written before the job ended";
   printer.EndJob();
 
   EXPECT_EQ(PageCount(path), 2);
-  EXPECT_NE(RunTool("pdfinfo '" + path + "'").find("612 x 792 pts"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdfinfo '" + path + "'").find("612 x 792 pts"), std::string::npos);
   std::vector<std::vector<std::string>> pages = PagesAsText(path);
   ASSERT_EQ(pages.size(), 2u);
   // pdftotext leaves out the empty lines above the first text of a page, so lines are
@@ -122,8 +112,8 @@ TEST(PdfPrinterTest, TheListingReadsBackAtItsPlaces) {
 }
 
 TEST(PdfPrinterTest, EachJobReplacesTheFile) {
-  ScratchDirectory dir;
-  std::string path = dir.Path("listing.pdf");
+  TempDir dir;
+  std::string path = dir.File("listing.pdf");
   PdfPrinter printer(path);
   printer.Write("\r\nFIRST" + std::string(70, '\n') + "MORE");
   printer.EndJob();
@@ -131,15 +121,15 @@ TEST(PdfPrinterTest, EachJobReplacesTheFile) {
   printer.Write("\r\nSECOND");
   printer.EndJob();
   EXPECT_EQ(PageCount(path), 1);
-  std::string text = RunTool("pdftotext -layout '" + path + "' -");
+  std::string text = CommandOutput("pdftotext -layout '" + path + "' -");
   EXPECT_NE(text.find("SECOND"), std::string::npos);
   EXPECT_EQ(text.find("FIRST"), std::string::npos);
-  EXPECT_EQ(ScratchDirectory::Read(path + ".tmp"), "<missing>");
+  EXPECT_EQ(ReadFileBytes(path + ".tmp"), "<missing>");
 }
 
 TEST(PdfPrinterTest, AFileThatCannotBeCreatedIsUnavailable) {
-  ScratchDirectory dir;
-  for (const std::string& path : {dir.Path("no/such/listing.pdf"), dir.Path("")}) {
+  TempDir dir;
+  for (const std::string& path : {dir.File("no/such/listing.pdf"), dir.File("")}) {
     SCOPED_TRACE(path);
     PdfPrinter printer(path);
     try {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/printer/scratch_directory.h"
+#include "platform/unix/temp_dir.h"
 
 namespace wordview {
 namespace {
@@ -36,17 +36,17 @@ TEST(PrinterDestinationTest, MalformedDestinationsAreRefusedWithAMessage) {
 }
 
 TEST(PrinterDestinationTest, EachKindWritesWhereItSays) {
-  ScratchDirectory dir;
+  TempDir dir;
   struct Case {
     std::string destination;
     std::string file;
   };
   const Case cases[] = {
-      {"file:" + dir.Path("a.prn"), dir.Path("a.prn")},
-      {"device:" + dir.Path("lp0"), dir.Path("lp0")},
-      {"command:tee " + dir.Path("c.prn"), dir.Path("c.prn")},
+      {"file:" + dir.File("a.prn"), dir.File("a.prn")},
+      {"device:" + dir.File("lp0"), dir.File("lp0")},
+      {"command:tee " + dir.File("c.prn"), dir.File("c.prn")},
   };
-  { std::ofstream(dir.Path("lp0")) << ""; }
+  { std::ofstream(dir.File("lp0")) << ""; }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
     std::string error;
@@ -54,14 +54,14 @@ TEST(PrinterDestinationTest, EachKindWritesWhereItSays) {
     ASSERT_NE(printer, nullptr) << error;
     printer->Write("\r\nX");
     printer->EndJob();
-    EXPECT_EQ(ScratchDirectory::Read(c.file), "\r\nX");
+    EXPECT_EQ(ReadFileBytes(c.file), "\r\nX");
   }
   std::string error;
-  auto pdf = OpenPrinterDestination("pdf:" + dir.Path("p.pdf"), error);
+  auto pdf = OpenPrinterDestination("pdf:" + dir.File("p.pdf"), error);
   ASSERT_NE(pdf, nullptr) << error;
   pdf->Write("\r\nX");
   pdf->EndJob();
-  EXPECT_EQ(ScratchDirectory::Read(dir.Path("p.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_EQ(ReadFileBytes(dir.File("p.pdf")).substr(0, 5), "%PDF-");
 }
 
 // The descriptors this process has open (not counting the one the listing itself used).
@@ -80,12 +80,12 @@ std::set<int> OpenDescriptors() {
 // A job in progress must not hand its file, device or pipe to the sibling program, which
 // runs in this process's place.
 TEST(PrinterDestinationTest, WhatAJobHoldsOpenIsClosedOnExec) {
-  ScratchDirectory dir;
+  TempDir dir;
   const std::string destinations[] = {
-      "file:" + dir.Path("a.prn"),
+      "file:" + dir.File("a.prn"),
       "device:/dev/null",
       "command:cat",
-      "pdf:" + dir.Path("p.pdf"),
+      "pdf:" + dir.File("p.pdf"),
   };
   for (const std::string& destination : destinations) {
     SCOPED_TRACE(destination);

@@ -14,6 +14,13 @@
 
 namespace wordview {
 
+// The whole content of the file at `path`, or "<missing>" when it cannot be opened.
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class TempDir {
  public:
   TempDir() {
@@ -37,11 +44,7 @@ class TempDir {
     ::chmod(File(name).c_str(), mode);
   }
   // The file's bytes, or "<missing>" when it does not exist.
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    if (!in) return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
 
  private:

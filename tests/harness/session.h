@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unix/temp_dir.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -150,18 +152,8 @@ struct PlainRun {
 PlainRun RunWithoutTerminal(const std::string& binary, const std::vector<std::string>& args,
                             const std::vector<std::string>& environment);
 
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// A fresh directory for one test, removed with everything in it afterwards.
+using TemporaryDirectory = ::wordview::TempDir;
 
 // Two settings are the same in every field that matters to a person at the terminal (what
 // `stty -g` shows).

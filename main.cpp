@@ -1,6 +1,7 @@
 // wordview: parses the command line, builds the Unix machine, runs the program, and acts on
 // how the run ended (the hand-off runs the sibling in this process's place).
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -57,7 +58,15 @@ int main(int argc, char** argv) {
   Platform platform{*terminal, *terminal, *printer, handOff, launcher, clock, files};
   Program program(platform);
 
-  RunOutcome outcome = Run(program);
+  RunOutcome outcome = RunOutcome::kFatal;
+  try {
+    outcome = Run(program);
+  } catch (const std::exception& failure) {
+    // Only a failure while the fatal report itself was being shown gets here.
+    terminal->Restore();
+    std::cerr << "wordview: " << failure.what() << '\n';
+    return 1;
+  }
   printer->EndJob();
   terminal->Flush();
   terminal->Restore();

@@ -38,6 +38,11 @@ RunOutcome Run(Program& program) {
   } catch (const ProgramError& error) {
     FatalReport(program, error);
     return RunOutcome::kFatal;
+  } catch (const PlatformError& error) {
+    // A failure the machine reported where the program foresaw none (the terminal gone while
+    // waiting for a key): still the one report, with the machine's code.
+    FatalReport(program, ProgramError(error.code(), Step::kMachineFailure));
+    return RunOutcome::kFatal;
   }
 }
 

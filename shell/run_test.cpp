@@ -53,5 +53,29 @@ TEST(RunTest, ABadDataFileEndsInTheFatalReport) {
   }
 }
 
+// A keyboard whose terminal has gone away.
+class LostKeyboard : public KeyboardInput {
+ public:
+  std::string LookForKey() override { throw PlatformError(57, "the terminal cannot be read"); }
+  std::string WaitForKey() override { throw PlatformError(57, "the terminal cannot be read"); }
+};
+
+// A failure the machine reports where no routine foresaw one still ends in the one report,
+// with the machine's code, instead of escaping the run.
+TEST(RunTest, AMachineFailureWhileWaitingForAKeyEndsInTheFatalReport) {
+  MemoryMachine machine;
+  InstallShellFiles(machine);
+  LostKeyboard keyboard;
+  Platform base = machine.platform();
+  Platform platform{base.screen,   keyboard,   base.printer, base.handOff,
+                    base.launcher, base.clock, base.files};
+  Program program(platform);
+
+  EXPECT_EQ(wordview::Run(program), RunOutcome::kFatal);
+  EXPECT_EQ(machine.screen.state().RowBytes(1, 1, 17), "H 57 LINE  190 I ");
+  EXPECT_EQ(machine.clock.waits().back(), 10000);
+  EXPECT_EQ(machine.launcher.locateCalls, 0);
+}
+
 }  // namespace
 }  // namespace wordview

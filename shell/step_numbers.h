@@ -17,6 +17,7 @@ enum class Step : int {
   kSiblingRun = 160,
   kHandOffStartRead = 170,    // reading the request and clearing byte 0 at start
   kHandOffResultWrite = 180,  // writing the result code and background colour on leaving
+  kMachineFailure = 190,      // a failure of the machine no routine of its own turned into one
 
   // Screen and keyboard toolkit.
   kDrawBox = 210,        // the top edge

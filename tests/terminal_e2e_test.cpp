@@ -260,7 +260,7 @@ TEST_F(ProbeTest, TooSmallATerminalShowsANoticeAndTheScreenComesBack) {
   s->Resize(20, 60);
   ASSERT_TRUE(s->WaitForText("80 x 25")) << s->ScreenText();
   EXPECT_EQ(s->ScreenText().find("terminal probe"), std::string::npos);
-  // Keys still reach the program; the screen is drawn once the terminal is large enough.
+  // A key typed under the notice reaches the program once the terminal is large enough.
   s->Send("x");
   s->Resize(25, 80);
   ASSERT_TRUE(s->WaitFor([&] { return s->RowText(kKeyRow).starts_with("key 1: 120"); }))
@@ -276,6 +276,18 @@ TEST_F(ProbeTest, TooSmallATerminalShowsANoticeAndTheScreenComesBack) {
   EXPECT_EQ(s->Cell(6, 1).background, kVga[1]);
   EXPECT_TRUE(s->Cursor().visible);
   EXPECT_EQ(s->Cursor().row, 21);
+}
+
+TEST_F(ProbeTest, UnderTheTooSmallNoticeKeysWaitUntilTheScreenCanBeSeen) {
+  auto s = Start(true);
+  s->Resize(20, 60);
+  ASSERT_TRUE(s->WaitForText("80 x 25")) << s->ScreenText();
+  // Q ends the probe; typed under the notice it must wait for the screen to come back.
+  s->Send("Q");
+  EXPECT_FALSE(s->WaitForExit(500ms));
+  s->Resize(25, 80);
+  ASSERT_TRUE(s->WaitForExit());
+  EXPECT_EQ(s->ExitCode(), 0);
 }
 
 TEST_F(ProbeTest, ALargerTerminalShowsTheBorderColourAround) {

@@ -77,6 +77,8 @@ class UnixTerminal final : public Terminal {
     // never one the program saw as typed ahead of it (and may have discarded).
     ReadWithin(0);
     Flush();
+    // Under the too-small notice the program waits on: keys are kept until it can be seen.
+    if (tooSmall_) return {};
     if (auto key = decoder_.Next()) return *key;
     if (decoder_.Pending() && SteadyClock::now() - pendingSince_ >= kEscapeDelay) {
       decoder_.Expire();
@@ -88,6 +90,10 @@ class UnixTerminal final : public Terminal {
   std::string WaitForKey() override {
     for (;;) {
       Flush();
+      if (tooSmall_) {
+        ReadWithin(-1);  // until the terminal is large enough again
+        continue;
+      }
       if (auto key = decoder_.Next()) return *key;
       int timeout = -1;
       if (decoder_.Pending()) {

@@ -21,9 +21,8 @@
 namespace wordview {
 namespace {
 
-constexpr int kCellWidth = 10;
-constexpr int kCellHeight = 20;
-constexpr double kFontSize = 16.0;
+// The height of a cell in pixels; its width follows from the font.
+constexpr double kCellHeight = 20.0;
 
 struct Rgb {
   double r, g, b;
@@ -31,10 +30,22 @@ struct Rgb {
 
 // The sixteen colours of the VGA text mode.
 constexpr std::array<Rgb, 16> kVgaPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 void SetColour(cairo_t* cr, int colour) {
@@ -44,37 +55,53 @@ void SetColour(cairo_t* cr, int colour) {
 
 // Draws the 80 x 25 cells, and the cursor where it is shown.
 bool WritePng(const ScreenSnapshot& screen, const std::string& path) {
-  cairo_surface_t* surface = cairo_image_surface_create(
-      CAIRO_FORMAT_RGB24, kScreenColumns * kCellWidth, kScreenRows * kCellHeight);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+  // The font's proportions, measured at size 100 (small sizes are rounded by hinting) on the
+  // vertical box line, which spans the whole line height: a cell that tall joins the
+  // box-drawing glyphs of neighbouring rows.
+  cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* measure = cairo_create(probe);
+  cairo_select_font_face(measure, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
                          CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kFontSize);
-  cairo_font_extents_t font;
-  cairo_font_extents(cr, &font);
-  const double baseline = (kCellHeight - (font.ascent + font.descent)) / 2 + font.ascent;
+  constexpr double kMeasureSize = 100.0;
+  cairo_set_font_size(measure, kMeasureSize);
+  cairo_text_extents_t bar;
+  cairo_text_extents(measure, "\u2502", &bar);
+  cairo_text_extents_t letter;
+  cairo_text_extents(measure, "M", &letter);
+  cairo_destroy(measure);
+  cairo_surface_destroy(probe);
+  const double fontSize = kMeasureSize * kCellHeight / bar.height;
+  const double cellWidth = letter.x_advance * kCellHeight / bar.height;
+  const double baseline = -bar.y_bearing * kCellHeight / bar.height;
+
+  cairo_surface_t* surface = cairo_image_surface_create(
+      CAIRO_FORMAT_RGB24, static_cast<int>(kScreenColumns * cellWidth + 0.5),
+      static_cast<int>(kScreenRows * kCellHeight));
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, fontSize);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const MemoryCell& cell = screen.At(row, column);
-      const double x = (column - 1) * kCellWidth;
+      const double x = (column - 1) * cellWidth;
       const double y = (row - 1) * kCellHeight;
       SetColour(cr, (cell.attribute >> 4) & 7);
-      cairo_rectangle(cr, x, y, kCellWidth, kCellHeight);
+      cairo_rectangle(cr, x, y, cellWidth + 0.5, kCellHeight + 0.5);
       cairo_fill(cr);
       std::string glyph(Cp437GlyphUtf8(cell.character));
       if (glyph == " ") continue;
       SetColour(cr, cell.attribute & 15);
       cairo_text_extents_t extents;
       cairo_text_extents(cr, glyph.c_str(), &extents);
-      cairo_move_to(cr, x + (kCellWidth - extents.x_advance) / 2, y + baseline);
+      cairo_move_to(cr, x + (cellWidth - extents.x_advance) / 2, y + baseline);
       cairo_show_text(cr, glyph.c_str());
     }
   }
   if (screen.cursorShown && screen.visibleCursor.column <= kScreenColumns) {
     const MemoryCell& under = screen.At(screen.visibleCursor.row, screen.visibleCursor.column);
     SetColour(cr, under.attribute & 15);
-    cairo_rectangle(cr, (screen.visibleCursor.column - 1) * kCellWidth,
-                    screen.visibleCursor.row * kCellHeight - 3, kCellWidth, 2);
+    cairo_rectangle(cr, (screen.visibleCursor.column - 1) * cellWidth,
+                    screen.visibleCursor.row * kCellHeight - 3, cellWidth, 2);
     cairo_fill(cr);
   }
   cairo_destroy(cr);
@@ -150,4 +177,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace wordview
 
-int main(int argc, char** argv) { return wordview::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return wordview::Main(argc, argv);
+}

@@ -4,7 +4,6 @@
 // the README current.
 #include <cairo.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "platform/cp437.h"
 #include "platform/memory/memory_machine.h"
+#include "platform/terminal/colours.h"
 #include "shell/program.h"
 #include "shell/start_up.h"
 
@@ -24,33 +24,9 @@ namespace {
 // The height of a cell in pixels; its width follows from the font.
 constexpr double kCellHeight = 20.0;
 
-struct Rgb {
-  double r, g, b;
-};
-
-// The sixteen colours of the VGA text mode.
-constexpr std::array<Rgb, 16> kVgaPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
-
 void SetColour(cairo_t* cr, int colour) {
-  const Rgb& c = kVgaPalette[colour & 15];
-  cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+  const Rgb c = VgaColour(colour & 15);
+  cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
 }
 
 // Draws the 80 x 25 cells, and the cursor where it is shown.

@@ -16,6 +16,7 @@ namespace wordview {
 enum ErrorCode : int {
   kErrorIllegalFunctionCall = 5,  // screen position or argument out of range
   kErrorOverflow = 6,             // a number outside -32768..32767
+  kErrorOutOfMemory = 7,          // the machine has no memory left
   kErrorPrinterTimeOut = 24,
   kErrorPrinterFault = 25,
   kErrorOutOfPaper = 27,

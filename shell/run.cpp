@@ -1,3 +1,5 @@
+#include <new>
+
 #include "menus/collection_menus.h"
 #include "menus/main_menu.h"
 #include "shell/fatal_report.h"
@@ -42,6 +44,9 @@ RunOutcome Run(Program& program) {
     // A failure the machine reported where the program foresaw none (the terminal gone while
     // waiting for a key): still the one report, with the machine's code.
     FatalReport(program, ProgramError(error.code(), Step::kMachineFailure));
+    return RunOutcome::kFatal;
+  } catch (const std::bad_alloc&) {
+    FatalReport(program, ProgramError(kErrorOutOfMemory, Step::kMachineFailure));
     return RunOutcome::kFatal;
   }
 }

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,21 +63,38 @@ class LostKeyboard : public KeyboardInput {
   std::string WaitForKey() override { throw PlatformError(57, "the terminal cannot be read"); }
 };
 
-// A failure the machine reports where no routine foresaw one still ends in the one report,
-// with the machine's code, instead of escaping the run.
-TEST(RunTest, AMachineFailureWhileWaitingForAKeyEndsInTheFatalReport) {
-  MemoryMachine machine;
-  InstallShellFiles(machine);
-  LostKeyboard keyboard;
-  Platform base = machine.platform();
-  Platform platform{base.screen,   keyboard,   base.printer, base.handOff,
-                    base.launcher, base.clock, base.files};
-  Program program(platform);
+// Data files whose reads find the machine out of memory.
+class ExhaustedFiles : public DataFiles {
+ public:
+  std::optional<std::string> ReadWholeFile(const std::string&) override { throw std::bad_alloc(); }
+  std::unique_ptr<RecordFile> OpenRecordFile(const std::string&) override { return nullptr; }
+};
 
-  EXPECT_EQ(wordview::Run(program), RunOutcome::kFatal);
-  EXPECT_EQ(machine.screen.state().RowBytes(1, 1, 17), "H 57 LINE  190 I ");
-  EXPECT_EQ(machine.clock.waits().back(), 10000);
-  EXPECT_EQ(machine.launcher.locateCalls, 0);
+// A failure the machine reports where no routine foresaw one, and memory running out, still
+// end in the one report with a code of their own, instead of escaping the run.
+TEST(RunTest, MachineFailuresEndInTheFatalReport) {
+  {
+    MemoryMachine machine;
+    InstallShellFiles(machine);
+    LostKeyboard keyboard;
+    Platform base = machine.platform();
+    Platform platform{base.screen,   keyboard,   base.printer, base.handOff,
+                      base.launcher, base.clock, base.files};
+    Program program(platform);
+    EXPECT_EQ(wordview::Run(program), RunOutcome::kFatal);
+    EXPECT_EQ(machine.screen.state().RowBytes(1, 1, 17), "H 57 LINE  190 I ");
+    EXPECT_EQ(machine.clock.waits().back(), 10000);
+    EXPECT_EQ(machine.launcher.locateCalls, 0);
+  }
+  {
+    MemoryMachine machine;
+    ExhaustedFiles files;
+    Platform platform = WithFiles(machine, files);
+    Program program(platform);
+    EXPECT_EQ(wordview::Run(program), RunOutcome::kFatal);
+    EXPECT_EQ(machine.screen.state().RowBytes(1, 1, 14), " 7 LINE  190  ");
+    EXPECT_EQ(machine.screen.state().At(1, 2).attribute, 0x07);
+  }
 }
 
 }  // namespace

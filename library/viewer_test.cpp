@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ class ViewerTest : public testing::Test {
 
   // Writes the word and text files of the entries and loads them as collection D.
   void Install(const std::vector<Entry>& entries) {
+    WriteCollection(machine.files, entries);
+    LoadCollectionD(program);
+  }
+
+  // The word file of the entries and their text records, each entry's lines "WORD n".
+  static void WriteCollection(MemoryFiles& files, const std::vector<Entry>& entries) {
     std::string wordFile;
     std::string textFile;
     int record = 0;
@@ -77,13 +84,33 @@ class ViewerTest : public testing::Test {
       }
       record += entry.records;
     }
-    machine.files.files[kCollectionDWordFile] = wordFile;
-    machine.files.files[kCollectionDTextFile] = textFile;
-    program.shell.requestCode = 1;
-    program.words.wordFileName = kCollectionDWordFile;
-    program.words.textFileName = kCollectionDTextFile;
-    program.words.textLineWidth = kWidth;
-    LoadWordList(program);
+    files.files[kCollectionDWordFile] = wordFile;
+    files.files[kCollectionDTextFile] = textFile;
+  }
+
+  // Loads the collection D files of the program's machine, as the collection D menu does.
+  static void LoadCollectionD(Program& run) {
+    run.shell.requestCode = 1;
+    run.words.wordFileName = kCollectionDWordFile;
+    run.words.textFileName = kCollectionDTextFile;
+    run.words.textLineWidth = kWidth;
+    LoadWordList(run);
+  }
+
+  // A machine and program of their own for one case of a table, with this fixture's messages
+  // and colours and the normal colours selected.
+  struct Fresh {
+    MemoryMachine machine;
+    Program program{machine.platform()};
+  };
+  std::unique_ptr<Fresh> FreshRun(int16_t displayKind = 0) const {
+    auto fresh = std::make_unique<Fresh>();
+    fresh->program.messages = program.messages;
+    fresh->program.colours = program.colours;
+    fresh->program.shell.displayKind = displayKind;
+    fresh->program.shell.textColumn = 3;
+    fresh->program.video.writeAttribute = kNormal;
+    return fresh;
   }
 
   static std::string Line(const std::string& word, int n) {
@@ -274,19 +301,11 @@ TEST_F(ViewerTest, EndOfListColoursFollowTheDisplayKind) {
     int attribute;
   } cases[] = {{0, kHighlight}, {1, kNormal}, {2, kNormal}};
   for (const Case& c : cases) {
-    MemoryMachine fresh;
-    Program run(fresh.platform());
-    run.messages = program.messages;
-    run.colours = program.colours;
-    run.shell.displayKind = c.displayKind;
-    run.shell.textColumn = 3;
-    run.video.writeAttribute = kNormal;
+    auto f = FreshRun(c.displayKind);
+    MemoryMachine& fresh = f->machine;
+    Program& run = f->program;
     fresh.files.files[kCollectionDWordFile] = "A,1,1,0,0,0,0,0,0,0";
-    run.shell.requestCode = 1;
-    run.words.wordFileName = kCollectionDWordFile;
-    run.words.textFileName = kCollectionDTextFile;
-    run.words.textLineWidth = kWidth;
-    LoadWordList(run);
+    LoadCollectionD(run);
     fresh.keyboard.Type(" ");
     ViewAll(run);
     const ScreenSnapshot& closing = fresh.keyboard.waitScreens().back();
@@ -325,12 +344,9 @@ TEST_F(ViewerTest, LongEntriesContinueOnTheNextPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryMachine fresh;
-    Program run(fresh.platform());
-    run.messages = program.messages;
-    run.colours = program.colours;
-    run.shell.textColumn = 3;
-    run.video.writeAttribute = kNormal;
+    auto f = FreshRun();
+    MemoryMachine& fresh = f->machine;
+    Program& run = f->program;
     // The long entry opens the view; a short one follows it.
     std::string wordFile = "LONG," + std::to_string(c.lineCount) + ",1,2,3,4,5,6,7,8\r\n";
     wordFile += "NEXT,1,9,0,0,0,0,0,0,0\r\n";
@@ -342,11 +358,7 @@ TEST_F(ViewerTest, LongEntriesContinueOnTheNextPage) {
     textFile += Line("NEXT", 1) + Line("NEXT", 2) + Line("NEXT", 3);
     fresh.files.files[kCollectionDWordFile] = wordFile;
     fresh.files.files[kCollectionDTextFile] = textFile;
-    run.shell.requestCode = 1;
-    run.words.wordFileName = kCollectionDWordFile;
-    run.words.textFileName = kCollectionDTextFile;
-    run.words.textLineWidth = kWidth;
-    LoadWordList(run);
+    LoadCollectionD(run);
     fresh.keyboard.Type(" ").Type(" ");
     ViewAll(run);
 
@@ -416,34 +428,11 @@ TEST_F(ViewerTest, EntriesEndingOnRow24Or25StayOnTheirPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryMachine fresh;
-    Program run(fresh.platform());
-    run.messages = program.messages;
-    run.colours = program.colours;
-    run.shell.textColumn = 3;
-    run.video.writeAttribute = kNormal;
-    std::string wordFile;
-    std::string textFile;
-    int record = 0;
-    for (const Entry& entry : c.entries) {
-      wordFile += entry.word + "," + std::to_string(entry.lineCount);
-      for (int k = 1; k <= 8; ++k) {
-        wordFile += "," + std::to_string(k <= entry.records ? record + k : 0);
-      }
-      wordFile += "\r\n";
-      for (int n = 1; n <= 3 * entry.records; ++n) {
-        textFile += Line(entry.word, n);
-        if (n % 3 == 0) textFile += std::string(256 - 3 * kWidth, '\0');
-      }
-      record += entry.records;
-    }
-    fresh.files.files[kCollectionDWordFile] = wordFile;
-    fresh.files.files[kCollectionDTextFile] = textFile;
-    run.shell.requestCode = 1;
-    run.words.wordFileName = kCollectionDWordFile;
-    run.words.textFileName = kCollectionDTextFile;
-    run.words.textLineWidth = kWidth;
-    LoadWordList(run);
+    auto f = FreshRun();
+    MemoryMachine& fresh = f->machine;
+    Program& run = f->program;
+    WriteCollection(fresh.files, c.entries);
+    LoadCollectionD(run);
     fresh.keyboard.Type(" ").Type(" ");
     ViewAll(run);
 

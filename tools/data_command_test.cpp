@@ -7,20 +7,13 @@
 #include <sstream>
 
 #include "platform/unix/temp_dir.h"
+#include "tools/tool_run.h"
 
 namespace wordview::tools {
 namespace {
 
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
 ToolRun RunData(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  int code = RunDataCommand(args, out, err);
-  return {code, out.str(), err.str()};
+  return RunCommand(RunDataCommand, args);
 }
 
 const std::string kDemo = std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo";

@@ -5,20 +5,13 @@
 #include <sstream>
 
 #include "platform/unix/temp_dir.h"
+#include "tools/tool_run.h"
 
 namespace wordview::tools {
 namespace {
 
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
 ToolRun RunHandOff(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  int code = RunHandOffCommand(args, out, err);
-  return {code, out.str(), err.str()};
+  return RunCommand(RunHandOffCommand, args);
 }
 
 std::string Bytes(std::initializer_list<int> values) {

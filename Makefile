@@ -28,7 +28,8 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing the Debian packages wordview needs:$$missing"; \
-	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	    apt-get -o DPkg::Lock::Timeout=600 update -q \
+	      && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q $$missing; \
 	  else \
 	    echo "wordview needs these Debian packages; install them with:"; \
 	    echo "  sudo apt-get install -y$$missing"; \

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_codes.h"
+
 namespace wordview {
 
 inline constexpr int kScreenRows = 25;
@@ -89,8 +91,9 @@ inline std::string ExtendedKey(int scanCode) {
 }
 
 // Any other failure the machine reports (a disk that cannot be read, a hand-off block that
-// cannot be written), with the program's error code for it. The routine that called the
-// platform turns it into the fatal-error report with the step number of its own place.
+// cannot be written), with the program's error code for it (platform/error_codes.h). The routine
+// that called the platform turns it into the fatal-error report with the step number of its own
+// place.
 class PlatformError : public std::runtime_error {
  public:
   PlatformError(int code, const std::string& detail) : std::runtime_error(detail), code_(code) {}
@@ -102,10 +105,10 @@ class PlatformError : public std::runtime_error {
 
 // The four conditions a printer reports, with the program's error codes.
 enum class PrinterCondition : int {
-  kTimeOut = 24,
-  kDeviceFault = 25,
-  kOutOfPaper = 27,
-  kUnavailable = 68,
+  kTimeOut = kErrorPrinterTimeOut,
+  kDeviceFault = kErrorPrinterFault,
+  kOutOfPaper = kErrorOutOfPaper,
+  kUnavailable = kErrorPrinterUnavailable,
 };
 
 // Raised by PrinterPort when the printer did not take the bytes.

@@ -26,8 +26,10 @@ class Painter {
  public:
   explicit Painter(ColourMode mode) : mode_(mode) {}
 
-  // Forgets what the terminal shows (after a resize or at start): the next Paint erases the
-  // terminal and draws every cell.
+  // Forgets everything the terminal was known to show: cells, colours, cursor and border.
+  // The next Paint erases the terminal and draws every cell from the frame. Called at start,
+  // after a resize, and when the program continues after a stop (SIGCONT), since the screen
+  // may then show anything.
   void Invalidate();
 
   // Appends to `out` the bytes that make a terminal of `rows` x `columns` show `frame`: the

@@ -16,7 +16,7 @@
 #include "platform/memory/memory_machine.h"
 #include "platform/terminal/colours.h"
 #include "shell/program.h"
-#include "shell/start_up.h"
+#include "shell/run.h"
 
 namespace wordview {
 namespace {

@@ -64,8 +64,7 @@ class MemoryScreen : public TextScreen {
   void HideCursor() override { state_.cursorShown = false; }
   ScreenPosition VisibleCursor() const override { return state_.visibleCursor; }
   void SetVisibleCursor(ScreenPosition position) override;
-  void WriteCell(ScreenPosition position, std::uint8_t character,
-                 std::uint8_t attribute) override;
+  void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute) override;
 
   const ScreenSnapshot& state() const { return state_; }
   // Counts of each kind of operation, for tests of how a routine reaches the screen.
@@ -173,7 +172,7 @@ class MemoryHandOff : public HandOffStore {
   std::uint8_t ReadByte(int offset) override;
   void WriteByte(int offset, std::uint8_t value) override;
 
-  std::array<std::uint8_t, 16> block{};
+  std::array<std::uint8_t, kHandOffBlockSize> block{};
   std::vector<int> writtenOffsets;  // every offset written, in order
 };
 

@@ -86,6 +86,11 @@ class KeyboardInput {
   virtual std::string WaitForKey() = 0;
 };
 
+// The two-byte form of an extended key: byte 0, then the scan code.
+inline std::string ExtendedKey(int scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
 // Any other failure the machine reports (a disk that cannot be read, a hand-off block that
 // cannot be written), with the program's error code for it (platform/error_codes.h). The routine
 // that called the platform turns it into the fatal-error report with the step number of its own

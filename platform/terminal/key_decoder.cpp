@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/platform.h"
 #include "platform/terminal/key_table.h"
 
 namespace wordview {
@@ -12,12 +13,6 @@ namespace {
 constexpr char kEscape = 27;
 // Longer than any key a terminal sends; a longer sequence is garbage and is dropped.
 constexpr std::size_t kLongestSequence = 32;
-
-std::string Extended(int scanCode) {
-  std::string key(1, '\0');
-  key += static_cast<char>(scanCode);
-  return key;
-}
 
 bool IsParameterOrIntermediate(unsigned char c) {
   return c >= 0x20 && c <= 0x3F;
@@ -59,7 +54,7 @@ void KeyDecoder::Expire(Time now) {
   } else if (pending_.size() == 2 && pending_[0] == kEscape && tailOfDeliveredEscape_) {
     Keep(std::string(1, pending_[1]));  // Escape and then this key, typed apart
   } else if (pending_ == "\x1bO") {
-    Keep(Extended(*AltScanCode('o')));
+    Keep(ExtendedKey(*AltScanCode('o')));
   }
   pending_.clear();
   tailOfDeliveredEscape_ = false;
@@ -94,7 +89,7 @@ void KeyDecoder::Decode() {
     } else if (first == 127) {
       key = "\b";  // the erase key, whichever byte the terminal sends for it
     } else if (first == 0) {
-      key = Extended(3);  // Ctrl+@, as the PC gives it
+      key = ExtendedKey(3);  // Ctrl+@, as the PC gives it
     } else {
       key = std::string(1, static_cast<char>(first));
     }
@@ -117,7 +112,7 @@ std::size_t KeyDecoder::TakeEscape(std::size_t at, std::optional<std::string>& k
       if (pending.size() < 4) return 0;
       key.reset();
       if (auto code = ScanCodeOfSequence(pending.substr(1, 3))) {
-        key = Extended(*code);
+        key = ExtendedKey(*code);
       }
       return 4;
     }
@@ -130,7 +125,7 @@ std::size_t KeyDecoder::TakeEscape(std::size_t at, std::optional<std::string>& k
                                      [](char d) { return d >= '0' && d <= '9'; });
       if (IsFinal(c) || rxvtShifted) {
         if (auto code = ScanCodeOfSequence(pending.substr(1, i))) {
-          key = Extended(*code);
+          key = ExtendedKey(*code);
         }
         return i + 1;
       }
@@ -147,7 +142,7 @@ std::size_t KeyDecoder::TakeEscape(std::size_t at, std::optional<std::string>& k
   std::optional<int> alt = AltScanCode(static_cast<char>(second));
   if ((second >= 0x20 && second < 0x7F) || alt) {
     // Alt with a character, or with the erase key, Enter or Tab.
-    if (alt) key = Extended(*alt);
+    if (alt) key = ExtendedKey(*alt);
     return 2;
   }
   // Escape followed by another control or a second Escape: the first was a key of its own.

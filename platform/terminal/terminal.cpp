@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/raw_mode.h"
-#include "platform/terminal/screen_model.h"
 #include "platform/terminal/signal_restore.h"
 
 namespace wordview {
@@ -128,7 +128,7 @@ class UnixTerminal final : public Terminal {
     if (DrainResizePipe() || resizeNoted_) TakeSize();
     if (tooSmall_) return;
     std::string out;
-    painter_.Paint(model_.frame(), rows_, columns_, out);
+    painter_.Paint(model_.state(), rows_, columns_, out);
     WriteOut(out);
   }
 
@@ -136,7 +136,7 @@ class UnixTerminal final : public Terminal {
     if (restored_) return;
     restored_ = true;
     std::string out = "\x1b[0m\x1b[0 q\x1b[?25h";
-    int lastRow = tooSmall_ ? noticeRows_ : LastUsedRow(model_.frame());
+    int lastRow = tooSmall_ ? noticeRows_ : LastUsedRow(model_.state());
     if (lastRow == 0) {
       out += "\x1b[H";
     } else {

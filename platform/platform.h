@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/error_codes.h"
+#include "platform/handoff_block.h"
 
 namespace wordview {
 
@@ -103,6 +104,14 @@ class PlatformError : public std::runtime_error {
   int code_;
 };
 
+// Raised by KeyboardInput when the user ends the program while it cannot be used: Ctrl+C
+// while the terminal is too small to show the screen. The run ends there, as if by Ctrl+C
+// at a shell, with nothing handed on.
+class Interrupted : public std::runtime_error {
+ public:
+  Interrupted() : std::runtime_error("ended by Ctrl+C") {}
+};
+
 // The four conditions a printer reports, with the program's error codes.
 enum class PrinterCondition : int {
   kTimeOut = kErrorPrinterTimeOut,
@@ -134,11 +143,12 @@ class PrinterPort {
   virtual void EndJob() = 0;
 };
 
-// The 16-byte block the programs of the package share. A missing store reads as zeros.
+// The 16-byte block the programs of the package share (platform/handoff_block.h). A missing
+// store reads as zeros.
 class HandOffStore {
  public:
   virtual ~HandOffStore() = default;
-  // REQUIRES: 0 <= offset < 16.
+  // REQUIRES: 0 <= offset < kHandOffBlockSize.
   virtual std::uint8_t ReadByte(int offset) = 0;
   // Writes one byte and keeps the other fifteen exactly as they were.
   virtual void WriteByte(int offset, std::uint8_t value) = 0;

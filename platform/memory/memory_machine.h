@@ -149,7 +149,7 @@ class MemoryHandOff : public HandOffStore {
   std::uint8_t ReadByte(int offset) override;
   void WriteByte(int offset, std::uint8_t value) override;
 
-  std::array<std::uint8_t, 16> block{};
+  std::array<std::uint8_t, kHandOffBlockSize> block{};
   std::vector<int> writtenOffsets;  // every offset written, in order
 };
 

@@ -154,7 +154,7 @@ void FuzzWordFiles(const std::uint8_t* data, std::size_t size) {
                 "an entry's text failed with code " + std::to_string(error.code()));
         continue;
       }
-      Require(words.linesShown == EntryLinesToShow(words, entry),
+      Require(words.linesShown == EntryLinesToShow(program, entry),
               "an entry showed another number of lines than it has");
       Require(words.outputLine <= kScreenRows, "a text line below the screen");
     }

@@ -38,7 +38,7 @@ void FuzzWordFiles(const std::uint8_t* data, std::size_t size);
 void FuzzHandOffFile(const std::uint8_t* data, std::size_t size);
 
 // The input as the bytes a terminal sends, fed to the key decoder whole and in pieces of
-// 1 + (the first byte % 16) bytes, with and without pauses between them.
+// 1 + (the first byte % 16) bytes, at one moment and 40 ms x (the first byte / 16) apart.
 void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size);
 
 // The input as the arguments of wordview, separated by zero bytes.

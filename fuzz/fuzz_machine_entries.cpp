@@ -2,6 +2,7 @@
 // keys a terminal sends, and the painter, which must keep every byte of the cells from
 // reaching the terminal as a control code.
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -118,35 +119,40 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t piece = 1 + data[0] % 16;
-  const bool pauses = (data[0] & 0x10) != 0;
+  // The pause between pieces in the last run: 0 to 600 ms, across both the Escape's delay
+  // and the pause allowed inside a sequence.
+  const auto pause = std::chrono::milliseconds(40 * (data[0] >> 4));
+  const KeyDecoder::Time start{};
+  const KeyDecoder::Time muchLater = start + std::chrono::hours(1);
 
   KeyDecoder whole;
-  whole.Feed(bytes);
-  std::vector<std::string> wholeKeys = TakeKeys(whole);
-  whole.Expire();
-  Require(!whole.Pending(), "bytes still pending after the pause that ends them");
-  for (const std::string& key : TakeKeys(whole)) wholeKeys.push_back(key);
+  whole.Feed(bytes, start);
+  whole.Expire(muchLater);
+  Require(!whole.Deadline(), "something left undecided after every deadline");
+  const std::vector<std::string> wholeKeys = TakeKeys(whole);
   Require(wholeKeys.size() <= bytes.size(), "more keys than bytes");
-
-  // Bytes that arrive in pieces without a pause between them are the same keys.
-  KeyDecoder pieces;
-  std::vector<std::string> pieceKeys;
-  for (std::size_t at = 0; at < bytes.size(); at += piece) {
-    pieces.Feed(std::string_view(bytes).substr(at, piece));
-    for (const std::string& key : TakeKeys(pieces)) pieceKeys.push_back(key);
-  }
-  pieces.Expire();
-  for (const std::string& key : TakeKeys(pieces)) pieceKeys.push_back(key);
-  Require(pieceKeys == wholeKeys, "the keys depend on how the bytes were split");
-
-  // With a pause after every piece, each key still has the shape of a PC key.
-  KeyDecoder paused;
-  for (std::size_t at = 0; at < bytes.size(); at += piece) {
-    paused.Feed(std::string_view(bytes).substr(at, piece));
-    if (pauses) paused.Expire();
-    for (const std::string& key : TakeKeys(paused)) RequireKeyShape(key);
-  }
   for (const std::string& key : wholeKeys) RequireKeyShape(key);
+
+  // Bytes that arrive in pieces at one moment are the same keys.
+  KeyDecoder pieces;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    pieces.Feed(std::string_view(bytes).substr(at, piece), start);
+  }
+  pieces.Expire(muchLater);
+  Require(TakeKeys(pieces) == wholeKeys, "the keys depend on how the bytes were split");
+
+  // Pieces apart, each deadline decided as the terminal decides it, before the next piece.
+  KeyDecoder paused;
+  KeyDecoder::Time now = start;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    if (auto deadline = paused.Deadline(); deadline && *deadline <= now) paused.Expire(now);
+    paused.Feed(std::string_view(bytes).substr(at, piece), now);
+    for (const std::string& key : TakeKeys(paused)) RequireKeyShape(key);
+    now += pause;
+  }
+  paused.Expire(muchLater);
+  Require(!paused.Deadline(), "something left undecided after every deadline");
+  for (const std::string& key : TakeKeys(paused)) RequireKeyShape(key);
 }
 
 void FuzzPainter(const std::uint8_t* data, std::size_t size) {

@@ -18,7 +18,7 @@
 #include "platform/unix/sibling_launcher.h"
 #include "platform/unix/sleeping_clock.h"
 #include "shell/program.h"
-#include "shell/start_up.h"
+#include "shell/run.h"
 
 int main(int argc, char** argv) {
   using namespace wordview;

@@ -2,6 +2,7 @@
 // how the run ended (the hand-off runs the sibling in this process's place).
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -14,8 +15,20 @@
 #include "platform/unix/handoff_file.h"
 #include "platform/unix/sibling_launcher.h"
 #include "platform/unix/sleeping_clock.h"
+#include "shell/fatal_explanation.h"
 #include "shell/program.h"
 #include "shell/start_up.h"
+
+namespace {
+
+// The absolute path of the package's directory, for the words after a fatal report.
+std::string CurrentDirectory() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string(".") : path.string();
+}
+
+}  // namespace
 
 #ifndef WORDVIEW_VERSION
 #define WORDVIEW_VERSION "0.1.0"
@@ -70,6 +83,10 @@ int main(int argc, char** argv) {
   printer->EndJob();
   terminal->Flush();
   terminal->Restore();
+  if (program.fatal.reported) {
+    std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})
+              << '\n';
+  }
   if (outcome == RunOutcome::kHandOff) {
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';

@@ -43,9 +43,10 @@ void OpenTextFile(Program& program) {
   try {
     words.textFile = program.platform.files.OpenRecordFile(words.textFileName);
   } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kTextFileOpen);
+    throw ProgramError(error.code(), Step::kTextFileOpen, words.textFileName, error.what());
   }
-  if (!words.textFile) throw ProgramError(kErrorDiskFailure, Step::kTextFileOpen);
+  if (!words.textFile)
+    throw ProgramError(kErrorDiskFailure, Step::kTextFileOpen, words.textFileName);
   auto width = static_cast<std::size_t>(words.textLineWidth);
   for (int j = 1; j <= kLinesPerRecord; ++j) words.recordLine[j].assign(width, '\0');
 }
@@ -55,7 +56,9 @@ int ReadEntries(WordList& words, SequentialFieldReader& reader) {
   int n = 0;
   try {
     while (!reader.AtEnd()) {
-      if (n == kWordListLimit) throw ProgramError(kErrorOverflow, Step::kWordListTooLong);
+      if (n == kWordListLimit) {
+        throw ProgramError(kErrorOverflow, Step::kWordListTooLong, words.wordFileName);
+      }
       ++n;
       GrowTo(words, n);
       words.entryWord[n] = reader.ReadString();
@@ -64,7 +67,7 @@ int ReadEntries(WordList& words, SequentialFieldReader& reader) {
       for (int k = 1; k <= kTextRefSlots; ++k) refs[k] = reader.ReadNumber();
     }
   } catch (const FieldError& error) {
-    throw ProgramError(error.code(), Step::kWordFieldRead);
+    throw ProgramError(error.code(), Step::kWordFieldRead, words.wordFileName);
   }
   return n;
 }
@@ -72,12 +75,14 @@ int ReadEntries(WordList& words, SequentialFieldReader& reader) {
 // Reads record r of the text file into the three line fields.
 void ReadTextRecord(Program& program, int16_t record) {
   WordList& words = program.words;
-  if (record < 0) throw ProgramError(kErrorIllegalFunctionCall, Step::kTextRecordRead);
+  if (record < 0) {
+    throw ProgramError(kErrorIllegalFunctionCall, Step::kTextRecordRead, words.wordFileName);
+  }
   std::string bytes;
   try {
     bytes = words.textFile->ReadRecord(record, kTextRecordLength);
   } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kTextRecordRead);
+    throw ProgramError(error.code(), Step::kTextRecordRead, words.textFileName, error.what());
   }
   auto width = static_cast<std::size_t>(words.textLineWidth);
   for (int j = 1; j <= kLinesPerRecord; ++j) {

@@ -43,7 +43,7 @@ void MessageTableLoader(Program& program) {
       if (field <= kMessageSlots) table.messages[field] = std::move(value);
     }
   } catch (const FieldError& error) {
-    throw ProgramError(error.code(), Step::kMessageFieldRead);
+    throw ProgramError(error.code(), Step::kMessageFieldRead, kMessageFileName);
   }
   if (!sentinelFound) return;
 
@@ -51,7 +51,7 @@ void MessageTableLoader(Program& program) {
     table.headings[1] = ReadHeading(reader);
     table.headings[2] = ReadHeading(reader);
   } catch (const FieldError& error) {
-    throw ProgramError(error.code(), Step::kHeadingRead);
+    throw ProgramError(error.code(), Step::kHeadingRead, kMessageFileName);
   }
 }
 

@@ -24,7 +24,7 @@ void SettingsLoader(Program& program) {
   try {
     for (int field = 1; field <= kSettingsFields; ++field) fields[field] = reader.ReadString();
   } catch (const FieldError& error) {
-    throw ProgramError(error.code(), Step::kSettingsFieldRead);
+    throw ProgramError(error.code(), Step::kSettingsFieldRead, kSettingsFileName);
   }
 
   Settings& settings = program.settings;

@@ -17,7 +17,7 @@
 #include "platform/unix/sleeping_clock.h"
 #include "shell/fatal_explanation.h"
 #include "shell/program.h"
-#include "shell/start_up.h"
+#include "shell/run.h"
 
 namespace {
 

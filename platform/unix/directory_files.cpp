@@ -31,9 +31,9 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
 }
 
 PlatformError TooLarge(const std::string& path) {
-  return PlatformError(kUnixTooLarge, path + " is larger than " +
-                                          std::to_string(kMaxDataFileBytes >> 20) +
-                                          " MiB, more than any data file of a package");
+  return PlatformError(kErrorOutOfMemory, path + " is larger than " +
+                                              std::to_string(kMaxDataFileBytes >> 20) +
+                                              " MiB, more than any data file of a package");
 }
 
 std::string Join(const std::string& directory, const std::string& name) {

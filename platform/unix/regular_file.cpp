@@ -20,7 +20,7 @@ const char* KindOfNode(mode_t mode) {
 }
 
 PlatformError NotAFile(const std::string& path, mode_t mode) {
-  return PlatformError(kUnixNotAFile, path + " is " + KindOfNode(mode) + ", not a file");
+  return PlatformError(kErrorNotAFile, path + " is " + KindOfNode(mode) + ", not a file");
 }
 
 }  // namespace

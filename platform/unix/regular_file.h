@@ -15,7 +15,7 @@ namespace wordview {
 
 // Opens `path` with `flags` (and `mode` for O_CREAT) without blocking. Returns an invalid
 // descriptor with errno set when the open itself fails, so that the caller decides what a
-// missing file means. Raises PlatformError(kUnixNotAFile) when the path names anything but a
+// missing file means. Raises PlatformError(kErrorNotAFile) when the path names anything but a
 // regular file (a symbolic link counts as what it points at). The descriptor returned blocks
 // as usual again.
 UnixFd OpenRegularFile(const std::string& path, int flags, mode_t mode = 0);

@@ -62,7 +62,8 @@ TEST(RegularFileTest, AnythingButARegularFileIsRefusedAtOnceByEveryOpen) {
       TempDir dir;
       node.make(dir.File("X.DAT"));
       auto start = std::chrono::steady_clock::now();
-      EXPECT_EQ(CodeOf([&] { use.open(dir); }), kUnixNotAFile) << use.name << " on a " << node.name;
+      EXPECT_EQ(CodeOf([&] { use.open(dir); }), kErrorNotAFile)
+          << use.name << " on a " << node.name;
       // A blocked open would never come back; one that came back after waiting is as wrong.
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
           << use.name << " on a " << node.name;
@@ -97,8 +98,8 @@ TEST(DirectoryFilesBoundTest, AFileLargerThanTheBoundIsRefusedBeforeItIsRead) {
   sized("HUGE.DAT", off_t{1} << 36);
   DirectoryFiles files(dir.path());
   EXPECT_EQ(files.ReadWholeFile("AT.DAT").value_or("").size(), kMaxDataFileBytes);
-  EXPECT_EQ(CodeOf([&] { files.ReadWholeFile("OVER.DAT"); }), kUnixTooLarge);
-  EXPECT_EQ(CodeOf([&] { files.ReadWholeFile("HUGE.DAT"); }), kUnixTooLarge);
+  EXPECT_EQ(CodeOf([&] { files.ReadWholeFile("OVER.DAT"); }), kErrorOutOfMemory);
+  EXPECT_EQ(CodeOf([&] { files.ReadWholeFile("HUGE.DAT"); }), kErrorOutOfMemory);
 }
 
 }  // namespace

@@ -10,13 +10,6 @@
 
 namespace wordview {
 
-inline constexpr int kUnixTooLarge = 7;  // a data file larger than the program holds
-inline constexpr int kUnixDiskFull = 61;
-inline constexpr int kUnixPermissionDenied = 70;
-inline constexpr int kUnixDiskFailure = 71;
-// A FIFO, a device, a directory or a socket where a data file or the hand-off block belongs.
-inline constexpr int kUnixNotAFile = 75;
-
 // A PlatformError for the failed call `what` on `path` with the errno value `error`:
 // 70 for a permission refused, 61 for a full disk, 71 for every other failure.
 PlatformError UnixError(int error, const std::string& what, const std::string& path);

@@ -13,8 +13,8 @@ std::string FileProblem(const ProgramError& error, const std::string& where) {
   switch (error.code()) {
     case kErrorFileNotFound:
       return file + " is not in " + where +
-             ". wordview runs in the directory of a package; the demo package is examples/demo "
-             "in wordview's source (make demo)";
+             ". wordview runs in the directory of a package; try the demo package with "
+             "'wordview --demo DIR' (in wordview's source: make demo)";
     case kErrorInputPastEnd:
       return file + " in " + where + " ends before a field the program reads; " + kCheckPackage;
     case kErrorOverflow:

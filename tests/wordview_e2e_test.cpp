@@ -32,8 +32,8 @@ TEST(WordviewEndToEndTest, MissingDataFileShowsTheFatalLineAndRestoresTheTermina
   below.erase(below.find_last_not_of(' ') + 1);
   std::string directory = std::filesystem::canonical(empty.path()).string();
   EXPECT_EQ(below, "wordview: error 53: RODARIZA.DAT is not in " + directory +
-                       ". wordview runs in the directory of a package; the demo package is "
-                       "examples/demo in wordview's source (make demo)");
+                       ". wordview runs in the directory of a package; try the demo package "
+                       "with 'wordview --demo DIR' (in wordview's source: make demo)");
   // The prompt follows on the line below it.
   EXPECT_EQ(s.Cursor().row, 2 + static_cast<int>(below.size() + 79) / 80);
   EXPECT_EQ(s.Cursor().column, 1);

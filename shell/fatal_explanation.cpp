@@ -38,7 +38,7 @@ std::string FatalExplanation(const ProgramError& error, const RunPlaces& places)
   if (error.step() == Step::kSiblingRun) {
     return line + "the sibling program " + places.sibling + " cannot be started from " +
            places.directory +
-           " (missing, not executable, or not a program for this machine); name another "
+           " (missing, not executable, or not a program); name another "
            "with --sibling or WORDVIEW_SIBLING";
   }
   if (error.step() == Step::kHandOffStartRead || error.step() == Step::kHandOffResultWrite) {

@@ -21,6 +21,10 @@ struct SignalRestoreRecord {
 
 SignalRestoreRecord record;  // the backend's one process-wide record
 
+// Set while the program runs, unlike the record: a single word a handler reads whole.
+static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t));
+volatile sig_atomic_t commandGroup = 0;
+
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 
@@ -37,6 +41,7 @@ void WriteAllSafely(int fd, const char* bytes, std::size_t length) {
 // Only async-signal-safe calls from here on.
 void RestoreAndRaiseAgain(int signalNumber) {
   int savedErrno = errno;
+  if (pid_t group = commandGroup; group > 0) kill(-group, SIGKILL);
   WriteAllSafely(record.output, record.leave, record.leaveLength);
   tcsetattr(record.input, TCSANOW, &record.original);
   tcflush(record.input, TCIFLUSH);
@@ -87,6 +92,10 @@ PreviousHandlers InstallSignalHandlers() {
   }
   Install(SIGWINCH, NoteResize, SA_RESTART, false, previous);
   return previous;
+}
+
+void SetCommandGroupToEnd(pid_t group) {
+  commandGroup = group;
 }
 
 void UninstallSignalHandlers(const PreviousHandlers& previous) {

@@ -129,8 +129,7 @@ PdfOutcome PdfTarget::Create(std::string& error) {
   return PdfOutcome::kWritten;
 }
 
-PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title,
-                            std::string& error) {
+PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, std::string& error) {
   Sink sink{fd_};
   bool rendered = Render(stream, title, sink);
   if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;

@@ -13,9 +13,9 @@ namespace wordview::tools {
 // The end of writing a PDF, and wordview-print's exit code for it.
 enum class PdfOutcome : int {
   kWritten = 0,
-  kWriteFailed = 1,    // any other failure (a read-only file system, cairo's own error)
-  kDiskFull = 3,       // no room left for the file (ENOSPC, EDQUOT)
-  kCannotCreate = 4,   // no such directory, no permission, a directory in the way
+  kWriteFailed = 1,   // any other failure (a read-only file system, cairo's own error)
+  kDiskFull = 3,      // no room left for the file (ENOSPC, EDQUOT)
+  kCannotCreate = 4,  // no such directory, no permission, a directory in the way
 };
 
 // A file created for the PDF in the target's directory, removed again unless the PDF is put

@@ -153,10 +153,10 @@ TEST(PrintCommandTest, TheListingReadsBackAtItsPlacesInsideThePrintableArea) {
   for (std::size_t at = boxes.find("<word "); at != std::string::npos;
        at = boxes.find("<word ", at + 1), ++words) {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    ASSERT_EQ(std::sscanf(boxes.c_str() + at,
-                          "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin,
-                          &yMin, &xMax, &yMax),
-              4)
+    ASSERT_EQ(
+        std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                    &xMin, &yMin, &xMax, &yMax),
+        4)
         << boxes.substr(at, 100);
     EXPECT_GE(xMin, 18.0);
     EXPECT_GE(yMin, 18.0);

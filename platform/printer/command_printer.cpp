@@ -234,7 +234,8 @@ void CommandPrinter::Write(std::string_view bytes) {
       FailEnded(std::string("stopped reading (") + std::strerror(errno) + ")", std::nullopt);
     }
     long long left = lastProgress + settings_.timeOutMs - NowMs();
-    if (left <= 0) Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
+    if (left <= 0)
+      Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
     settings_.hooks.BeforeWaiting();
     pollfd entries[2] = {{input_, POLLOUT, 0}, {errors_, POLLIN, 0}};
     poll(entries, errors_ >= 0 ? 2 : 1, static_cast<int>(left));

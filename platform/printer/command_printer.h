@@ -66,8 +66,8 @@ class CommandPrinter : public PrinterDestination {
   std::vector<std::string> words_;
   CommandSettings settings_;
   pid_t child_ = -1;
-  int input_ = -1;   // the command's standard input
-  int errors_ = -1;  // its standard error
+  int input_ = -1;           // the command's standard input
+  int errors_ = -1;          // its standard error
   std::string errorOutput_;  // the last kKeptErrorBytes of it, over every job
   std::optional<int> lastStatus_;
   JobTally tally_;

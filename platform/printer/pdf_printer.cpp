@@ -29,9 +29,8 @@ std::string FindPrintTool() {
   return kToolName;
 }
 
-std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path,
-                                                   const std::string& tool, PrinterHooks hooks,
-                                                   long long timeOutMs) {
+std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, const std::string& tool,
+                                                   PrinterHooks hooks, long long timeOutMs) {
   CommandSettings settings;
   settings.timeOutMs = timeOutMs;
   settings.exitConditions = {{kToolDiskFull, PrinterCondition::kOutOfPaper},

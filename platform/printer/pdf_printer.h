@@ -19,8 +19,8 @@ std::string FindPrintTool();
 // Runs `tool` --pdf `path` for every job. A tool that cannot be started, or that cannot
 // create the file, makes the printer unavailable; a full disk is out of paper; any other
 // failure of the tool is a device fault.
-std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path,
-                                                   const std::string& tool, PrinterHooks hooks,
+std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, const std::string& tool,
+                                                   PrinterHooks hooks,
                                                    long long timeOutMs = kPrinterNoProgressMs);
 
 }  // namespace wordview

@@ -11,11 +11,12 @@ FUZZ_TARGETS := field_reader message_table settings
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BENCH_RUNS ?= 100
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core
 
-.PHONY: all deps configure build demo run-demo test sanitize-test fuzz-smoke bench screenshots clean
+.PHONY: all deps configure build demo run-demo test sanitize-test fuzz-smoke bench bench-startup screenshots clean
 
 all: build
 
@@ -80,6 +81,10 @@ fuzz-smoke: deps
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
+
+# Start-up to the first full frame against a minimal C program writing the same frame.
+bench-startup: bench
+	$(BUILD_DIR)/bench/startup_bench $(BENCH_RUNS)
 
 # The README's pictures, drawn from real runs on the demo package.
 screenshots: build

@@ -42,11 +42,11 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                           : arg == "--sibling" ? &line.sibling
                                                : nullptr;
     if (target == nullptr) {
-      return CommandLineError{"wordview: unknown option '" + args[i] +
-                              "' (try 'wordview --help')"};
+      return CommandLineError{"wordview: unknown option '" + args[i] + "' (try 'wordview --help')"};
     }
     if (!hasValue) {
-      if (i + 1 >= args.size()) return CommandLineError{"wordview: option " + arg + " needs a value"};
+      if (i + 1 >= args.size())
+        return CommandLineError{"wordview: option " + arg + " needs a value"};
       value = args[++i];
     }
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
@@ -70,8 +70,12 @@ std::string UsageText() {
          "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"
          "                       file:PATH     the raw printer stream appended to a file\n"
          "                       device:PATH   a printer device such as /dev/usb/lp0\n"
-         "                       command:CMD   each job piped to a command, e.g. lp -o raw\n"
-         "                       pdf:PATH      each job rendered as a PDF of its pages\n"
+         "                       command:CMD   each job piped to a command, e.g. lp -o raw;\n"
+         "                                     its failure is the printer's, its standard\n"
+         "                                     error shown after the end\n"
+         "                       pdf:PATH      each job drawn as a PDF by wordview-print\n"
+         "                     After the end, a line on standard error says where the jobs\n"
+         "                     went.\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
          "  --help             show this text\n"
          "  --version          show the version\n";

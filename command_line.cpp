@@ -40,6 +40,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     std::string* target = arg == "--handoff"   ? &line.handOffPath
                           : arg == "--printer" ? &line.printer
                           : arg == "--sibling" ? &line.sibling
+                          : arg == "--demo"    ? &line.demoDirectory
                                                : nullptr;
     if (target == nullptr) {
       return CommandLineError{"wordview: unknown option '" + args[i] + "' (try 'wordview --help')"};
@@ -61,10 +62,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--help] [--version]\n"
+         "                [--demo DIR] [--help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
+         "  --demo DIR         copy the installed demo package into DIR (files already\n"
+         "                     there are kept) and run in DIR\n"
          "  --handoff FILE     the 16-byte hand-off block shared with the other programs\n"
          "                     of the package (default HANDOFF.BIN)\n"
          "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"

@@ -14,6 +14,9 @@ struct CommandLine {
   std::string handOffPath = "HANDOFF.BIN";
   std::string printer = "file:PRINTER.PRN";
   std::string sibling = "RORAZUZU";
+  // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
+  // there; empty when not asked for.
+  std::string demoDirectory;
   bool help = false;
   bool version = false;
 };

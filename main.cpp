@@ -1,6 +1,7 @@
 // wordview: parses the command line, builds the Unix machine, runs the program, and acts on
 // how the run ended (the hand-off runs the sibling in this process's place).
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -38,7 +39,7 @@ constexpr int kInterruptedExitCode = 130;
 int main(int argc, char** argv) {
   using namespace wordview;
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto parsed = ParseCommandLine(args);
+  auto parsed = ParseCommandLine(args, [](const char* name) { return std::getenv(name); });
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
     std::cerr << error->message << '\n';
     return 2;
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
               << '\n';
   }
   if (outcome == RunOutcome::kHandOff) {
+    // The routing in force goes with the sibling, so that wordview started again from there
+    // keeps it.
+    ::setenv("WORDVIEW_HANDOFF", line.handOffPath.c_str(), 1);
+    ::setenv("WORDVIEW_PRINTER", line.printer.c_str(), 1);
+    ::setenv("WORDVIEW_SIBLING", line.sibling.c_str(), 1);
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

@@ -19,10 +19,37 @@ bool IsPrinterDestination(std::string_view value) {
   return false;
 }
 
+// The refusal of a value that is no printer destination; `where` names the option or the
+// environment variable it came from.
+CommandLineError NotADestination(const std::string& where, const std::string& value) {
+  return CommandLineError{"wordview: " + where + " '" + value +
+                          "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+}
+
+// The environment variables that give the defaults of the routing options.
+struct EnvironmentDefault {
+  const char* name;
+  std::string CommandLine::*target;
+};
+constexpr std::array<EnvironmentDefault, 3> kEnvironmentDefaults = {{
+    {"WORDVIEW_HANDOFF", &CommandLine::handOffPath},
+    {"WORDVIEW_PRINTER", &CommandLine::printer},
+    {"WORDVIEW_SIBLING", &CommandLine::sibling},
+}};
+
 }  // namespace
 
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
+                                                             const EnvironmentLookup& environment) {
   CommandLine line;
+  for (const EnvironmentDefault& variable : kEnvironmentDefaults) {
+    const char* value = environment ? environment(variable.name) : nullptr;
+    if (value == nullptr || *value == '\0') continue;
+    if (variable.target == &CommandLine::printer && !IsPrinterDestination(value)) {
+      return NotADestination(variable.name, value);
+    }
+    line.*variable.target = value;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -52,8 +79,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     }
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
     if (arg == "--printer" && !IsPrinterDestination(value)) {
-      return CommandLineError{"wordview: printer destination '" + value +
-                              "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+      return NotADestination("printer destination", value);
     }
     *target = value;
   }
@@ -73,11 +99,18 @@ std::string UsageText() {
          "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"
          "                       file:PATH     the raw printer stream appended to a file\n"
          "                       device:PATH   a printer device such as /dev/usb/lp0\n"
-         "                       command:CMD   each job piped to a command, e.g. lp -o raw\n"
-         "                       pdf:PATH      each job rendered as a PDF of its pages\n"
+         "                       command:CMD   each job piped to a command, e.g. lp -o raw;\n"
+         "                                     its failure is the printer's, its standard\n"
+         "                                     error shown after the end\n"
+         "                       pdf:PATH      each job drawn as a PDF by wordview-print\n"
+         "                     After the end, a line on standard error says where the jobs\n"
+         "                     went.\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
          "  --help             show this text\n"
-         "  --version          show the version\n";
+         "  --version          show the version\n"
+         "\n"
+         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER and WORDVIEW_SIBLING, when set and not empty,\n"
+         "give the defaults of --handoff, --printer and --sibling; an option wins.\n";
 }
 
 }  // namespace wordview

@@ -4,6 +4,7 @@
 #ifndef WORDVIEW_COMMAND_LINE_H_
 #define WORDVIEW_COMMAND_LINE_H_
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,9 +27,16 @@ struct CommandLineError {
   std::string message;
 };
 
+// Looks up an environment variable: its value, or null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
 // Parses the arguments after the program name. Options take their value as the next
-// argument or after '='.
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+// argument or after '='. WORDVIEW_HANDOFF, WORDVIEW_PRINTER and WORDVIEW_SIBLING give the
+// defaults of --handoff, --printer and --sibling, so that a setting survives a round trip
+// through the sibling; an option wins, and an empty variable counts as unset. A bad value in
+// a variable is refused like a bad option, naming the variable.
+std::variant<CommandLine, CommandLineError> ParseCommandLine(
+    const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 
 // The text of --help.
 std::string UsageText();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "library/test_collection.h"
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/memory/screen_golden.h"
@@ -142,25 +143,9 @@ struct Job {
 
   // Writes the word and text files of the entries and loads them.
   void Load(const std::vector<TestEntry>& entries) {
-    std::string wordFile;
-    std::string textFile;
-    int record = 0;
-    for (const TestEntry& entry : entries) {
-      wordFile += "\"" + entry.word + "\"," + std::to_string(entry.lines.size());
-      int refs = 0;
-      for (std::size_t l = 0; l < entry.lines.size(); l += 3, ++refs) {
-        std::string bytes;
-        for (std::size_t k = l; k < l + 3; ++k) {
-          bytes += Stream::Field(k < entry.lines.size() ? entry.lines[k] : "");
-        }
-        textFile += bytes + std::string(256 - bytes.size(), '\0');
-        wordFile += "," + std::to_string(++record);
-      }
-      for (; refs < 8; ++refs) wordFile += ",0";
-      wordFile += "\r\n";
-    }
-    machine.files.files[kCollectionDWordFile] = wordFile;
-    machine.files.files[kCollectionDTextFile] = textFile;
+    std::vector<TestCollectionEntry> collection;
+    for (const TestEntry& entry : entries) collection.push_back({entry.word, entry.lines});
+    InstallTestCollection(machine.files, 'D', collection);
     LoadWordList(program);
   }
 
@@ -433,6 +418,48 @@ TEST(PrinterErrorHandlerTest, OutOfPaperOnPageThreeStartsTheJobOver) {
   EXPECT_EQ(job.program.printJob.pageNumber, 4);
   EXPECT_EQ(job.program.shell.keyWaitRepeat, 3);
   job.ExpectLeft();
+}
+
+// A destination that does not take the finished job (a spooler that refuses it, a PDF that
+// cannot be finished) fails at the end of the job, and the job is recovered as after a
+// failed write: the message under the bare title, the test line again, then the dialogue
+// and the whole job once more.
+TEST(PrinterErrorHandlerTest, AJobWhoseEndFailsIsRecoveredAsAFailedWrite) {
+  struct Case {
+    PrinterCondition condition;
+    int message;
+    int keyWaitRepeat;
+  };
+  const Case cases[] = {
+      {PrinterCondition::kTimeOut, 27, 1},
+      {PrinterCondition::kDeviceFault, 27, 1},
+      {PrinterCondition::kOutOfPaper, 28, 3},
+      {PrinterCondition::kUnavailable, 29, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.condition));
+    Job job;
+    std::vector<TestEntry> entries = Entries(3, 2);
+    job.Load(entries);
+    job.machine.printer.FailJobEnds(0, c.condition);
+    job.machine.keyboard.Type("\r").Type("\r");
+    PrintList(job.program);
+
+    Stream whole;
+    whole.TestLine().Header("THE WORDS", 1);
+    AddEntries(whole, entries);
+    EXPECT_EQ(job.bytes(), whole.bytes() + "\r\n" + whole.bytes());
+    const std::string& message = job.program.messages.messages[c.message];
+    const ScreenSnapshot& retry = job.printer.screens.at(job.printer.screens.size() / 2);
+    EXPECT_EQ(PromptAt(retry, message), " " + message + " ");
+    EXPECT_EQ(retry.RowText(3), std::string(80, ' ')) << "the banner is gone";
+    ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 2u);
+    EXPECT_EQ(job.machine.keyboard.waitScreens()[1].RowText(16, 10, 32),
+              "The listing goes to the printer.");
+    EXPECT_EQ(job.program.printJob.printErrorCount, 0);
+    EXPECT_EQ(job.program.shell.keyWaitRepeat, c.keyWaitRepeat);
+    job.ExpectLeft(2);  // the failed end, then the job handed on whole
+  }
 }
 
 TEST(PrinterErrorHandlerTest, TheErrorCountStartsAgainWithEachJob) {

@@ -13,12 +13,15 @@
 #ifndef WORDVIEW_PLATFORM_TERMINAL_KEY_DECODER_H_
 #define WORDVIEW_PLATFORM_TERMINAL_KEY_DECODER_H_
 
+#include <array>
 #include <chrono>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace wordview {
 
@@ -33,6 +36,18 @@ class KeyDecoder {
   // The most keys kept waiting; more are dropped as they come.
   static constexpr std::size_t kMostKeysWaiting = 4096;
 
+  // A key sequence a terminal's description names: the bytes it sends, ESC first, and the
+  // PC scan code of its key.
+  struct DescribedKey {
+    std::string sequence;
+    int scanCode = 0;
+  };
+
+  // `described` are the sequences of the terminal's own description, taken before the
+  // built-in table of xterm-compatible terminals and the Linux console.
+  explicit KeyDecoder(std::vector<DescribedKey> described = {})
+      : described_(std::move(described)) {}
+
   // Takes bytes that have arrived at `now`, in pieces of any size.
   void Feed(std::string_view bytes, Time now);
 
@@ -46,7 +61,7 @@ class KeyDecoder {
 
   // The next complete key, in the order typed.
   std::optional<std::string> Next();
-  bool HasKey() const { return !keys_.empty(); }
+  bool HasKey() const { return waiting_ > 0; }
 
  private:
   // Decodes as much of the pending bytes as is complete.
@@ -55,8 +70,9 @@ class KeyDecoder {
   // `key` is set when the unit is a key (otherwise it is dropped).
   std::size_t TakeEscape(std::size_t at, std::optional<std::string>& key);
   std::size_t TakeUtf8(std::size_t at, std::optional<std::string>& key) const;
-  void Keep(std::string key);
+  void Keep(std::string_view key);
 
+  std::vector<DescribedKey> described_;
   std::string pending_;
   Time lastByteAt_{};
   // Set while the rest of an over-long sequence is being dropped, up to its final byte.
@@ -67,7 +83,14 @@ class KeyDecoder {
   // The pending sequence is such a tail (its ESC, already delivered, stands in front of it
   // again): whatever it decodes to is dropped.
   bool tailOfDeliveredEscape_ = false;
-  std::deque<std::string> keys_;
+  // The keys waiting, in a ring that never grows: one or two bytes each.
+  struct WaitingKey {
+    char codes[2];
+    std::uint8_t length;
+  };
+  std::array<WaitingKey, kMostKeysWaiting> keys_{};
+  std::size_t firstKey_ = 0;
+  std::size_t waiting_ = 0;
 };
 
 }  // namespace wordview

@@ -19,10 +19,26 @@ bool IsPrinterDestination(std::string_view value) {
   return false;
 }
 
+// The colour depth a value names, or the usage error; `where` says where the value came
+// from.
+std::variant<ColourChoice, CommandLineError> ColourChoiceOf(const std::string& value,
+                                                            const std::string& where) {
+  if (auto choice = ColourChoiceNamed(value)) return *choice;
+  return CommandLineError{"wordview: " + where + " '" + value +
+                          "' is not auto, truecolor, 256, 16 or 8"};
+}
+
 }  // namespace
 
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
+                                                             const EnvironmentLookup& environment) {
   CommandLine line;
+  if (const char* colours = environment ? environment("WORDVIEW_COLOURS") : nullptr;
+      colours != nullptr && *colours != '\0') {
+    auto choice = ColourChoiceOf(colours, "WORDVIEW_COLOURS");
+    if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
+    line.colours = std::get<ColourChoice>(choice);
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -37,16 +53,18 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       (arg == "--help" ? line.help : line.version) = true;
       continue;
     }
+    std::string colours;
     std::string* target = arg == "--handoff"   ? &line.handOffPath
                           : arg == "--printer" ? &line.printer
                           : arg == "--sibling" ? &line.sibling
+                          : arg == "--colours" ? &colours
                                                : nullptr;
     if (target == nullptr) {
-      return CommandLineError{"wordview: unknown option '" + args[i] +
-                              "' (try 'wordview --help')"};
+      return CommandLineError{"wordview: unknown option '" + args[i] + "' (try 'wordview --help')"};
     }
     if (!hasValue) {
-      if (i + 1 >= args.size()) return CommandLineError{"wordview: option " + arg + " needs a value"};
+      if (i + 1 >= args.size())
+        return CommandLineError{"wordview: option " + arg + " needs a value"};
       value = args[++i];
     }
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
@@ -55,13 +73,18 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                               "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
     }
     *target = value;
+    if (target == &colours) {
+      auto choice = ColourChoiceOf(colours, "colour depth");
+      if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
+      line.colours = std::get<ColourChoice>(choice);
+    }
   }
   return line;
 }
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--help] [--version]\n"
+         "                [--colours DEPTH] [--help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
@@ -73,6 +96,9 @@ std::string UsageText() {
          "                       command:CMD   each job piped to a command, e.g. lp -o raw\n"
          "                       pdf:PATH      each job rendered as a PDF of its pages\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
+         "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
+         "                     says), truecolor, 256, 16 or 8; default from the\n"
+         "                     environment variable WORDVIEW_COLOURS\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
 }

@@ -4,9 +4,12 @@
 #ifndef WORDVIEW_COMMAND_LINE_H_
 #define WORDVIEW_COMMAND_LINE_H_
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/terminal/colours.h"
 
 namespace wordview {
 
@@ -14,6 +17,7 @@ struct CommandLine {
   std::string handOffPath = "HANDOFF.BIN";
   std::string printer = "file:PRINTER.PRN";
   std::string sibling = "RORAZUZU";
+  ColourChoice colours = ColourChoice::kAuto;
   bool help = false;
   bool version = false;
 };
@@ -23,9 +27,14 @@ struct CommandLineError {
   std::string message;
 };
 
+// Looks up an environment variable: its value, or null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
 // Parses the arguments after the program name. Options take their value as the next
-// argument or after '='.
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+// argument or after '='. The environment variables named in the usage text give the
+// defaults of their options (an option wins).
+std::variant<CommandLine, CommandLineError> ParseCommandLine(
+    const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 
 // The text of --help.
 std::string UsageText();

@@ -1,6 +1,7 @@
 // wordview: parses the command line, builds the Unix machine, runs the program, and acts on
 // how the run ended (the hand-off runs the sibling in this process's place).
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -24,7 +25,7 @@
 int main(int argc, char** argv) {
   using namespace wordview;
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto parsed = ParseCommandLine(args);
+  auto parsed = ParseCommandLine(args, [](const char* name) { return std::getenv(name); });
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
     std::cerr << error->message << '\n';
     return 2;
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  std::unique_ptr<Terminal> terminal = Terminal::Open(line.colours, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   printer->EndJob();
   terminal->Flush();
   terminal->Restore();
+  if (std::string note = terminal->AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
   if (outcome == RunOutcome::kHandOff) {
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';

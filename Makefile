@@ -13,7 +13,8 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core
+  libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core \
+  libncurses-dev ncurses-base ncurses-term screen locales
 
 .PHONY: all deps configure build demo run-demo test sanitize-test fuzz-smoke bench screenshots clean
 

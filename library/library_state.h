@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "library/collection_format.h"
 #include "platform/platform.h"
 
 namespace wordview {
-
-inline constexpr char kCollectionDWordFile[] = "PWORDSDC.DAT";
-inline constexpr char kCollectionDTextFile[] = "DTEXT.DAT";
-inline constexpr char kCollectionRWordFile[] = "PWORDSRf.DAT";
-inline constexpr char kCollectionRTextFile[] = "RTEXT.DAT";
 
 // One collection in memory. The entry arrays are 1-based (index 0 unused) and grow with the
 // word file; a load overwrites entries 1..entryCount and keeps what lies above.
@@ -28,9 +24,11 @@ struct WordList {
   int entryCount = 0;
   std::vector<std::string> entryWord = std::vector<std::string>(1);
   std::vector<int16_t> entryLineCount = std::vector<int16_t>(1);
-  std::vector<std::array<int16_t, 9>> entryTextRefs = std::vector<std::array<int16_t, 9>>(1);
-  std::array<std::string, 4> recordLine;  // the line fields 1..3 of the record read last
-  std::unique_ptr<RecordFile> textFile;   // open from a load to the next load or the end
+  // Slot k (1..maxTextRefs) of an entry's record numbers; slot 0 is unused.
+  using TextRefs = std::array<int16_t, kMaxTextRefs + 1>;
+  std::vector<TextRefs> entryTextRefs = std::vector<TextRefs>(1);
+  std::array<std::string, kLinesPerTextRecord + 1> recordLine;  // lines 1..3 of the last record
+  std::unique_ptr<RecordFile> textFile;  // open from a load to the next load or the end
 
   int16_t currentEntry = 0;
   int16_t outputLine = 0;  // screen: row of the last line written; paper: lines used on the page
@@ -38,10 +36,6 @@ struct WordList {
   int16_t printingActive = 0;  // 1: ShowEntryText sends to the printer
   int16_t entryNotFound = 0;
 };
-
-// The most entries a word list holds: entry numbers are 16-bit. A word file with more is
-// refused with error 6 (overflow) rather than wrapping the count.
-inline constexpr int kWordListLimit = 32767;
 
 // The range typed in the viewer and whether its screen page has been started.
 struct ViewerState {

@@ -38,7 +38,7 @@ void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pag
 // How many lines ShowEntryText writes for an entry: its line count, or every line of the
 // records before the first 0 slot when the count is 0 or more than those records hold.
 // Entries outside 1..entryCount write none.
-int EntryLinesToShow(const WordList& words, int entry);
+int EntryLinesToShow(const Program& program, int entry);
 
 }  // namespace wordview
 

@@ -10,12 +10,6 @@ namespace wordview {
 
 struct Program;
 
-// Hand-off block offsets this program owns.
-inline constexpr int kHandOffRequestByte = 0;
-inline constexpr int kHandOffDisplayKindByte = 5;
-inline constexpr int kHandOffBackgroundByte = 6;
-inline constexpr int kHandOffDelayFactorByte = 13;
-
 // Returns the collection R menu for request 3, the collection D menu for any other request.
 // Raises ProgramError for a missing or malformed RODARIZA.DAT or INIT.DAT.
 NavigationState StartUp(Program& program);

@@ -29,7 +29,11 @@ std::size_t Index(int row, int column) {
 
 }  // namespace
 
-int LastUsedRow(const Frame& frame) {
+CursorShape ShapeForScanLines(int startLine, int endLine) {
+  return endLine - startLine >= 3 ? CursorShape::kBlock : CursorShape::kUnderline;
+}
+
+int LastUsedRow(const ScreenSnapshot& frame) {
   for (int row = kScreenRows; row >= 1; --row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell& cell = frame.At(row, column);
@@ -99,7 +103,7 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
   return false;
 }
 
-void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out) {
+void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
   if (!alternateEnabled_ && encoder_->usesAlternate()) {
     out += profile_->enableAlternate;
     alternateEnabled_ = true;
@@ -120,7 +124,7 @@ void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out)
   }
 }
 
-void Painter::PaintAll(const Frame& frame, int rows, int columns, std::string& out) {
+void Painter::PaintAll(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
   if (!frame.cursorShown && cursorShown_ != false && !profile_->hideCursor.empty()) {
     out += profile_->hideCursor;
     cursorShown_ = false;
@@ -130,7 +134,7 @@ void Painter::PaintAll(const Frame& frame, int rows, int columns, std::string& o
   PaintCursor(frame, columns, out);
 }
 
-int Painter::EraseBackground(const Frame& frame) const {
+int Painter::EraseBackground(const ScreenSnapshot& frame) const {
   // Erase in the background most blank cells have, so that only the other cells need
   // drawing; a terminal that erases in its own background only gets that.
   if (!profile_->backgroundErase) return kDefaultBackground;
@@ -145,7 +149,7 @@ int Painter::EraseBackground(const Frame& frame) const {
   return background;
 }
 
-void Painter::EraseAll(const Frame& frame, std::string& out) {
+void Painter::EraseAll(const ScreenSnapshot& frame, std::string& out) {
   int background = EraseBackground(frame);
   // A reset first: the erase must not take a blink or reverse from the pen.
   pen_.look = Look{-1, kDefaultBackground, 0, 0, 0};
@@ -174,7 +178,7 @@ void Painter::Blank(int row, int first, int last, int background, std::string& o
   }
 }
 
-void Painter::PaintOutside(const Frame& frame, int rows, int columns, std::string& out) {
+void Painter::PaintOutside(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
   if (rows == kScreenRows && columns == kScreenColumns) return;
   if (border_ == frame.border && borderRows_ == rows && borderColumns_ == columns) return;
   // The border colour, or the terminal's own background before the program sets one.
@@ -199,7 +203,7 @@ void Painter::PaintOutside(const Frame& frame, int rows, int columns, std::strin
   borderColumns_ = columns;
 }
 
-std::vector<Painter::Run> Painter::ChangedRuns(const Frame& frame) const {
+std::vector<Painter::Run> Painter::ChangedRuns(const ScreenSnapshot& frame) const {
   std::vector<Run> runs;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -214,7 +218,7 @@ std::vector<Painter::Run> Painter::ChangedRuns(const Frame& frame) const {
   return runs;
 }
 
-void Painter::PaintCells(const Frame& frame, int columns, std::string& out) {
+void Painter::PaintCells(const ScreenSnapshot& frame, int columns, std::string& out) {
   std::vector<Run> runs = ChangedRuns(frame);
   // Drawn in reading order, the sides of a box cost a long move per row; drawn nearest
   // first, a line feed and a backspace. Where there are few runs, both orders are tried and
@@ -236,7 +240,7 @@ void Painter::PaintCells(const Frame& frame, int columns, std::string& out) {
   for (const Run& run : runs) PaintRun(frame, run, columns, out);
 }
 
-void Painter::PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& runs, int columns,
+void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs, int columns,
                                     std::string& out) {
   std::vector<bool> done(runs.size(), false);
   for (std::size_t painted = 0; painted < runs.size(); ++painted) {
@@ -257,7 +261,7 @@ void Painter::PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& 
   }
 }
 
-void Painter::PaintRun(const Frame& frame, const Run& run, int columns, std::string& out) {
+void Painter::PaintRun(const ScreenSnapshot& frame, const Run& run, int columns, std::string& out) {
   for (int column = run.first; column <= run.last; ++column) {
     ScreenCell wanted = frame.At(run.row, column);
     if (ErasableBlank(wanted)) {
@@ -268,7 +272,7 @@ void Painter::PaintRun(const Frame& frame, const Run& run, int columns, std::str
   }
 }
 
-int Painter::PaintBlanks(const Frame& frame, const Run& run, int column, int columns,
+int Painter::PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column, int columns,
                          std::string& out) {
   int row = run.row;
   int background = BlankLook(frame.At(row, column).attribute).background;
@@ -332,14 +336,15 @@ void Painter::MarkErased(int row, int column, int background) {
   shown.background = static_cast<std::uint8_t>(background);
 }
 
-void Painter::PaintCursor(const Frame& frame, int columns, std::string& out) {
+void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
   if (!frame.cursorShown) return;
-  int column = frame.cursor.column > columns ? columns : frame.cursor.column;
-  MoveTo(frame.cursor.row, column, out);
-  if (cursorShape_ != frame.cursorShape && profile_->cursorShape) {
+  int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
+  MoveTo(frame.visibleCursor.row, column, out);
+  const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
+  if (cursorShape_ != shape && profile_->cursorShape) {
     // Steady underline or steady block.
-    out += frame.cursorShape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
-    cursorShape_ = frame.cursorShape;
+    out += shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
+    cursorShape_ = shape;
   }
   if (cursorShown_ != true) {
     out += profile_->showCursor;

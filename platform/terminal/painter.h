@@ -13,12 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/glyph_encoder.h"
-#include "platform/terminal/screen_model.h"
 #include "platform/terminal/terminal_profile.h"
 
 namespace wordview {
+
+// The cursor as the terminal is to show it.
+enum class CursorShape { kUnderline, kBlock };
+
+// The cursor shape for the scan lines the program asks for: an underline for the thin
+// shapes of the colour and monochrome displays, a block for a tall one.
+CursorShape ShapeForScanLines(int startLine, int endLine);
 
 class Painter {
  public:
@@ -36,7 +43,7 @@ class Painter {
   // cells at the top left, the border colour around them, the cursor. Appends nothing when
   // the terminal already shows the frame.
   // REQUIRES: rows >= 25, columns >= 80.
-  void Paint(const Frame& frame, int rows, int columns, std::string& out);
+  void Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
 
   // The bytes that put the terminal's character set back before the terminal is handed back
   // ("" when it was never changed).
@@ -67,7 +74,7 @@ class Painter {
   // Above this many runs, they are drawn in reading order only.
   static constexpr std::size_t kMostRunsToOrder = 96;
 
-  void PaintAll(const Frame& frame, int rows, int columns, std::string& out);
+  void PaintAll(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
   Look CellLook(ScreenCell cell) const;
   Look BlankLook(std::uint8_t attribute) const;
   Look ErasingLook(int background) const;
@@ -76,20 +83,20 @@ class Painter {
   bool ErasableBlank(ScreenCell cell) const;
   bool CanEraseIn(int background) const;
   bool Shows(const ShownCell& shown, ScreenCell wanted) const;
-  int EraseBackground(const Frame& frame) const;
-  void EraseAll(const Frame& frame, std::string& out);
-  void PaintOutside(const Frame& frame, int rows, int columns, std::string& out);
+  int EraseBackground(const ScreenSnapshot& frame) const;
+  void EraseAll(const ScreenSnapshot& frame, std::string& out);
+  void PaintOutside(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
   void Blank(int row, int first, int last, int background, std::string& out);
-  std::vector<Run> ChangedRuns(const Frame& frame) const;
-  void PaintCells(const Frame& frame, int columns, std::string& out);
-  void PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& runs, int columns,
+  std::vector<Run> ChangedRuns(const ScreenSnapshot& frame) const;
+  void PaintCells(const ScreenSnapshot& frame, int columns, std::string& out);
+  void PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs, int columns,
                              std::string& out);
-  void PaintRun(const Frame& frame, const Run& run, int columns, std::string& out);
+  void PaintRun(const ScreenSnapshot& frame, const Run& run, int columns, std::string& out);
   // Paints the blanks from `column` on (erasing where that is shorter); returns the last
   // column done.
-  int PaintBlanks(const Frame& frame, const Run& run, int column, int columns, std::string& out);
+  int PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column, int columns, std::string& out);
   void PaintGlyph(int row, int column, ScreenCell wanted, std::string& out);
-  void PaintCursor(const Frame& frame, int columns, std::string& out);
+  void PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out);
   bool DrawnInPen(const ShownCell& shown) const;
   bool BlankInPen(const ShownCell& shown) const;
   // The shortest bytes that take the cursor to a cell; `writesCellsAgain` tells whether
@@ -124,7 +131,7 @@ class Painter {
 // prompt goes below it when the program ends. A screen cleared in colour (the farewell on red)
 // does not count as written, or the prompt would scroll the screen's top line away.
 // 0 when no row holds a glyph.
-int LastUsedRow(const Frame& frame);
+int LastUsedRow(const ScreenSnapshot& frame);
 
 }  // namespace wordview
 

@@ -15,12 +15,12 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/glyph_encoder.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/raw_mode.h"
-#include "platform/terminal/screen_model.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal_profile.h"
 
@@ -156,7 +156,7 @@ class UnixTerminal final : public Terminal {
     if (tooSmall_) return;
     changedSince_.reset();
     std::string out;
-    painter_.Paint(model_.frame(), rows_, columns_, out);
+    painter_.Paint(model_.state(), rows_, columns_, out);
     WriteOut(out);
   }
 
@@ -166,7 +166,7 @@ class UnixTerminal final : public Terminal {
     if (restored_) return;
     restored_ = true;
     std::string out = LeaveLook(profile_, painter_);
-    int lastRow = tooSmall_ ? 1 : LastUsedRow(model_.frame());
+    int lastRow = tooSmall_ ? 1 : LastUsedRow(model_.state());
     if (lastRow == 0) {
       out += "\x1b[H";
     } else {

@@ -24,6 +24,10 @@ class Terminal : public TextScreen, public KeyboardInput {
   // say): that TERM had no description and the built-in profile was used.
   virtual std::string AfterwardsNote() const = 0;
 
+  // Waits while the terminal is too small to show the screen, its notice shown meanwhile.
+  // False when the user ended the program there with Ctrl+C.
+  virtual bool WaitUntilLargeEnough() = 0;
+
   // Sends the cells changed since the last flush.
   virtual void Flush() = 0;
   // Puts the terminal back as it was found, the prompt below the last line written. Safe to

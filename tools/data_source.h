@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/settings_file.h"
+
 namespace wordview::tools {
 
 enum class SourceKind { kCollection, kMessages, kSettings };
@@ -50,9 +52,6 @@ struct ParsedSource {
   DataSource source;
   std::vector<std::string> errors;
 };
-
-// The number of fields of INIT.DAT.
-inline constexpr int kSettingsFieldCount = 11;
 
 // Parses a source text.
 ParsedSource ParseSource(std::string_view utf8);

@@ -65,6 +65,32 @@ TEST(DataCommandTest, FaultsAreReportedWithTheFileAndExitOne) {
   EXPECT_EQ(RunData({"build", dir.File("none.txt")}).code, 1);
 }
 
+// A source whose files the check would find fault with is refused, with the source line of the
+// entry the finding is about, and nothing is written.
+TEST(DataCommandTest, BuildRefusesWhatTheCheckWouldReport) {
+  struct Case {
+    const char* source;
+    const char* file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"collection D\n= APPLE\n| a fruit\n= \n| nothing\n", "PWORDSDC.DAT",
+       "line 4: entry 2 (): the word does not begin with a capital letter or @"},
+      {"collection D\n# words\n\n= lower\n| text\n", "PWORDSDC.DAT",
+       "line 4: entry 1 (lower): the word does not begin with a capital letter or @"},
+      {"collection R\n= 1\n| one\n= 3\n| three\n", "PWORDSRf.DAT",
+       "no entry 2: item 2 of the collection R menu shows entry 1 (1) instead"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("src.txt", c.source);
+    ToolRun build = RunData({"build", dir.File("src.txt"), dir.path()});
+    EXPECT_EQ(build.code, 1) << c.source;
+    EXPECT_EQ(build.err.rfind(dir.File("src.txt") + ": " + c.error, 0), 0u) << build.err;
+    EXPECT_FALSE(dir.Exists(c.file)) << c.source;
+  }
+}
+
 TEST(DataCommandTest, UsageErrorsExitWithTwo) {
   const std::vector<std::string> cases[] = {
       {},       {"make"},      {"build"},           {"build", "a", "b", "c"},

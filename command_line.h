@@ -18,6 +18,9 @@ struct CommandLine {
   std::string printer = "file:PRINTER.PRN";
   std::string sibling = "RORAZUZU";
   ColourChoice colours = ColourChoice::kAuto;
+  // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
+  // there; empty when not asked for.
+  std::string demoDirectory;
   bool help = false;
   bool version = false;
 };

@@ -1,6 +1,8 @@
 #include "tools/data_command.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "tools/collection_files.h"
 #include "tools/data_source.h"
@@ -17,8 +19,17 @@ namespace fs = std::filesystem;
 constexpr const char* kProgram = "wordview-data";
 
 int Usage(std::ostream& err, const std::string& problem) {
-  err << kProgram << ": " << problem << "\n" << DataUsageText();
+  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
   return kExitUsage;
+}
+
+// Whether `directory` is one the command can work in; says why not when it is not.
+bool UsableDirectory(const fs::path& directory, std::ostream& err) {
+  std::error_code error;
+  fs::file_status status = fs::status(directory, error);
+  if (!error && fs::is_directory(status)) return true;
+  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
+  return false;
 }
 
 int Report(std::ostream& err, const std::string& where, const std::vector<std::string>& errors) {
@@ -29,23 +40,20 @@ int Report(std::ostream& err, const std::string& where, const std::vector<std::s
 bool WriteInto(const fs::path& directory, const std::string& name, const std::string& bytes,
                std::ostream& err) {
   if (WriteFileBytes(directory / name, bytes)) return true;
-  err << kProgram << ": cannot write " << (directory / name).string() << "\n";
+  err << FileFailure(kProgram, "write", directory / name, errno) << "\n";
   return false;
 }
 
 int Build(const std::string& sourcePath, const fs::path& directory, std::ostream& err) {
   std::optional<std::string> text = ReadFileBytes(sourcePath);
   if (!text) {
-    err << kProgram << ": cannot read " << sourcePath << "\n";
+    err << FileFailure(kProgram, "read", sourcePath, errno) << "\n";
     return kExitFindings;
   }
   ParsedSource parsed = ParseSource(*text);
   if (!parsed.errors.empty()) return Report(err, sourcePath, parsed.errors);
   const DataSource& source = parsed.source;
-  if (!fs::is_directory(directory)) {
-    err << kProgram << ": " << directory.string() << " is not a directory\n";
-    return kExitFindings;
-  }
+  if (!UsableDirectory(directory, err)) return kExitFindings;
   if (source.kind == SourceKind::kCollection) {
     BuiltCollection built = BuildCollection(source);
     if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
@@ -70,7 +78,9 @@ std::optional<std::string> ReadForDump(const fs::path& directory, const std::str
                                        std::ostream& err) {
   std::optional<fs::path> path = FindPackageFile(directory, name);
   std::optional<std::string> bytes = path ? ReadFileBytes(*path) : std::nullopt;
-  if (!bytes) err << kProgram << ": cannot read " << (directory / name).string() << "\n";
+  if (!bytes)
+    err << FileFailure(kProgram, "read", path.value_or(directory / name), path ? errno : ENOENT)
+        << "\n";
   return bytes;
 }
 
@@ -96,10 +106,7 @@ int Dump(const std::string& what, const fs::path& directory, std::ostream& out, 
 }
 
 int Check(const fs::path& directory, std::ostream& err) {
-  if (!fs::is_directory(directory)) {
-    err << kProgram << ": " << directory.string() << " is not a directory\n";
-    return kExitFindings;
-  }
+  if (!UsableDirectory(directory, err)) return kExitFindings;
   std::vector<Finding> findings = CheckPackage(directory);
   for (const Finding& finding : findings) err << FormatFinding(finding) << "\n";
   return findings.empty() ? kExitClean : kExitFindings;
@@ -119,6 +126,9 @@ std::string DataUsageText() {
          "  check  reports everything in the package in DIR that would stop wordview or\n"
          "         make it show wrongly\n"
          "\n"
+         "  --help     show this text\n"
+         "  --version  show the version\n"
+         "\n"
          "Exit status: 0 done and clean, 1 errors or findings, 2 usage errors.\n";
 }
 
@@ -127,6 +137,10 @@ int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
     out << DataUsageText();
+    return kExitClean;
+  }
+  if (command == "--version") {
+    out << kProgram << " " << WORDVIEW_VERSION << "\n";
     return kExitClean;
   }
   if (command == "build") {

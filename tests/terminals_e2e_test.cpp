@@ -39,6 +39,17 @@ ShownScreen Capture(const Session& s) {
   return screen;
 }
 
+// Waits until nothing more has arrived for a moment: a program between wordview and the
+// terminal (GNU screen) passes the screen on after wordview has written it.
+void Settle(Session& s) {
+  std::size_t size = s.output().size();
+  for (int quiet = 0; quiet < 3;) {
+    s.WaitFor([] { return false; }, 100ms);
+    quiet = s.output().size() == size ? quiet + 1 : 0;
+    size = s.output().size();
+  }
+}
+
 std::string Glyph(const CellView& cell) {
   return cell.text.empty() ? " " : cell.text;
 }
@@ -53,10 +64,12 @@ class TerminalsTest : public ::testing::Test {
     std::vector<ShownScreen> screens;
     EXPECT_TRUE(s.WaitForText("Glossary of computing and typography", 15s)) << s.ScreenText();
     EXPECT_TRUE(WaitUntilReadingKey(s, 5s, program));
+    Settle(s);
     screens.push_back(Capture(s));
     s.Send("4");
     EXPECT_TRUE(s.WaitForText("main menu")) << s.ScreenText();
     EXPECT_TRUE(WaitUntilReadingKey(s, 5s, program));
+    Settle(s);
     screens.push_back(Capture(s));
     return screens;
   }

@@ -28,6 +28,24 @@ std::variant<ColourChoice, CommandLineError> ColourChoiceOf(const std::string& v
                           "' is not auto, truecolor, 256, 16 or 8"};
 }
 
+// The refusal of a value that is no printer destination; `where` names the option or the
+// environment variable it came from.
+CommandLineError NotADestination(const std::string& where, const std::string& value) {
+  return CommandLineError{"wordview: " + where + " '" + value +
+                          "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+}
+
+// The environment variables that give the defaults of the routing options.
+struct EnvironmentDefault {
+  const char* name;
+  std::string CommandLine::*target;
+};
+constexpr std::array<EnvironmentDefault, 3> kEnvironmentDefaults = {{
+    {"WORDVIEW_HANDOFF", &CommandLine::handOffPath},
+    {"WORDVIEW_PRINTER", &CommandLine::printer},
+    {"WORDVIEW_SIBLING", &CommandLine::sibling},
+}};
+
 }  // namespace
 
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
@@ -38,6 +56,14 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     auto choice = ColourChoiceOf(colours, "WORDVIEW_COLOURS");
     if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
     line.colours = std::get<ColourChoice>(choice);
+  }
+  for (const EnvironmentDefault& variable : kEnvironmentDefaults) {
+    const char* value = environment ? environment(variable.name) : nullptr;
+    if (value == nullptr || *value == '\0') continue;
+    if (variable.target == &CommandLine::printer && !IsPrinterDestination(value)) {
+      return NotADestination(variable.name, value);
+    }
+    line.*variable.target = value;
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -70,8 +96,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     }
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
     if (arg == "--printer" && !IsPrinterDestination(value)) {
-      return CommandLineError{"wordview: printer destination '" + value +
-                              "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+      return NotADestination("printer destination", value);
     }
     *target = value;
     if (target == &colours) {
@@ -100,10 +125,13 @@ std::string UsageText() {
          "                       pdf:PATH      each job rendered as a PDF of its pages\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
          "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
-         "                     says), truecolor, 256, 16 or 8; default from the\n"
-         "                     environment variable WORDVIEW_COLOURS\n"
+         "                     says), truecolor, 256, 16 or 8\n"
          "  --help             show this text\n"
-         "  --version          show the version\n";
+         "  --version          show the version\n"
+         "\n"
+         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and WORDVIEW_COLOURS, when\n"
+         "set and not empty, give the defaults of --handoff, --printer, --sibling and\n"
+         "--colours; an option wins.\n";
 }
 
 }  // namespace wordview

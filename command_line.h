@@ -34,8 +34,11 @@ struct CommandLineError {
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // Parses the arguments after the program name. Options take their value as the next
-// argument or after '='. The environment variables named in the usage text give the
-// defaults of their options (an option wins).
+// argument or after '='. WORDVIEW_HANDOFF, WORDVIEW_PRINTER and WORDVIEW_SIBLING give the
+// defaults of --handoff, --printer and --sibling, so that a setting survives a round trip
+// through the sibling; an option wins, and an empty variable counts as unset. A bad value in
+// a variable is refused like a bad option, naming the variable. WORDVIEW_COLOURS gives
+// the default of --colours in the same way.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace wordview {
 namespace {
 
@@ -41,6 +46,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
       {{"--sibling="}, "wordview: option --sibling needs a value"},
       {{"--demo"}, "wordview: option --demo needs a value"},
       {{"--help=yes"}, "wordview: option --help takes no value"},
+      {{"--colours", "88"}, "wordview: colour depth '88' is not auto, truecolor, 256, 16 or 8"},
+      {{"--colours="}, "wordview: option --colours needs a value"},
       {{"--printer", "lpt1"},
        "wordview: printer destination 'lpt1' is not file:PATH, device:PATH, command:CMD or "
        "pdf:PATH"},
@@ -53,6 +60,104 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << c.args[0];
     EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message);
   }
+}
+
+// The three routing options take their defaults from the environment: an option still wins,
+// an empty variable counts as unset, and a bad value is refused naming the variable.
+TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> args;
+    std::string handOff;
+    std::string printer;
+    std::string sibling;
+  };
+  const std::map<std::string, std::string> all = {{"WORDVIEW_HANDOFF", "/tmp/block"},
+                                                  {"WORDVIEW_PRINTER", "command:lp -o raw"},
+                                                  {"WORDVIEW_SIBLING", "./next"}};
+  const Case cases[] = {
+      {"nothing set", {}, {}, "HANDOFF.BIN", "file:PRINTER.PRN", "RORAZUZU"},
+      {"all three set", all, {}, "/tmp/block", "command:lp -o raw", "./next"},
+      {"options win",
+       all,
+       {"--handoff=B.BIN", "--printer", "pdf:out.pdf", "--sibling=S"},
+       "B.BIN",
+       "pdf:out.pdf",
+       "S"},
+      {"one option, two variables",
+       all,
+       {"--printer=file:LIST.PRN"},
+       "/tmp/block",
+       "file:LIST.PRN",
+       "./next"},
+      {"empty counts as unset",
+       {{"WORDVIEW_HANDOFF", ""}, {"WORDVIEW_PRINTER", ""}, {"WORDVIEW_SIBLING", ""}},
+       {},
+       "HANDOFF.BIN",
+       "file:PRINTER.PRN",
+       "RORAZUZU"},
+      {"other variables are not looked at",
+       {{"WORDVIEW_PRINTERS", "lpt1"}, {"PRINTER", "lpt1"}},
+       {},
+       "HANDOFF.BIN",
+       "file:PRINTER.PRN",
+       "RORAZUZU"},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      auto it = c.environment.find(name);
+      return it == c.environment.end() ? nullptr : it->second.c_str();
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << c.name;
+    const auto& line = std::get<CommandLine>(parsed);
+    EXPECT_EQ(line.handOffPath, c.handOff) << c.name;
+    EXPECT_EQ(line.printer, c.printer) << c.name;
+    EXPECT_EQ(line.sibling, c.sibling) << c.name;
+  }
+
+  // A bad destination in the variable is refused even where an option would replace it:
+  // the setting the user made is wrong either way.
+  for (const auto& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"--printer=file:X"}}) {
+    auto parsed = ParseCommandLine(args, [](const char* name) -> const char* {
+      return std::string_view(name) == "WORDVIEW_PRINTER" ? "lpt1" : nullptr;
+    });
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message,
+              "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, device:PATH, command:CMD or "
+              "pdf:PATH");
+  }
+}
+
+// The colour depth: the option, else WORDVIEW_COLOURS, else auto; a bad value in the
+// variable is refused naming it.
+TEST(CommandLineTest, TheColourDepthComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    ColourChoice colours;
+  };
+  const Case cases[] = {
+      {nullptr, {}, ColourChoice::kAuto}, {nullptr, {"--colours", "256"}, ColourChoice::k256},
+      {"8", {}, ColourChoice::k8},        {"8", {"--colours=truecolor"}, ColourChoice::kTrueColour},
+      {"", {}, ColourChoice::kAuto},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string(name) == "WORDVIEW_COLOURS" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    EXPECT_EQ(std::get<CommandLine>(parsed).colours, c.colours);
+  }
+  auto parsed = ParseCommandLine({}, [](const char* name) -> const char* {
+    return std::string(name) == "WORDVIEW_COLOURS" ? "lots" : nullptr;
+  });
+  ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+  EXPECT_EQ(std::get<CommandLineError>(parsed).message,
+            "wordview: WORDVIEW_COLOURS 'lots' is not auto, truecolor, 256, 16 or 8");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the demo package's RORAZUZU on a hand-off block with result code 5 and background 1,
-# once with wordview-handoff and once with od and dd only, choosing request 3 each time. A
-# stand-in wordview records the block it is started with.
+# once with wordview-handoff and once with od and dd only, choosing request 3 each time. The
+# block is named by WORDVIEW_HANDOFF, as wordview hands it over. A stand-in wordview records
+# the block it is started with and the settings it was passed.
 #   rorazuzu_test.sh RORAZUZU WORDVIEW-HANDOFF
 set -u
 script=$1
@@ -18,14 +19,16 @@ fail() {
 for variant in tool od; do
   build=$work/$variant/build
   mkdir -p "$build/tools" "$work/$variant/run"
-  printf '#!/bin/sh\necho STARTED; od -An -tu1 HANDOFF.BIN\n' > "$build/wordview"
+  printf '#!/bin/sh\necho STARTED; od -An -tu1 "$WORDVIEW_HANDOFF"; echo "printer $WORDVIEW_PRINTER"\n' \
+    > "$build/wordview"
   chmod +x "$build/wordview"
   [ "$variant" = tool ] && cp "$handoff_tool" "$build/tools/wordview-handoff"
   cd "$work/$variant/run" || exit 1
-  printf '\005\011\000\000\000\000\001\000\000\000\000\000\000\007\000\000' > HANDOFF.BIN
-  output=$(printf 'x\n3\n' | WORDVIEW_BUILD_DIR="$build" PATH=/usr/bin:/bin sh "$script")
+  printf '\005\011\000\000\000\000\001\000\000\000\000\000\000\007\000\000' > BLOCK.BIN
+  output=$(printf 'x\n3\n' | WORDVIEW_BUILD_DIR="$build" PATH=/usr/bin:/bin \
+    WORDVIEW_HANDOFF=BLOCK.BIN WORDVIEW_PRINTER=file:CHOSEN.PRN sh "$script")
   case $output in
-    *"result code        5: the user went on to the next program"*) ;;
+    *"result code        5: on to the next program"*) ;;
     *) fail "$variant" "result code not shown: $output" ;;
   esac
   case $output in
@@ -36,6 +39,12 @@ for variant in tool od; do
     *"Please type 0, 3 or q."*) ;;
     *) fail "$variant" "an invalid choice was not refused" ;;
   esac
+  case $output in
+    *"printer file:CHOSEN.PRN"*) ;;
+    *) fail "$variant" "the printer setting was not passed on" ;;
+  esac
+  long=$(printf '%s\n' "$output" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | awk 'length > 80')
+  [ -z "$long" ] || fail "$variant" "a line wider than 80 columns: $long"
   bytes=$(printf '%s\n' "$output" | sed -n '/STARTED/{n;p;}' | tr -s ' ')
   [ "$bytes" = " 3 9 0 0 0 0 1 0 0 0 0 0 0 7 0 0" ] ||
     fail "$variant" "wordview not started with request 3 and the other bytes kept: '$bytes'"

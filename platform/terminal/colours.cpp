@@ -72,6 +72,22 @@ std::optional<ColourChoice> ColourChoiceNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view ColourChoiceName(ColourChoice choice) {
+  switch (choice) {
+    case ColourChoice::kTrueColour:
+      return "truecolor";
+    case ColourChoice::k256:
+      return "256";
+    case ColourChoice::k16:
+      return "16";
+    case ColourChoice::k8:
+      return "8";
+    case ColourChoice::kAuto:
+      break;
+  }
+  return "auto";
+}
+
 Rgb VgaColour(int colour) {
   return kVga[colour & 15];
 }

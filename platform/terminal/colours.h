@@ -29,6 +29,9 @@ enum class ColourChoice { kAuto, kTrueColour, k256, k16, k8 };
 // any other word.
 std::optional<ColourChoice> ColourChoiceNamed(std::string_view name);
 
+// The word that names a choice ("auto", "truecolor", "256", "16", "8").
+std::string_view ColourChoiceName(ColourChoice choice);
+
 struct Rgb {
   std::uint8_t red = 0;
   std::uint8_t green = 0;

@@ -87,6 +87,10 @@ TEST(ColoursTest, ChoicesAreNamedAsOnTheCommandLine) {
   EXPECT_EQ(ColourChoiceNamed("256"), ColourChoice::k256);
   EXPECT_EQ(ColourChoiceNamed("16"), ColourChoice::k16);
   EXPECT_EQ(ColourChoiceNamed("8"), ColourChoice::k8);
+  for (ColourChoice choice : {ColourChoice::kAuto, ColourChoice::kTrueColour, ColourChoice::k256,
+                              ColourChoice::k16, ColourChoice::k8}) {
+    EXPECT_EQ(ColourChoiceNamed(ColourChoiceName(choice)), choice);
+  }
   EXPECT_EQ(ColourChoiceNamed("88"), std::nullopt);
   EXPECT_EQ(ColourChoiceNamed(""), std::nullopt);
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace wordview {
 
 namespace {
@@ -19,10 +21,43 @@ bool IsPrinterDestination(std::string_view value) {
   return false;
 }
 
+CommandLineError UnknownCodePage(std::string_view where, std::string_view value) {
+  return CommandLineError{"wordview: " + std::string(where) + " '" + std::string(value) +
+                          "' is not a code page wordview knows; it knows " +
+                          SupportedCodePageList()};
+}
+
+// The code pages for --help, "437 English, 737 Greek, ...", in lines that fit 80 columns.
+std::string CodePageLines(std::string_view indent) {
+  std::string lines(indent);
+  std::size_t lineStart = 0;
+  const auto& pages = SupportedCodePages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::string item = std::to_string(pages[i].number) + " " + std::string(pages[i].languages) +
+                       (i + 1 < pages.size() ? "," : "");
+    if (lines.size() - lineStart + 1 + item.size() > 80) {
+      lines += "\n";
+      lineStart = lines.size();
+      lines += indent;
+    } else if (lines.size() - lineStart > indent.size()) {
+      lines += " ";
+    }
+    lines += item;
+  }
+  return lines + "\n";
+}
+
 }  // namespace
 
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
+                                                             const EnvironmentLookup& environment) {
   CommandLine line;
+  if (const char* value = environment ? environment("WORDVIEW_CODE_PAGE") : nullptr;
+      value != nullptr && *value != '\0') {
+    std::optional<int> number = ParseCodePageNumber(value);
+    if (!number) return UnknownCodePage("WORDVIEW_CODE_PAGE", value);
+    line.codePage = *number;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -37,16 +72,18 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       (arg == "--help" ? line.help : line.version) = true;
       continue;
     }
-    std::string* target = arg == "--handoff"   ? &line.handOffPath
-                          : arg == "--printer" ? &line.printer
-                          : arg == "--sibling" ? &line.sibling
-                                               : nullptr;
+    std::string codePage;
+    std::string* target = arg == "--handoff"     ? &line.handOffPath
+                          : arg == "--printer"   ? &line.printer
+                          : arg == "--sibling"   ? &line.sibling
+                          : arg == "--code-page" ? &codePage
+                                                 : nullptr;
     if (target == nullptr) {
-      return CommandLineError{"wordview: unknown option '" + args[i] +
-                              "' (try 'wordview --help')"};
+      return CommandLineError{"wordview: unknown option '" + args[i] + "' (try 'wordview --help')"};
     }
     if (!hasValue) {
-      if (i + 1 >= args.size()) return CommandLineError{"wordview: option " + arg + " needs a value"};
+      if (i + 1 >= args.size())
+        return CommandLineError{"wordview: option " + arg + " needs a value"};
       value = args[++i];
     }
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
@@ -55,13 +92,18 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                               "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
     }
     *target = value;
+    if (target == &codePage) {
+      std::optional<int> number = ParseCodePageNumber(value);
+      if (!number) return UnknownCodePage("code page", value);
+      line.codePage = *number;
+    }
   }
   return line;
 }
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--help] [--version]\n"
+         "                [--code-page N] [--help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
@@ -73,6 +115,9 @@ std::string UsageText() {
          "                       command:CMD   each job piped to a command, e.g. lp -o raw\n"
          "                       pdf:PATH      each job rendered as a PDF of its pages\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
+         "  --code-page N      the DOS code page the package is written in (default\n"
+         "                     WORDVIEW_CODE_PAGE, else 437):\n" +
+         CodePageLines("                       ") +
          "  --help             show this text\n"
          "  --version          show the version\n";
 }

@@ -4,6 +4,7 @@
 #ifndef WORDVIEW_COMMAND_LINE_H_
 #define WORDVIEW_COMMAND_LINE_H_
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +15,7 @@ struct CommandLine {
   std::string handOffPath = "HANDOFF.BIN";
   std::string printer = "file:PRINTER.PRN";
   std::string sibling = "RORAZUZU";
+  int codePage = 437;  // the code page the package's bytes are drawn in
   bool help = false;
   bool version = false;
 };
@@ -23,9 +25,14 @@ struct CommandLineError {
   std::string message;
 };
 
+// Looks up an environment variable; null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+
 // Parses the arguments after the program name. Options take their value as the next
-// argument or after '='.
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+// argument or after '='. The environment gives the defaults of the options (WORDVIEW_CODE_PAGE
+// for --code-page); an option wins.
+std::variant<CommandLine, CommandLineError> ParseCommandLine(
+    const std::vector<std::string>& args, const EnvironmentLookup& environment = nullptr);
 
 // The text of --help.
 std::string UsageText();

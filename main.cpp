@@ -1,13 +1,16 @@
 // wordview: parses the command line, builds the Unix machine, runs the program, and acts on
 // how the run ended (the hand-off runs the sibling in this process's place).
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "command_line.h"
+#include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/terminal/terminal.h"
 #include "platform/unix/directory_files.h"
@@ -24,7 +27,7 @@
 int main(int argc, char** argv) {
   using namespace wordview;
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto parsed = ParseCommandLine(args);
+  auto parsed = ParseCommandLine(args, [](const char* name) { return std::getenv(name); });
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
     std::cerr << error->message << '\n';
     return 2;
@@ -40,6 +43,11 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+  std::optional<CodePage> codePage = CodePage::Load(line.codePage, error);
+  if (!codePage) {
+    std::cerr << "wordview: " << error << '\n';
+    return 2;
+  }
   std::unique_ptr<PrinterPort> printer = OpenPrinterDestination(line.printer, error);
   if (!printer) {
     std::cerr << error << '\n';

@@ -65,10 +65,86 @@ TEST(DataCommandTest, FaultsAreReportedWithTheFileAndExitOne) {
   EXPECT_EQ(RunData({"build", dir.File("none.txt")}).code, 1);
 }
 
+// A source in UTF-8 is written in the chosen code page, dumped back from it the same, and
+// checked with it; the same source does not fit code page 437.
+TEST(DataCommandTest, SourcesRoundTripInTheChosenCodePage) {
+  struct Case {
+    std::string codePage;
+    std::string source;
+    std::string wordBytes;  // how the first word is stored
+  };
+  const Case cases[] = {
+      {"850", "collection R\n\n= \xC3\x8ATRE\n| \xC3\x80 No\xC3\xABl, o\xC3\xB9 va-t-on ?\n",
+       "\xD2TRE"},  // "ÊTRE", "À Noël, où va-t-on ?"
+      {"866",
+       "collection R\n\n= \xD0\xA8\xD0\x9A\xD0\x9E\xD0\x9B\xD0\x90\n| "
+       "\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0\n",
+       "\x98\x8A\x8E\x8B\x80"},  // "ШКОЛА", "ёлка"
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("source.txt", c.source);
+    ToolRun build =
+        RunData({"build", "--code-page", c.codePage, dir.File("source.txt"), dir.path()});
+    ASSERT_EQ(build.code, 0) << c.codePage << ": " << build.err;
+    EXPECT_EQ(dir.Read("PWORDSRf.DAT").find(c.wordBytes), 0u) << c.codePage;
+    ToolRun dump = RunData({"dump", "R", dir.path(), "--code-page=" + c.codePage});
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_EQ(dump.out, c.source) << c.codePage;
+
+    ToolRun in437 = RunData({"build", dir.File("source.txt"), dir.path()});
+    EXPECT_EQ(in437.code, 1) << c.codePage;
+    EXPECT_NE(in437.err.find(": line 3: character U+"), std::string::npos) << in437.err;
+    EXPECT_NE(in437.err.find(": line 4: character U+"), std::string::npos) << in437.err;
+    EXPECT_NE(in437.err.find(" has no place in code page 437"), std::string::npos) << in437.err;
+  }
+}
+
+// A finding quotes the package's text in the chosen code page, and a code the code page
+// leaves undefined is a finding of its own.
+TEST(DataCommandTest, CheckReadsThePackageInTheChosenCodePage) {
+  TempDir dir;
+  for (const char* name : {"RODARIZA.DAT", "INIT.DAT", "PWORDSRf.DAT", "RTEXT.DAT"}) {
+    std::ifstream file(kDemo + "/" + name, std::ios::binary);
+    dir.Write(name, std::string((std::istreambuf_iterator<char>(file)), {}));
+  }
+  // Collection D in Greek, its first word too wide for its line; its second entry holds code
+  // 0x80 (Ç in code page 437), which code page 869 leaves undefined.
+  const std::string greekWord = "\xCE\x9B\xCE\x95\xCE\x9E\xCE\x97";  // ΛΕΞΗ
+  dir.Write("greek.txt",
+            "collection D\n= " + greekWord + std::string(76, 'S') + "\n| x\n= \xCE\xA9\n| y\n");
+  ASSERT_EQ(RunData({"build", "--code-page", "869", dir.File("greek.txt"), dir.path()}).code, 0);
+  std::string words = dir.Read("PWORDSDC.DAT");
+  words.replace(words.find("\n\xD5,"), 3, "\n\x80,");  // Ω becomes code 0x80
+  dir.Write("PWORDSDC.DAT", words);
+
+  ToolRun check = RunData({"check", "--code-page", "869", dir.path()});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.err.find("PWORDSDC.DAT: entry 1 (" + greekWord + std::string(76, 'S') +
+                           "): a word of 80 characters makes a word line wider"),
+            std::string::npos)
+      << check.err;
+  EXPECT_NE(check.err.find("PWORDSDC.DAT: entry 2 (\xEF\xBF\xBD): code 0x80 has no character in "
+                           "code page 869: wordview shows it as a replacement mark"),
+            std::string::npos)
+      << check.err;
+  ToolRun in437 = RunData({"check", dir.path()});
+  EXPECT_EQ(in437.err.find("has no character"), std::string::npos) << in437.err;
+  EXPECT_NE(in437.err.find("entry 2 (\xC3\x87)"), std::string::npos) << in437.err;  // Ç
+}
+
 TEST(DataCommandTest, UsageErrorsExitWithTwo) {
   const std::vector<std::string> cases[] = {
-      {},       {"make"},      {"build"},           {"build", "a", "b", "c"},
-      {"dump"}, {"dump", "X"}, {"check", "a", "b"},
+      {},
+      {"make"},
+      {"build"},
+      {"build", "a", "b", "c"},
+      {"dump"},
+      {"dump", "X"},
+      {"check", "a", "b"},
+      {"check", "--code-page"},
+      {"check", "--code-page", "1252"},
+      {"dump", "--code-page=", "D"},
   };
   for (const std::vector<std::string>& args : cases) {
     ToolRun run = RunData(args);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace wordview::tools {
 
 // One thing wrong with a package: the file, the place in it ("message 22", "entry 7 (WORD)",
@@ -23,8 +25,10 @@ struct Finding {
 // "FILE: where: what", the form in which the tool reports a finding.
 std::string FormatFinding(const Finding& finding);
 
-// Checks the package in `directory`; no findings means the package is clean.
-std::vector<Finding> CheckPackage(const std::filesystem::path& directory);
+// Checks the package in `directory`, written in code page `page`; no findings means the
+// package is clean. A finding quotes the package's texts as its bytes.
+std::vector<Finding> CheckPackage(const std::filesystem::path& directory,
+                                  const CodePage& page = CodePage437());
 
 }  // namespace wordview::tools
 

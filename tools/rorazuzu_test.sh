@@ -1,11 +1,13 @@
 #!/bin/sh
 # Runs the demo package's RORAZUZU on a hand-off block with result code 5 and background 1,
 # once with wordview-handoff and once with od and dd only, choosing request 3 each time. A
-# stand-in wordview records the block it is started with.
-#   rorazuzu_test.sh RORAZUZU WORDVIEW-HANDOFF
+# stand-in wordview records the block it is started with and the code page it is given
+# through WORDVIEW_CODE_PAGE (437 when unset), which must be CODE-PAGE.
+#   rorazuzu_test.sh RORAZUZU WORDVIEW-HANDOFF [CODE-PAGE]
 set -u
 script=$1
 handoff_tool=$2
+code_page=${3:-437}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -18,12 +20,14 @@ fail() {
 for variant in tool od; do
   build=$work/$variant/build
   mkdir -p "$build/tools" "$work/$variant/run"
-  printf '#!/bin/sh\necho STARTED; od -An -tu1 HANDOFF.BIN\n' > "$build/wordview"
+  printf '#!/bin/sh\necho STARTED "${WORDVIEW_CODE_PAGE:-437}"; od -An -tu1 HANDOFF.BIN\n' \
+    > "$build/wordview"
   chmod +x "$build/wordview"
   [ "$variant" = tool ] && cp "$handoff_tool" "$build/tools/wordview-handoff"
   cd "$work/$variant/run" || exit 1
   printf '\005\011\000\000\000\000\001\000\000\000\000\000\000\007\000\000' > HANDOFF.BIN
-  output=$(printf 'x\n3\n' | WORDVIEW_BUILD_DIR="$build" PATH=/usr/bin:/bin sh "$script")
+  output=$(printf 'x\n3\n' |
+    env -u WORDVIEW_CODE_PAGE WORDVIEW_BUILD_DIR="$build" PATH=/usr/bin:/bin sh "$script")
   case $output in
     *"result code        5: the user went on to the next program"*) ;;
     *) fail "$variant" "result code not shown: $output" ;;
@@ -35,6 +39,10 @@ for variant in tool od; do
   case $output in
     *"Please type 0, 3 or q."*) ;;
     *) fail "$variant" "an invalid choice was not refused" ;;
+  esac
+  case $output in
+    *"STARTED $code_page"*) ;;
+    *) fail "$variant" "wordview not started in code page $code_page" ;;
   esac
   bytes=$(printf '%s\n' "$output" | sed -n '/STARTED/{n;p;}' | tr -s ' ')
   [ "$bytes" = " 3 9 0 0 0 0 1 0 0 0 0 0 0 7 0 0" ] ||

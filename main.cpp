@@ -18,7 +18,7 @@
 #include "platform/unix/sibling_launcher.h"
 #include "platform/unix/sleeping_clock.h"
 #include "shell/program.h"
-#include "shell/start_up.h"
+#include "shell/run.h"
 
 #ifndef WORDVIEW_VERSION
 #define WORDVIEW_VERSION "0.1.0"

@@ -11,6 +11,7 @@
 #include "screen/fast_write.h"
 #include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
+#include "shell/message_numbers.h"
 #include "shell/message_table.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
@@ -19,15 +20,10 @@ namespace wordview {
 
 namespace {
 
-// The messages of the printing screen and of the printed page.
-constexpr int kDialogueFirstMessage = 4;  // 4, 5, 6 on rows 16, 17, 18
+// Where the printing screen shows its notice (messages 4, 5, 6 on rows 16, 17, 18) and its
+// printer errors.
 constexpr int kDialogueFirstRow = 16;
 constexpr int kDialogueColumn = 10;
-constexpr int kBannerFirstMessage = 7;  // 7 and 8 on rows 4 and 5
-constexpr int kListingTitleMessage = 30;
-constexpr int kTimeOutOrFaultMessage = 27;
-constexpr int kOutOfPaperMessage = 28;
-constexpr int kUnavailableMessage = 29;
 constexpr int kErrorPromptRow = 20;
 constexpr int kErrorPromptColumn = 16;
 constexpr int16_t kOutOfPaperKeyWaitRepeat = 3;
@@ -76,9 +72,9 @@ void WriteAt(Program& program, int row, int column, int attribute, const std::st
 bool ShowDialogue(Program& program) {
   ShowScreenTitle(program);
   program.shell.textColumn = kDialogueColumn;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kPrintNoticeLines; ++i) {
     WriteAt(program, kDialogueFirstRow + i, program.shell.textColumn, program.video.writeAttribute,
-            Message(program, kDialogueFirstMessage + i), Step::kPrintDialogue);
+            Message(program, kMessagePrintNotice + i), Step::kPrintDialogue);
   }
   ReadKey(program);
   if (program.keys.specialKey != kSpecialNone) return false;
@@ -97,8 +93,8 @@ void ShowBanner(Program& program) {
   program.video.writeAttribute = static_cast<int16_t>(attribute);
   WriteAt(program, kErrorPromptRow, 1, attribute, program.text.blankLine, Step::kPrintBanner);
   WriteAt(program, 3, 1, attribute, program.text.ruleLine, Step::kPrintBanner);
-  WriteAt(program, 4, 1, attribute, Message(program, kBannerFirstMessage), Step::kPrintBanner);
-  WriteAt(program, 5, 1, attribute, Message(program, kBannerFirstMessage + 1), Step::kPrintBanner);
+  WriteAt(program, 4, 1, attribute, Message(program, kMessagePrintBanner), Step::kPrintBanner);
+  WriteAt(program, 5, 1, attribute, Message(program, kMessagePrintBanner + 1), Step::kPrintBanner);
   WriteAt(program, 6, 1, attribute, program.text.ruleLine, Step::kPrintBanner);
   Locate(program, 7, 1, Step::kPrintBanner);
 }
@@ -138,7 +134,7 @@ JobStep PrintFromTestLine(Program& program) {
 
 void PrintPageHeader(Program& program) {
   PrintText(program, std::string(kDoubleWidthOn) + kEmphasisOn);
-  PrintText(program, Message(program, kListingTitleMessage));
+  PrintText(program, Message(program, kMessagePageHeader));
   PrintText(program, kDoubleWidthOff);
   PrintText(program, "              PAGE");
   PrintText(program, " " + std::to_string(program.printJob.pageNumber) + " ");
@@ -171,14 +167,14 @@ bool PrinterErrorHandler(Program& program, int code) {
   switch (code) {
     case kErrorPrinterTimeOut:
     case kErrorPrinterFault:
-      message = kTimeOutOrFaultMessage;
+      message = kMessagePrinterTimeOutOrFault;
       break;
     case kErrorOutOfPaper:
-      message = kOutOfPaperMessage;
+      message = kMessagePrinterOutOfPaper;
       program.shell.keyWaitRepeat = kOutOfPaperKeyWaitRepeat;
       break;
     case kErrorPrinterUnavailable:
-      message = kUnavailableMessage;
+      message = kMessagePrinterUnavailable;
       break;
     default:
       return false;

@@ -3,8 +3,6 @@
 #ifndef WORDVIEW_LIBRARY_PRINTING_H_
 #define WORDVIEW_LIBRARY_PRINTING_H_
 
-#include <cstdint>
-
 namespace wordview {
 
 struct Program;
@@ -15,15 +13,6 @@ inline constexpr int kPageBreakLimit = 56;  // an entry starts a new page when o
                                             // line count + 1 would exceed this
 inline constexpr int kHeaderLines = 4;      // outputLine after a page header
 inline constexpr int kWordBlockLines = 2;   // the empty line and the word line of an entry
-
-struct PrintJob {
-  int pageNumber = 0;
-  int16_t printErrorCount = 0;
-  int printColumn = 0;  // printable characters sent since the last carriage return
-  // True from the test line to the end of the job: an error raised then goes to
-  // PrinterErrorHandler instead of the fatal-error report.
-  bool armed = false;
-};
 
 // The whole listing of the loaded collection, with its dialogue and recovery. Returns with
 // printingActive 0, the job disarmed and the printer's job ended, and specialKey as the user

@@ -12,6 +12,7 @@
 #include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
 #include "screen/waits.h"
+#include "shell/message_numbers.h"
 #include "shell/message_table.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
@@ -19,16 +20,6 @@
 namespace wordview {
 
 namespace {
-
-// Message numbers of the viewer.
-constexpr int kRangeLabelMessage = 1;
-constexpr int kPageFullMessage = 2;
-constexpr int kEndOfListMessage = 3;
-constexpr int kTitleMessage = 9;
-constexpr int kFirstWordPrompt = 23;
-constexpr int kLastWordPrompt = 24;
-constexpr int kWrongOrderMessage = 25;
-constexpr int kNoMatchMessage = 26;
 
 // The last row a page plans its entries into, and the row of the notices.
 constexpr int kScreenBreakLimit = 23;
@@ -61,7 +52,7 @@ bool InRange(const ViewerState& viewer, const std::string& word) {
 
 // Message 2 on row 25 and a key. False when the key was a special key.
 bool PageFullNotice(Program& program, Step step) {
-  WriteCentred(program, kNoticeRow, Message(program, kPageFullMessage), step);
+  WriteCentred(program, kNoticeRow, Message(program, kMessagePageFull), step);
   ReadKey(program);
   return program.keys.specialKey == kSpecialNone;
 }
@@ -71,7 +62,7 @@ bool PageFullNotice(Program& program, Step step) {
 // after the page-full notice, so that no line of it is lost or written off the screen.
 void ShowEntryOnPage(Program& program) {
   WordList& words = program.words;
-  int lastRow = words.outputLine + EntryLinesToShow(words, words.currentEntry);
+  int lastRow = words.outputLine + EntryLinesToShow(program, words.currentEntry);
   if (lastRow <= kScreenRows) {
     ShowEntryText(program);
     return;
@@ -93,7 +84,7 @@ void NoMatch(Program& program) {
   ClearRows(program);
   program.shell.hintText = program.shell.rangeHint;
   ShowHintLine(program);
-  program.shell.hintText = "X";
+  program.shell.hintText = kNoHint;
 }
 
 // Pages through every entry in the range, in file order.
@@ -128,7 +119,7 @@ ListingEnd RunListing(Program& program) {
   }
 
   if (program.shell.displayKind == 0) HighlightColours(program);
-  WriteCentred(program, kNoticeRow, Message(program, kEndOfListMessage), Step::kViewerEndNotice);
+  WriteCentred(program, kNoticeRow, Message(program, kMessageEndOfList), Step::kViewerEndNotice);
   ReadKey(program);
   NormalColours(program);
   return ListingEnd::kDone;
@@ -147,14 +138,14 @@ void AskRangeAndList(Program& program) {
     lines.messageColumn = 1;
     lines.promptRow = 20;
     lines.promptColumn = 1;
-    lines.promptText = Message(program, kFirstWordPrompt);
+    lines.promptText = Message(program, kMessageFirstWordPrompt);
     ShowPrompt(program);
     field.fieldEmptyEscapes = 0;
     FieldEditor(program);
     if (program.keys.specialKey != kSpecialNone) return;
     viewer.rangeFrom = field.fieldText.empty() ? "A" : field.fieldText;
 
-    const std::string& label = Message(program, kRangeLabelMessage);
+    const std::string& label = Message(program, kMessageRangeLabel);
     Locate(program, 21, 4, Step::kViewRange);
     FastWrite(program, program.video.writeAttribute, label);
     Locate(program, 21, static_cast<int>(label.size()) + 5, Step::kRangeFirstWord);
@@ -163,7 +154,7 @@ void AskRangeAndList(Program& program) {
     // The last word, until it does not sort before the first; Escape on an empty answer
     // asks for the first word again.
     lines.promptRow = 22;
-    lines.promptText = Message(program, kLastWordPrompt);
+    lines.promptText = Message(program, kMessageLastWordPrompt);
     bool askFirstAgain = false;
     for (;;) {
       ShowPrompt(program);
@@ -180,12 +171,12 @@ void AskRangeAndList(Program& program) {
       }
       viewer.rangeTo = field.fieldText.empty() ? "[" : field.fieldText;
       if (!SortsBefore(viewer.rangeTo, viewer.rangeFrom)) break;
-      lines.messageText = Message(program, kWrongOrderMessage);
+      lines.messageText = Message(program, kMessageWrongOrder);
       ShowMessage(program);
     }
     if (askFirstAgain) continue;
 
-    lines.messageText = Message(program, kNoMatchMessage);
+    lines.messageText = Message(program, kMessageNoMatch);
     if (RunListing(program) == ListingEnd::kDone) return;
   }
 }
@@ -196,7 +187,7 @@ void ShowScreenTitle(Program& program) {
   BlankScreen(program);
   const ColourScheme& colours = program.colours;
   program.video.writeAttribute = Attribute(colours.emphasisColour, colours.backgroundColour);
-  WriteCentred(program, 1, Message(program, kTitleMessage), Step::kScreenTitle);
+  WriteCentred(program, 1, Message(program, kMessageScreenTitle), Step::kScreenTitle);
   program.words.outputLine = 2;
   NormalColours(program);
 }

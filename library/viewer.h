@@ -3,18 +3,9 @@
 #ifndef WORDVIEW_LIBRARY_VIEWER_H_
 #define WORDVIEW_LIBRARY_VIEWER_H_
 
-#include <cstdint>
-#include <string>
-
 namespace wordview {
 
 struct Program;
-
-struct ViewerState {
-  std::string rangeFrom;
-  std::string rangeTo;
-  int16_t pageStarted = 0;
-};
 
 void ViewRange(Program& program);
 void ViewAll(Program& program);

@@ -16,10 +16,6 @@ namespace wordview {
 
 namespace {
 
-constexpr int kTextRefSlots = 8;
-constexpr int kLinesPerRecord = 3;
-constexpr int kTextRecordLength = 256;
-
 // Makes room for entry n in every array of the list. Entries above the ones a load writes
 // keep what an earlier load left in them.
 void GrowTo(WordList& words, int n) {
@@ -47,7 +43,9 @@ void OpenTextFile(Program& program) {
   }
   if (!words.textFile) throw ProgramError(kErrorDiskFailure, Step::kTextFileOpen);
   auto width = static_cast<std::size_t>(words.textLineWidth);
-  for (int j = 1; j <= kLinesPerRecord; ++j) words.recordLine[j].assign(width, '\0');
+  for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {
+    words.recordLine[j].assign(width, '\0');
+  }
 }
 
 // Reads every entry of the word file; returns how many there were.
@@ -60,8 +58,8 @@ int ReadEntries(WordList& words, SequentialFieldReader& reader) {
       GrowTo(words, n);
       words.entryWord[n] = reader.ReadString();
       words.entryLineCount[n] = reader.ReadNumber();
-      std::array<int16_t, 9>& refs = words.entryTextRefs[n];
-      for (int k = 1; k <= kTextRefSlots; ++k) refs[k] = reader.ReadNumber();
+      WordList::TextRefs& refs = words.entryTextRefs[n];
+      for (int k = 1; k <= kMaxTextRefs; ++k) refs[k] = reader.ReadNumber();
     }
   } catch (const FieldError& error) {
     throw ProgramError(error.code(), Step::kWordFieldRead);
@@ -75,12 +73,12 @@ void ReadTextRecord(Program& program, int16_t record) {
   if (record < 0) throw ProgramError(kErrorIllegalFunctionCall, Step::kTextRecordRead);
   std::string bytes;
   try {
-    bytes = words.textFile->ReadRecord(record, kTextRecordLength);
+    bytes = words.textFile->ReadRecord(record, program.shell.textRecordLength);
   } catch (const PlatformError& error) {
     throw ProgramError(error.code(), Step::kTextRecordRead);
   }
   auto width = static_cast<std::size_t>(words.textLineWidth);
-  for (int j = 1; j <= kLinesPerRecord; ++j) {
+  for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {
     auto offset = static_cast<std::size_t>(j - 1) * width;
     words.recordLine[j] = offset < bytes.size() ? bytes.substr(offset, width) : std::string();
     words.recordLine[j].resize(width, '\0');
@@ -133,11 +131,14 @@ void FindEntry(Program& program) {
   words.entryNotFound = 1;
 }
 
-int EntryLinesToShow(const WordList& words, int entry) {
+int EntryLinesToShow(const Program& program, int entry) {
+  const WordList& words = program.words;
   if (!EntryInList(words, entry)) return 0;
-  const std::array<int16_t, 9>& refs = words.entryTextRefs[entry];
+  const WordList::TextRefs& refs = words.entryTextRefs[entry];
   int available = 0;
-  for (int k = 1; k <= kTextRefSlots && refs[k] != 0; ++k) available += kLinesPerRecord;
+  for (int k = 1; k <= program.shell.maxTextRefs && refs[k] != 0; ++k) {
+    available += program.shell.linesPerTextRecord;
+  }
   int count = words.entryLineCount[entry];
   return count >= 1 && count <= available ? count : available;
 }
@@ -149,11 +150,11 @@ void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pag
   // An entry the list does not hold (the list may be empty) has no lines to write.
   if (!EntryInList(words, entry)) return;
 
-  for (int k = 1; k <= kTextRefSlots; ++k) {
+  for (int k = 1; k <= program.shell.maxTextRefs; ++k) {
     int16_t record = words.entryTextRefs[entry][k];
     if (record == 0) return;
     ReadTextRecord(program, record);
-    for (int j = 1; j <= kLinesPerRecord; ++j) {
+    for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {
       if (pageBreak && words.printingActive != 1 && words.outputLine + 1 > lastRow) {
         if (!pageBreak(program)) return;
       }

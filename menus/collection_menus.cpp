@@ -17,19 +17,7 @@ namespace wordview {
 
 namespace {
 
-constexpr MenuMessages kCollectionDBlock{
-    .itemCount = 4, .base = 17, .title = 22, .invalidChoice = 21};
-constexpr MenuMessages kCollectionRBlock{
-    .itemCount = 4, .base = 38, .title = 43, .invalidChoice = 42};
-// The closing prompt under a shown collection R entry, at base + 6.
-constexpr int kClosingPromptOffset = 6;
-
-constexpr int16_t kCollectionDCode = 1;
-constexpr int16_t kCollectionRCode = 2;
 constexpr int kMainMenuItem = 4;
-
-constexpr int16_t kCollectionDLineWidth = 75;
-constexpr int16_t kCollectionRLineWidth = 78;
 
 // Where an action of a collection menu leads once it has returned.
 NavigationState AfterAction(const Program& program, NavigationState menu) {

@@ -3,24 +3,12 @@
 #include "menus/menu_selector.h"
 #include "screen/waits.h"
 #include "shell/colour_scheme.h"
+#include "shell/message_numbers.h"
 #include "shell/program.h"
 
 namespace wordview {
 
 namespace {
-
-constexpr MenuMessages kMainMenuBlock{.itemCount = 5, .base = 31, .title = 36, .invalidChoice = 37};
-constexpr int kFarewellMessage = 10;
-
-// The menu codes requestCode holds while a menu is current.
-constexpr int16_t kCollectionDCode = 1;
-constexpr int16_t kCollectionRCode = 2;
-constexpr int16_t kMainMenuCode = 3;
-
-// The result codes handed to the sibling.
-constexpr int16_t kResultReturn = 4;  // main menu item 4, Ctrl+R
-constexpr int16_t kResultLeave = 5;   // main menu item 1
-constexpr int16_t kResultDone = 6;    // Ctrl+D
 
 NavigationState LeaveWith(Program& program, int16_t resultCode) {
   program.shell.requestCode = resultCode;
@@ -71,7 +59,7 @@ void Quit(Program& program) {
   TextScreen& screen = program.platform.screen;
   screen.SetConsoleColours(program.colours.textColour, program.colours.backgroundColour);
   screen.ClearScreen();
-  screen.ConsoleWrite(Message(program, kFarewellMessage) + program.text.carriageReturn +
+  screen.ConsoleWrite(Message(program, kMessageFarewell) + program.text.carriageReturn +
                       program.text.lineFeed);
   AbortableWait(program);
 }

@@ -9,19 +9,12 @@
 #include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
 #include "screen/waits.h"
+#include "shell/message_numbers.h"
 #include "shell/program.h"
 
 namespace wordview {
 
 namespace {
-
-// Message numbers every menu shares: the frame lines around an item, the texts around its
-// digit, and the prompt under the panel.
-constexpr int kItemTopLineMessage = 11;
-constexpr int kItemBottomLineMessage = 12;
-constexpr int kBeforeDigitMessage = 13;
-constexpr int kAfterDigitMessage = 14;
-constexpr int kMenuPromptMessage = 16;
 
 // The last character of the decimal form of k: the digit itself for items 1 to 9.
 char ItemDigit(int k) {
@@ -42,7 +35,7 @@ void DrawMenu(Program& program) {
   const int top = menu.menuTop;
   const int left = menu.menuLeft;
   const int count = menu.menuItemCount;
-  const int itemColumn = left + 6;
+  const int itemColumn = left + kMenuItemOffset;
 
   NormalColours(program);
   program.box.clearFromRow = 1;
@@ -63,20 +56,20 @@ void DrawMenu(Program& program) {
 
   program.video.writeAttribute = Attribute(colours.textColour, colours.panelColour);
   for (int k = 1; k <= count; ++k) {
-    const std::string middle = Message(program, kBeforeDigitMessage) + ItemDigit(k) +
-                               Message(program, kAfterDigitMessage) + menu.menuTexts[k];
+    const std::string middle = Message(program, kMessageBeforeDigit) + ItemDigit(k) +
+                               Message(program, kMessageAfterDigit) + menu.menuTexts[k];
     Locate(program, top + 1 + 3 * k, itemColumn, Step::kMenuSelectorItem);
-    FastWrite(program, program.video.writeAttribute, Message(program, kItemTopLineMessage));
+    FastWrite(program, program.video.writeAttribute, Message(program, kMessageItemTopLine));
     Locate(program, top + 2 + 3 * k, itemColumn, Step::kMenuSelectorItem);
     FastWrite(program, program.video.writeAttribute, middle);
     Locate(program, top + 3 + 3 * k, itemColumn, Step::kMenuSelectorItem);
-    FastWrite(program, program.video.writeAttribute, Message(program, kItemBottomLineMessage));
+    FastWrite(program, program.video.writeAttribute, Message(program, kMessageItemBottomLine));
   }
 
   NormalColours(program);
   program.lines.promptRow = static_cast<int16_t>(top + 3 * count + 6);
-  program.lines.promptColumn = static_cast<int16_t>(left + 5);
-  program.lines.promptText = Message(program, kMenuPromptMessage);
+  program.lines.promptColumn = static_cast<int16_t>(left + kMenuPromptOffset);
+  program.lines.promptText = Message(program, kMessageMenuPrompt);
   ShowPrompt(program);
 }
 
@@ -97,7 +90,7 @@ void PrepareMenu(Program& program, const MenuMessages& block) {
   program.lines.messageText = Message(program, block.invalidChoice);
   menu.menuTexts[0] = Message(program, block.title);
   menu.menuTop = 2;
-  menu.menuWidth = static_cast<int16_t>(menu.menuTexts[0].size() + 8);
+  menu.menuWidth = static_cast<int16_t>(menu.menuTexts[0].size() + kMenuWidthBeyondTitle);
   menu.menuLeft = static_cast<int16_t>(MenuLeftFor(menu.menuWidth));
 }
 
@@ -106,8 +99,8 @@ void MenuSelector(Program& program) {
   DrawMenu(program);
 
   const int promptRow = menu.menuTop + 3 * menu.menuItemCount + 6;
-  const int inputColumn =
-      menu.menuLeft + 10 + static_cast<int>(Message(program, kMenuPromptMessage).size());
+  const int inputColumn = menu.menuLeft + kMenuInputOffset +
+                          static_cast<int>(Message(program, kMessageMenuPrompt).size());
   for (;;) {
     Locate(program, promptRow, inputColumn, Step::kMenuSelectorWait);
     CursorOn(program);
@@ -119,7 +112,7 @@ void MenuSelector(Program& program) {
     }
     menu.menuChoice = ChoiceFromKey(program.keys.keyText);
     if (menu.menuChoice >= 1 && menu.menuChoice <= menu.menuItemCount) break;
-    program.lines.messageColumn = static_cast<int16_t>(menu.menuLeft + 5);
+    program.lines.messageColumn = static_cast<int16_t>(menu.menuLeft + kMenuPromptOffset);
     ShowMessage(program);
   }
 

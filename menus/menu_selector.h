@@ -2,20 +2,23 @@
 #ifndef WORDVIEW_MENUS_MENU_SELECTOR_H_
 #define WORDVIEW_MENUS_MENU_SELECTOR_H_
 
+#include "menus/menu_blocks.h"
+
 namespace wordview {
 
 struct Program;
 
+// The panel of a menu is as wide as its title and 8 more; the title, the items and their frame
+// lines start kMenuItemOffset columns right of the panel's left column, the prompt and the
+// invalid-choice message kMenuPromptOffset right of it, and the key is read kMenuInputOffset
+// columns right of it and past the prompt's text.
+inline constexpr int kMenuWidthBeyondTitle = 8;
+inline constexpr int kMenuItemOffset = 6;
+inline constexpr int kMenuPromptOffset = 5;
+inline constexpr int kMenuInputOffset = 10;
+
 // The left column of a panel of the given width: (79 - width) / 2, halves away from zero.
 int MenuLeftFor(int menuWidth);
-
-// The message numbers of one menu's block.
-struct MenuMessages {
-  int itemCount;      // number of items n
-  int base;           // menuMessageBase; also the message of item 1
-  int title;          // the title message
-  int invalidChoice;  // the message shown for a key that is not an item's digit
-};
 
 // Fills every MenuState input (items, title, geometry with menuTop 2) and messageText from the
 // menu's message block. The caller has applied its scheme and set requestCode before.

@@ -1,6 +1,6 @@
 #include "menus/test_package.h"
 
-#include "shell/start_up.h"
+#include "shell/run.h"
 
 namespace wordview {
 

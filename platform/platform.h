@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_codes.h"
+#include "platform/handoff_block.h"
+
 namespace wordview {
 
 inline constexpr int kScreenRows = 25;
@@ -83,9 +86,15 @@ class KeyboardInput {
   virtual std::string WaitForKey() = 0;
 };
 
+// The two-byte form of an extended key: byte 0, then the scan code.
+inline std::string ExtendedKey(int scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
 // Any other failure the machine reports (a disk that cannot be read, a hand-off block that
-// cannot be written), with the program's error code for it. The routine that called the
-// platform turns it into the fatal-error report with the step number of its own place.
+// cannot be written), with the program's error code for it (platform/error_codes.h). The routine
+// that called the platform turns it into the fatal-error report with the step number of its own
+// place.
 class PlatformError : public std::runtime_error {
  public:
   PlatformError(int code, const std::string& detail) : std::runtime_error(detail), code_(code) {}
@@ -97,10 +106,10 @@ class PlatformError : public std::runtime_error {
 
 // The four conditions a printer reports, with the program's error codes.
 enum class PrinterCondition : int {
-  kTimeOut = 24,
-  kDeviceFault = 25,
-  kOutOfPaper = 27,
-  kUnavailable = 68,
+  kTimeOut = kErrorPrinterTimeOut,
+  kDeviceFault = kErrorPrinterFault,
+  kOutOfPaper = kErrorOutOfPaper,
+  kUnavailable = kErrorPrinterUnavailable,
 };
 
 // Raised by PrinterPort when the printer did not take the bytes.
@@ -126,11 +135,12 @@ class PrinterPort {
   virtual void EndJob() = 0;
 };
 
-// The 16-byte block the programs of the package share. A missing store reads as zeros.
+// The 16-byte block the programs of the package share (platform/handoff_block.h). A missing
+// store reads as zeros.
 class HandOffStore {
  public:
   virtual ~HandOffStore() = default;
-  // REQUIRES: 0 <= offset < 16.
+  // REQUIRES: 0 <= offset < kHandOffBlockSize.
   virtual std::uint8_t ReadByte(int offset) = 0;
   // Writes one byte and keeps the other fifteen exactly as they were.
   virtual void WriteByte(int offset, std::uint8_t value) = 0;

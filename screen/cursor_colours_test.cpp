@@ -94,7 +94,7 @@ TEST_F(CursorColoursTest, HighlightColoursLeaveTheBorder) {
 void ExpectBlankScreen(const ScreenSnapshot& s, int attribute) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      ASSERT_EQ(s.At(row, column), (MemoryCell{' ', static_cast<std::uint8_t>(attribute)}))
+      ASSERT_EQ(s.At(row, column), (ScreenCell{' ', static_cast<std::uint8_t>(attribute)}))
           << row << "," << column;
     }
   }

@@ -88,7 +88,7 @@ TEST(FastWriteFillTest, CodeTwoFiftyFiveAloneBlanksTheWholeScreen) {
   const ScreenSnapshot& s = machine.screen.state();
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      ASSERT_EQ(s.At(row, column), (MemoryCell{' ', 0x1E})) << row << "," << column;
+      ASSERT_EQ(s.At(row, column), (ScreenCell{' ', 0x1E})) << row << "," << column;
     }
   }
   EXPECT_EQ(s.visibleCursor, (ScreenPosition{7, 30}));

@@ -6,15 +6,13 @@
 #include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
 #include "screen/waits.h"
+#include "shell/message_numbers.h"
 #include "shell/message_table.h"
 #include "shell/program.h"
 
 namespace wordview {
 
 namespace {
-
-// Message shown when an answer grows past fieldLimit characters.
-constexpr int kTooLongMessage = 45;
 
 enum class Next { kNewEntry, kNextKey, kReturn };
 
@@ -62,7 +60,7 @@ Next TakeKey(Program& program) {
   field.fieldText += static_cast<char>(code);
   if (static_cast<int>(field.fieldText.size()) > kFieldLimit) {
     // The whole answer is dropped, not only the last character.
-    program.lines.messageText = Message(program, kTooLongMessage);
+    program.lines.messageText = Message(program, kMessageTooLong);
     ShowMessage(program);
     LongWait(program);
     ShowPrompt(program);

@@ -9,13 +9,6 @@
 
 namespace wordview {
 
-namespace {
-
-// The hint text that means there is no hint.
-constexpr char kNoHint[] = "X";
-
-}  // namespace
-
 void ShowMessage(Program& program) {
   LineState& lines = program.lines;
   NormalColours(program);

@@ -12,7 +12,7 @@ struct Program;
 void ShowMessage(Program& program);
 // promptText between blanks on row promptRow in the highlight colours; the console behind it.
 void ShowPrompt(Program& program);
-// hintText on row hintRow, unless it is "X" (no hint).
+// hintText on row hintRow, unless it is kNoHint.
 void ShowHintLine(Program& program);
 
 }  // namespace wordview

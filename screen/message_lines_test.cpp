@@ -201,7 +201,7 @@ TEST_F(MessageLinesTest, HintTextXChangesNothing) {
 
   ShowHintLine(program);
 
-  EXPECT_EQ(screen().Render(), before.Render());
+  EXPECT_EQ(RenderScreen(screen()), RenderScreen(before));
   EXPECT_EQ(program.video.writeAttribute, 0x33);
   EXPECT_EQ(program.video.cursorShown, 1);
   EXPECT_FALSE(program.lines.hintPending);

@@ -34,7 +34,7 @@ TEST_F(FatalReportTest, BeforeTheColourDefaultsTheLineIsLightGreyOnBlack) {
   for (int column = 1; column <= kScreenColumns; ++column) {
     EXPECT_EQ(Screen().At(1, column).attribute, 0x07) << column;
   }
-  EXPECT_EQ(Screen().At(5, 20), (MemoryCell{' ', 0x07}));
+  EXPECT_EQ(Screen().At(5, 20), (ScreenCell{' ', 0x07}));
   EXPECT_EQ(Screen().console, (ScreenPosition{2, 1}));
   EXPECT_EQ(machine.screen.clears(), 1);
 }
@@ -47,7 +47,7 @@ TEST_F(FatalReportTest, AfterASchemeTheLineTakesItsColours) {
 
   EXPECT_EQ(Screen().RowBytes(1, 1, 15), " 53 LINE  410  ");
   EXPECT_EQ(Screen().At(1, 2).attribute, 0x1F);  // bright white on blue
-  EXPECT_EQ(Screen().At(25, 80), (MemoryCell{' ', 0x1F}));
+  EXPECT_EQ(Screen().At(25, 80), (ScreenCell{' ', 0x1F}));
 }
 
 TEST_F(FatalReportTest, FramesTheLineWithTheSettingsTexts) {

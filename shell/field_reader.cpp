@@ -153,7 +153,7 @@ int16_t NumberValue(std::string_view text) {
     magnitude = DecimalMagnitude(scan);
   }
   long value = negative ? -magnitude : magnitude;
-  if (value < -32768 || value > 32767) throw FieldError(6);
+  if (value < -32768 || value > 32767) throw FieldError(kErrorOverflow);
   return static_cast<int16_t>(value);
 }
 
@@ -169,7 +169,7 @@ bool SequentialFieldReader::AtEnd() const {
 
 std::string SequentialFieldReader::ReadString() {
   while (position_ < end_ && bytes_[position_] == ' ') ++position_;
-  if (AtEnd()) throw FieldError(62);
+  if (AtEnd()) throw FieldError(kErrorInputPastEnd);
 
   std::string value;
   if (bytes_[position_] == kQuote) {
@@ -216,7 +216,7 @@ std::string SequentialFieldReader::ReadString() {
 
 int16_t SequentialFieldReader::ReadNumber() {
   while (position_ < end_ && bytes_[position_] == ' ') ++position_;
-  if (AtEnd()) throw FieldError(62);
+  if (AtEnd()) throw FieldError(kErrorInputPastEnd);
 
   // Nearly every number in the package's files is a few plain digits ending at a comma, a
   // line end or the end of the data; those are read here in one pass. Anything else (a
@@ -236,7 +236,7 @@ int16_t SequentialFieldReader::ReadNumber() {
         at > firstDigit && (at == end_ || bytes_[at] == kComma || bytes_[at] == kCarriageReturn);
     if (plain) {
       if (negative) value = -value;
-      if (value < -32768 || value > 32767) throw FieldError(6);
+      if (value < -32768 || value > 32767) throw FieldError(kErrorOverflow);
       position_ = at;
       if (at < end_) {
         ++position_;

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/error_codes.h"
+
 namespace wordview {
 
 // The most bytes one field takes; the bytes after them start the next field.
@@ -23,7 +25,7 @@ inline constexpr std::size_t kMaxFieldBytes = 255;
 class FieldError : public std::runtime_error {
  public:
   explicit FieldError(int code)
-      : std::runtime_error(code == 6 ? "overflow" : "input past end"), code_(code) {}
+      : std::runtime_error(code == kErrorOverflow ? "overflow" : "input past end"), code_(code) {}
   int code() const { return code_; }
 
  private:

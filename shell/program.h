@@ -4,9 +4,7 @@
 #ifndef WORDVIEW_SHELL_PROGRAM_H_
 #define WORDVIEW_SHELL_PROGRAM_H_
 
-#include "library/printing.h"
-#include "library/viewer.h"
-#include "library/word_list.h"
+#include "library/library_state.h"
 #include "menus/menu_state.h"
 #include "platform/platform.h"
 #include "screen/screen_state.h"

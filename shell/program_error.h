@@ -1,6 +1,7 @@
 // The unforeseen errors of the program. Each carries the program's own error code and the
 // fixed step number of the place that raised it. The caller of StartUp turns one into the
-// fatal-error report; the print job catches those raised while it is armed. Foreseen
+// fatal-error report; the print job catches those raised while it is armed. The codes and
+// their meanings are the table in platform/error_codes.h. Foreseen
 // conditions (an invalid key, an empty range, ...) never throw.
 #ifndef WORDVIEW_SHELL_PROGRAM_ERROR_H_
 #define WORDVIEW_SHELL_PROGRAM_ERROR_H_
@@ -8,23 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/error_codes.h"
 #include "shell/step_numbers.h"
 
 namespace wordview {
-
-// The error codes the program itself produces.
-enum ErrorCode : int {
-  kErrorIllegalFunctionCall = 5,  // screen position or argument out of range
-  kErrorOverflow = 6,             // a number outside -32768..32767
-  kErrorOutOfMemory = 7,          // the machine has no memory left
-  kErrorPrinterTimeOut = 24,
-  kErrorPrinterFault = 25,
-  kErrorOutOfPaper = 27,
-  kErrorFileNotFound = 53,
-  kErrorInputPastEnd = 62,
-  kErrorPrinterUnavailable = 68,
-  kErrorDiskFailure = 71,  // a platform failure reading a data file
-};
 
 class ProgramError : public std::runtime_error {
  public:

@@ -1,3 +1,5 @@
+#include "shell/run.h"
+
 #include <new>
 
 #include "menus/collection_menus.h"

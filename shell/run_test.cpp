@@ -1,4 +1,4 @@
-#include "shell/start_up.h"
+#include "shell/run.h"
 
 #include <gtest/gtest.h>
 

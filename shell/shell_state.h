@@ -6,7 +6,26 @@
 #include <cstdint>
 #include <string>
 
+#include "library/collection_format.h"
+
 namespace wordview {
+
+// The values of requestCode. At start, the request the previous program left:
+// kRequestCollectionR opens the collection R menu, any other value collection D. While the user
+// works, the code of the menu entered last. Just before a hand-off, the result code.
+inline constexpr int16_t kRequestCollectionR = 3;
+inline constexpr int16_t kCollectionDCode = 1;
+inline constexpr int16_t kCollectionRCode = 2;
+inline constexpr int16_t kMainMenuCode = 3;
+inline constexpr int16_t kResultReturn = 4;  // main menu item 4, Ctrl+R
+inline constexpr int16_t kResultLeave = 5;   // main menu item 1
+inline constexpr int16_t kResultDone = 6;    // Ctrl+D
+
+// The keyWaitMode value that makes a look wait for a key.
+inline constexpr int16_t kKeyWaitUntilKey = 30000;
+
+// The hintText that means there is no hint.
+inline constexpr char kNoHint[] = "X";
 
 struct ShellState {
   // The request at start; while the user works, the code of the menu entered last (1
@@ -19,16 +38,16 @@ struct ShellState {
   int16_t longWaitCount = 1000;
   int16_t keyWaitRepeat = 1;
   int16_t keyWaitCount = 200;
-  int16_t maxTextRefs = 8;
-  int16_t linesPerTextRecord = 3;
-  int16_t textRecordLength = 256;
+  int16_t maxTextRefs = kMaxTextRefs;
+  int16_t linesPerTextRecord = kLinesPerTextRecord;
+  int16_t textRecordLength = kTextRecordLength;
   int16_t hintRow = 25;
   int16_t hintColumn = 1;
   int16_t savedCursorRow = 1;
   int16_t savedCursorColumn = 1;
-  std::string hintText = "X";  // "X" means there is no hint
+  std::string hintText = kNoHint;
   int16_t textColumn = 3;
-  int16_t keyWaitMode = 30000;  // 30000: a look waits for a key; any other value: one look
+  int16_t keyWaitMode = kKeyWaitUntilKey;  // any other value: a look looks once
   std::string hintMarker = " ";
   std::string rangeHint;  // a copy of message 15
 
@@ -36,9 +55,6 @@ struct ShellState {
   // light grey on black.
   bool colourDefaultsSet = false;
 };
-
-// The keyWaitMode value that makes a look wait for a key.
-inline constexpr int16_t kKeyWaitUntilKey = 30000;
 
 struct ShellText {
   std::string emptyText;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/handoff_block.h"
 #include "shell/colour_scheme.h"
+#include "shell/message_numbers.h"
 #include "shell/message_table.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
@@ -10,9 +12,6 @@
 
 namespace wordview {
 namespace {
-
-// The request code that opens the collection R menu; any other opens collection D.
-constexpr int kRequestCollectionR = 3;
 
 // Row 1, column 1, cursor hidden: how the screen stands at start and when the sibling takes
 // over.
@@ -66,7 +65,7 @@ NavigationState StartUp(Program& program) {
   ResetShellCounts(program.shell);
   SettingsLoader(program);
   program.shell.hintMarker = " ";
-  program.shell.rangeHint = Message(program, 15);
+  program.shell.rangeHint = Message(program, kMessageRangeHint);
   ReadHandOffRequest(program);
   ColourDefaults(program);
   return program.shell.requestCode == kRequestCollectionR ? NavigationState::kCollectionRMenu

@@ -1,7 +1,6 @@
 // The program's entry and its regular exit: StartUp sets up the program-wide state, loads the
 // two data files, takes the request from the hand-off block and names the first menu;
-// HandOffAndRun writes the result code and background colour for the sibling. Run drives the
-// navigation loop from start to end.
+// HandOffAndRun writes the result code and background colour for the sibling.
 #ifndef WORDVIEW_SHELL_START_UP_H_
 #define WORDVIEW_SHELL_START_UP_H_
 
@@ -11,12 +10,6 @@ namespace wordview {
 
 struct Program;
 
-// Hand-off block offsets this program owns.
-inline constexpr int kHandOffRequestByte = 0;
-inline constexpr int kHandOffDisplayKindByte = 5;
-inline constexpr int kHandOffBackgroundByte = 6;
-inline constexpr int kHandOffDelayFactorByte = 13;
-
 // Returns the collection R menu for request 3, the collection D menu for any other request.
 // Raises ProgramError for a missing or malformed RODARIZA.DAT or INIT.DAT.
 NavigationState StartUp(Program& program);
@@ -24,10 +17,6 @@ NavigationState StartUp(Program& program);
 // Writes requestCode into byte 0 and backgroundColour into byte 6, puts the cursor at row 1,
 // column 1 hidden, and checks that the sibling can be run (ProgramError 53 if not).
 void HandOffAndRun(Program& program);
-
-// The whole run: StartUp, the navigation loop, and the fatal-error report for any
-// ProgramError. On kHandOff the caller runs the sibling.
-RunOutcome Run(Program& program);
 
 }  // namespace wordview
 

@@ -196,7 +196,7 @@ TEST(HandOffAndRunTest, WritesTheResultAndTheBackgroundOfTheLastScheme) {
     EXPECT_EQ(machine.screen.state().console, (ScreenPosition{1, 1})) << c.name;
     EXPECT_FALSE(machine.screen.state().cursorShown) << c.name;
     EXPECT_EQ(program.video.cursorShown, 0) << c.name;
-    EXPECT_EQ(machine.screen.state().At(10, 10), (MemoryCell{'k', 0x1F})) << c.name;
+    EXPECT_EQ(machine.screen.state().At(10, 10), (ScreenCell{'k', 0x1F})) << c.name;
   }
 }
 

@@ -54,8 +54,8 @@ class CollectionChecker {
   bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
     SequentialFieldReader reader(wordFile);
     while (!reader.AtEnd()) {
-      if (entries.size() == kWordListCapacity) {
-        Add("", "more than " + std::to_string(kWordListCapacity) +
+      if (entries.size() == kWordListLimit) {
+        Add("", "more than " + std::to_string(kWordListLimit) +
                     " entries: wordview stops with error 6 (overflow) " + Opened());
         return false;
       }
@@ -110,7 +110,7 @@ class CollectionChecker {
         return -1;
       }
       if (ref > records) beyond.push_back(ref);
-      for (int j = 0; j < kLinesPerRecord && shown != entry.lineCount; ++j) ++shown;
+      for (int j = 0; j < kLinesPerTextRecord && shown != entry.lineCount; ++j) ++shown;
     }
     // A missing text file is reported once for the whole collection.
     if (!beyond.empty() && !textFileMissing_) {

@@ -2,16 +2,17 @@
 // message fits the place where the program shows it.
 #include <string>
 
+#include "menus/menu_blocks.h"
+#include "menus/menu_selector.h"
+#include "platform/platform.h"
 #include "shell/field_reader.h"
+#include "shell/message_numbers.h"
 #include "tools/check_parts.h"
 #include "tools/message_files.h"
 
 namespace wordview::tools {
 
 namespace {
-
-constexpr int kScreenColumns = 80;
-constexpr int kMessagesInUse = 45;
 
 // What each message is for, as the findings name it; index 0 is unused.
 constexpr const char* kRoles[kMessagesInUse + 1] = {
@@ -71,27 +72,17 @@ std::string Characters(std::size_t length) {
   return std::to_string(length) + " characters";
 }
 
-// A menu as the menu selector lays it out from its block of messages.
-struct MenuBlock {
+// A menu as the findings name it, with its block of messages.
+struct NamedMenu {
   const char* name;
-  int firstItem;
-  int itemCount;
-  int invalidChoice;
-  int title;
+  MenuMessages block;
 };
 
-constexpr MenuBlock kMenus[] = {
-    {"the collection D menu", 17, 4, 21, 22},
-    {"the main menu", 31, 5, 37, 36},
-    {"the collection R menu", 38, 4, 42, 43},
+constexpr NamedMenu kMenus[] = {
+    {"the collection D menu", kCollectionDBlock},
+    {"the main menu", kMainMenuBlock},
+    {"the collection R menu", kCollectionRBlock},
 };
-
-// The panel's left column: (79 - width) / 2 rounded to the nearest whole number, halves away
-// from zero, as the menus compute it.
-int MenuLeft(int width) {
-  int twice = 79 - width;
-  return twice >= 0 ? (twice + 1) / 2 : -((-twice + 1) / 2);
-}
 
 class LayoutChecker {
  public:
@@ -130,30 +121,38 @@ class LayoutChecker {
     }
   }
 
-  void Menu(const MenuBlock& menu) {
-    std::size_t title = Length(menu.title);
-    int width = static_cast<int>(title) + 8;
-    int left = MenuLeft(width);
+  // The menu as the menu selector lays it out from its block of messages.
+  void Menu(const NamedMenu& menu) {
+    const MenuMessages& block = menu.block;
+    std::size_t title = Length(block.title);
+    int width = static_cast<int>(title) + kMenuWidthBeyondTitle;
+    int left = MenuLeftFor(width);
     if (left < 1) {
-      Add(menu.title, Characters(title) + ": the panel of " + menu.name +
-                          " would start in column " + std::to_string(left) +
-                          " and wordview stops with error 5 (a title holds at most 70)");
+      Add(block.title, Characters(title) + ": the panel of " + menu.name +
+                           " would start in column " + std::to_string(left) +
+                           " and wordview stops with error 5 (a title holds at most 70)");
       return;
     }
-    int itemColumn = left + 6;
+    int itemColumn = left + kMenuItemOffset;
     std::string in = std::string("in ") + menu.name;
-    for (int frame : {11, 12}) CheckItemLine(frame, Length(frame), title, itemColumn, in);
-    for (int k = 0; k < menu.itemCount; ++k) {
-      int item = menu.firstItem + k;
-      CheckItemLine(item, Length(13) + 1 + Length(14) + Length(item), title, itemColumn,
-                    "with messages 13, 14 and its digit");
+    for (int frame : {kMessageItemTopLine, kMessageItemBottomLine}) {
+      CheckItemLine(frame, Length(frame), title, itemColumn, in);
     }
-    int inputColumn = left + 10 + static_cast<int>(Length(16));
+    for (int k = 0; k < block.itemCount; ++k) {
+      int item = block.base + k;
+      CheckItemLine(item,
+                    Length(kMessageBeforeDigit) + 1 + Length(kMessageAfterDigit) + Length(item),
+                    title, itemColumn,
+                    "with messages " + std::to_string(kMessageBeforeDigit) + ", " +
+                        std::to_string(kMessageAfterDigit) + " and its digit");
+    }
+    int inputColumn = left + kMenuInputOffset + static_cast<int>(Length(kMessageMenuPrompt));
     if (inputColumn > kScreenColumns) {
-      Add(16, Characters(Length(16)) + ": " + in + " the input position falls in column " +
-                  std::to_string(inputColumn) + " and wordview stops with error 5");
+      Add(kMessageMenuPrompt, Characters(Length(kMessageMenuPrompt)) + ": " + in +
+                                  " the input position falls in column " +
+                                  std::to_string(inputColumn) + " and wordview stops with error 5");
     }
-    FitsMessageLine(menu.invalidChoice, itemColumn - 1, "of " + std::string(menu.name));
+    FitsMessageLine(block.invalidChoice, left + kMenuPromptOffset, "of " + std::string(menu.name));
   }
 
   // An item line lies inside the panel when it is at most one character longer than the title.
@@ -259,15 +258,15 @@ void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
 
 void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings) {
   LayoutChecker check(texts, findings);
-  for (const MenuBlock& menu : kMenus) check.Menu(menu);
+  for (const NamedMenu& menu : kMenus) check.Menu(menu);
 
   // The screen viewer of collection D.
-  check.Centred(9, "on row 1");
-  check.Centred(2, "on row 25");
-  check.Centred(3, "on row 25");
-  check.FitsPrompt(23, 1, "on row 20");
-  check.FitsPrompt(24, 1, "on row 22");
-  for (int prompt : {23, 24}) {
+  check.Centred(kMessageScreenTitle, "on row 1");
+  check.Centred(kMessagePageFull, "on row 25");
+  check.Centred(kMessageEndOfList, "on row 25");
+  check.FitsPrompt(kMessageFirstWordPrompt, 1, "on row 20");
+  check.FitsPrompt(kMessageLastWordPrompt, 1, "on row 22");
+  for (int prompt : {kMessageFirstWordPrompt, kMessageLastWordPrompt}) {
     std::size_t length = check.Length(prompt);
     if (length <= 76 && length + 6 >= 80) {
       check.Add(prompt, Characters(length) +
@@ -275,28 +274,42 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
                             "prompt (73 characters leave room behind it)");
     }
   }
-  int wordColumn = static_cast<int>(check.Length(1)) + 5;
+  int wordColumn = static_cast<int>(check.Length(kMessageRangeLabel)) + 5;
   if (wordColumn > kScreenColumns) {
-    check.Add(1, Characters(check.Length(1)) + ": the first word would go to column " +
-                     std::to_string(wordColumn) + " and wordview stops with error 5");
+    check.Add(kMessageRangeLabel, Characters(check.Length(kMessageRangeLabel)) +
+                                      ": the first word would go to column " +
+                                      std::to_string(wordColumn) +
+                                      " and wordview stops with error 5");
   }
-  for (int message : {25, 26, 45}) check.FitsMessageLine(message, 1, "of the viewer (row 23)");
+  for (int message : {kMessageWrongOrder, kMessageNoMatch, kMessageTooLong}) {
+    check.FitsMessageLine(message, 1, "of the viewer (row 23)");
+  }
   // The hint line: a blank at column 1, then the blank, the hint and a blank from column 3.
-  check.FitsRow(15, check.Length(15) + 2, 3, "on the hint line (between two blanks)");
+  check.FitsRow(kMessageRangeHint, check.Length(kMessageRangeHint) + 2, 3,
+                "on the hint line (between two blanks)");
 
   // Printing.
-  for (int message : {4, 5, 6}) check.FitsRow(message, check.Length(message), 10, "on its row");
-  for (int message : {7, 8}) check.FitsRow(message, check.Length(message), 1, "in the banner");
-  for (int message : {27, 28, 29}) check.FitsPrompt(message, 16, "on row 20");
-  if (check.Length(30) > 56) {
-    check.Add(30, Characters(check.Length(30)) +
-                      ": the printed page header holds 56 beside "
-                      "its page number and breaks onto a second "
-                      "line");
+  for (int i = 0; i < kPrintNoticeLines; ++i) {
+    int message = kMessagePrintNotice + i;
+    check.FitsRow(message, check.Length(message), 10, "on its row");
+  }
+  for (int i = 0; i < kPrintBannerLines; ++i) {
+    int message = kMessagePrintBanner + i;
+    check.FitsRow(message, check.Length(message), 1, "in the banner");
+  }
+  for (int message :
+       {kMessagePrinterTimeOutOrFault, kMessagePrinterOutOfPaper, kMessagePrinterUnavailable}) {
+    check.FitsPrompt(message, 16, "on row 20");
+  }
+  if (check.Length(kMessagePageHeader) > 56) {
+    check.Add(kMessagePageHeader, Characters(check.Length(kMessagePageHeader)) +
+                                      ": the printed page header holds 56 beside "
+                                      "its page number and breaks onto a second "
+                                      "line");
   }
 
   // The collection R notes.
-  check.FitsPrompt(44, 1, "on row 25");
+  check.FitsPrompt(kCollectionRBlock.base + kClosingPromptOffset, 1, "on row 25");
   if (texts.headingsRead) {
     for (int heading = 0; heading < 2; ++heading) {
       std::string where = "heading " + std::to_string(heading + 1);

@@ -10,8 +10,10 @@ namespace wordview::tools {
 
 namespace {
 
-constexpr CollectionLayout kCollectionD{'D', "PWORDSDC.DAT", "DTEXT.DAT", 75};
-constexpr CollectionLayout kCollectionR{'R', "PWORDSRf.DAT", "RTEXT.DAT", 78};
+constexpr CollectionLayout kCollectionD{'D', kCollectionDWordFile, kCollectionDTextFile,
+                                        kCollectionDLineWidth};
+constexpr CollectionLayout kCollectionR{'R', kCollectionRWordFile, kCollectionRTextFile,
+                                        kCollectionRLineWidth};
 
 std::string EntryLabel(const SourceEntry& entry, std::size_t index) {
   std::string label =
@@ -51,10 +53,10 @@ BuiltCollection BuildCollection(const DataSource& source) {
   BuiltCollection built;
   const CollectionLayout& layout = LayoutOf(source.collection);
   auto width = static_cast<std::size_t>(layout.lineWidth);
-  if (source.entries.size() > kWordListCapacity) {
+  if (source.entries.size() > kWordListLimit) {
     built.errors.push_back(std::to_string(source.entries.size()) +
                            " entries: the program's word list takes " +
-                           std::to_string(kWordListCapacity));
+                           std::to_string(kWordListLimit));
   }
   int nextRecord = 1;
   for (std::size_t index = 0; index < source.entries.size(); ++index) {
@@ -80,7 +82,7 @@ BuiltCollection BuildCollection(const DataSource& source) {
                              ", more than the " + std::to_string(kMaxEntryLines) +
                              " an entry can hold");
     }
-    std::size_t records = (lines.size() + kLinesPerRecord - 1) / kLinesPerRecord;
+    std::size_t records = (lines.size() + kLinesPerTextRecord - 1) / kLinesPerTextRecord;
     int firstRecord = nextRecord;
     nextRecord += static_cast<int>(records);
     if (firstRecord <= kMaxRecordNumber && nextRecord - 1 > kMaxRecordNumber) {
@@ -98,8 +100,8 @@ BuiltCollection BuildCollection(const DataSource& source) {
     wordFile += "\r\n";
     for (std::size_t record = 0; record < records; ++record) {
       std::string bytes(kTextRecordLength, ' ');
-      for (std::size_t j = 0; j < kLinesPerRecord; ++j) {
-        std::size_t at = record * kLinesPerRecord + j;
+      for (std::size_t j = 0; j < kLinesPerTextRecord; ++j) {
+        std::size_t at = record * kLinesPerTextRecord + j;
         if (at < lines.size()) bytes.replace(j * width, lines[at].size(), lines[at]);
       }
       built.files.textFile += bytes;
@@ -140,7 +142,7 @@ DumpedCollection DumpCollection(char letter, const std::string& wordFile,
           record.replace(0, std::min<std::size_t>(kTextRecordLength, textFile.size() - start),
                          textFile, start, kTextRecordLength);
         }
-        for (std::size_t j = 0; j < kLinesPerRecord && !done; ++j) {
+        for (std::size_t j = 0; j < kLinesPerTextRecord && !done; ++j) {
           std::string line = record.substr(j * width, width);
           for (char& byte : line) {
             if (byte == '\0') byte = ' ';

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "library/collection_format.h"
 #include "tools/data_source.h"
 
 namespace wordview::tools {
@@ -22,12 +23,8 @@ struct CollectionLayout {
 // The layout of collection 'D' or 'R'.
 const CollectionLayout& LayoutOf(char letter);
 
-inline constexpr int kTextRecordLength = 256;
-inline constexpr int kLinesPerRecord = 3;
-inline constexpr int kMaxTextRefs = 8;
-inline constexpr int kMaxEntryLines = kLinesPerRecord * kMaxTextRefs;
-// The most entries the program's word list takes: entry numbers are 16-bit.
-inline constexpr int kWordListCapacity = 32767;
+// The most lines an entry's records hold.
+inline constexpr int kMaxEntryLines = kLinesPerTextRecord * kMaxTextRefs;
 // The highest record number a word file can name.
 inline constexpr int kMaxRecordNumber = 32767;
 

@@ -22,9 +22,9 @@ struct NamedByte {
 };
 
 constexpr std::array<NamedByte, 3> kSettable = {{
-    {"--request", 0, "request or result code"},
-    {"--display-kind", 5, "display kind"},
-    {"--delay-factor", 13, "delay factor"},
+    {"--request", kHandOffRequestByte, "request or result code"},
+    {"--display-kind", kHandOffDisplayKindByte, "display kind"},
+    {"--delay-factor", kHandOffDelayFactorByte, "delay factor"},
 }};
 
 int Usage(std::ostream& err, const std::string& problem) {
@@ -57,10 +57,10 @@ void Show(const std::string& path, const std::string& block, std::size_t stored,
     out << "byte " << offset << " (" << meaning
         << "): " << static_cast<unsigned>(static_cast<unsigned char>(block[offset])) << "\n";
   };
-  line(0, "request or result code");
-  line(5, "display kind");
-  line(6, "background colour");
-  line(13, "delay factor");
+  line(kHandOffRequestByte, "request or result code");
+  line(kHandOffDisplayKindByte, "display kind");
+  line(kHandOffBackgroundByte, "background colour");
+  line(kHandOffDelayFactorByte, "delay factor");
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/handoff_block.h"
+
 namespace wordview::tools {
 
-inline constexpr std::size_t kHandOffSize = 16;
+inline constexpr auto kHandOffSize = static_cast<std::size_t>(kHandOffBlockSize);
 
 // The usage text of wordview-handoff.
 std::string HandOffUsageText();

@@ -20,7 +20,7 @@ void AppendFieldLine(const std::string& value, const std::string& label, BuiltFi
 }
 
 std::string FieldErrorText(const FieldError& error) {
-  return error.code() == 6 ? "a number outside -32768 to 32767" : "the file ends too early";
+  return std::string(ErrorMeaning(error.code()));
 }
 
 }  // namespace

@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/cp437.h"
-
 namespace wordview {
 
 namespace {
 
-const char* const kColourNames[16] = {
-    "black", "blue",       "green",       "cyan",       "red",         "magenta",
-    "brown", "light grey", "dark grey",   "light blue", "light green", "light cyan",
-    "light red", "light magenta", "yellow", "bright white"};
+const char* const kColourNames[16] = {"black",     "blue",          "green",       "cyan",
+                                      "red",       "magenta",       "brown",       "light grey",
+                                      "dark grey", "light blue",    "light green", "light cyan",
+                                      "light red", "light magenta", "yellow",      "bright white"};
 
 void CheckPosition(ScreenPosition position, int lastColumn) {
   if (position.row < 1 || position.row > kScreenRows || position.column < 1 ||
@@ -25,38 +23,23 @@ void CheckPosition(ScreenPosition position, int lastColumn) {
 
 }  // namespace
 
-std::string ScreenSnapshot::RowText(int row, int column, int length) const {
+std::string RenderScreen(const ScreenSnapshot& screen) {
   std::string out;
-  for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
-    out += Cp437GlyphUtf8(At(row, c).character);
-  }
-  return out;
-}
-
-std::string ScreenSnapshot::RowBytes(int row, int column, int length) const {
-  std::string out;
-  for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
-    out += static_cast<char>(At(row, c).character);
-  }
-  return out;
-}
-
-std::string ScreenSnapshot::Render() const {
-  std::string out;
-  for (int row = 1; row <= kScreenRows; ++row) out += "|" + RowText(row) + "|\n";
+  for (int row = 1; row <= kScreenRows; ++row) out += "|" + screen.RowText(row) + "|\n";
   out += "attributes:\n";
   std::vector<std::uint8_t> seen;
   for (int row = 1; row <= kScreenRows; ++row) {
     out += '|';
     for (int column = 1; column <= kScreenColumns; ++column) {
-      std::uint8_t attribute = At(row, column).attribute;
+      std::uint8_t attribute = screen.At(row, column).attribute;
       auto it = std::find(seen.begin(), seen.end(), attribute);
       if (it == seen.end()) {
         seen.push_back(attribute);
         it = seen.end() - 1;
       }
       std::size_t index = static_cast<std::size_t>(it - seen.begin());
-      out += index < 26 ? static_cast<char>('a' + index) : static_cast<char>('A' + (index - 26) % 26);
+      out +=
+          index < 26 ? static_cast<char>('a' + index) : static_cast<char>('A' + (index - 26) % 26);
     }
     out += "|\n";
   }
@@ -72,76 +55,39 @@ std::string ScreenSnapshot::Render() const {
   std::snprintf(tail, sizeof tail,
                 "cursor: %s at row %d column %d, scan lines %d-%d\n"
                 "console: row %d column %d, colours %d on %d, border %d\n",
-                cursorShown ? "shown" : "hidden", visibleCursor.row, visibleCursor.column,
-                cursorStartLine, cursorEndLine, console.row, console.column, consoleForeground,
-                consoleBackground, border);
+                screen.cursorShown ? "shown" : "hidden", screen.visibleCursor.row,
+                screen.visibleCursor.column, screen.cursorStartLine, screen.cursorEndLine,
+                screen.console.row, screen.console.column, screen.consoleForeground,
+                screen.consoleBackground, screen.border);
   out += tail;
   return out;
 }
 
 void MemoryScreen::SetConsolePosition(ScreenPosition position) {
   CheckPosition(position, kScreenColumns);
-  state_.console = position;
-  state_.visibleCursor = position;
-}
-
-void MemoryScreen::SetConsoleColours(int foreground, int background) {
-  state_.consoleForeground = foreground;
-  state_.consoleBackground = background;
+  model_.SetConsolePosition(position);
 }
 
 void MemoryScreen::ClearScreen() {
   ++clears_;
-  auto attribute = static_cast<std::uint8_t>((state_.consoleForeground & 15) |
-                                             ((state_.consoleBackground & 7) << 4));
-  for (auto& row : state_.cells) row.fill(MemoryCell{' ', attribute});
-  state_.console = {1, 1};
-  state_.visibleCursor = {1, 1};
+  model_.ClearScreen();
 }
 
 void MemoryScreen::ConsoleWrite(std::string_view text) {
   ++consoleWrites_;
-  auto attribute = static_cast<std::uint8_t>((state_.consoleForeground & 15) |
-                                             ((state_.consoleBackground & 7) << 4));
-  ScreenPosition& at = state_.console;
-  for (char byte : text) {
-    auto code = static_cast<std::uint8_t>(byte);
-    if (code == 13) {
-      at.column = 1;
-    } else if (code == 10) {
-      if (at.row < kScreenRows) ++at.row;
-    } else {
-      state_.cells[at.row - 1][at.column - 1] = MemoryCell{code, attribute};
-      if (++at.column > kScreenColumns) {
-        at.column = 1;
-        if (at.row < kScreenRows) ++at.row;
-      }
-    }
-  }
-  state_.visibleCursor = at;
-}
-
-void MemoryScreen::ShowCursor(int startLine, int endLine) {
-  state_.cursorShown = true;
-  state_.cursorStartLine = startLine;
-  state_.cursorEndLine = endLine;
-  state_.visibleCursor = state_.console;
+  model_.ConsoleWrite(text);
 }
 
 void MemoryScreen::SetVisibleCursor(ScreenPosition position) {
   CheckPosition(position, kScreenColumns + 1);
-  state_.visibleCursor = position;
+  model_.SetVisibleCursor(position);
 }
 
 void MemoryScreen::WriteCell(ScreenPosition position, std::uint8_t character,
                              std::uint8_t attribute) {
   CheckPosition(position, kScreenColumns);
   ++cellWrites_;
-  state_.cells[position.row - 1][position.column - 1] = MemoryCell{character, attribute};
-}
-
-std::string ExtendedKey(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
+  model_.WriteCell(position, character, attribute);
 }
 
 MemoryKeyboard& MemoryKeyboard::Type(const std::string& key) {
@@ -232,7 +178,9 @@ void MemoryPrinter::ClearFailures() {
   failAlways_.reset();
 }
 
-std::uint8_t MemoryHandOff::ReadByte(int offset) { return block.at(offset); }
+std::uint8_t MemoryHandOff::ReadByte(int offset) {
+  return block.at(offset);
+}
 
 void MemoryHandOff::WriteByte(int offset, std::uint8_t value) {
   block.at(offset) = value;
@@ -254,7 +202,9 @@ void MemoryClock::Wait(long counts) {
   waits_.push_back(counts);
 }
 
-void MemoryClock::AdvanceTo(long count) { total_ = std::max(total_, count); }
+void MemoryClock::AdvanceTo(long count) {
+  total_ = std::max(total_, count);
+}
 
 namespace {
 

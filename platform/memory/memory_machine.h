@@ -19,62 +19,41 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/screen_model.h"
 
 namespace wordview {
 
-struct MemoryCell {
-  std::uint8_t character = ' ';
-  std::uint8_t attribute = 7;
-  friend bool operator==(const MemoryCell&, const MemoryCell&) = default;
-};
+// Renders a screen as text for assertions and golden files: 25 rows of glyphs framed by '|',
+// 25 rows of attribute letters with a legend, then the cursor and console state.
+std::string RenderScreen(const ScreenSnapshot& screen);
 
-// What the screen shows at one moment, with the console and cursor state.
-struct ScreenSnapshot {
-  std::array<std::array<MemoryCell, kScreenColumns>, kScreenRows> cells{};
-  ScreenPosition console;
-  ScreenPosition visibleCursor;
-  int consoleForeground = 7;
-  int consoleBackground = 0;
-  int border = 0;
-  bool cursorShown = false;
-  int cursorStartLine = 6;
-  int cursorEndLine = 7;
-
-  // REQUIRES: 1 <= row <= 25, 1 <= column <= 80.
-  const MemoryCell& At(int row, int column) const { return cells[row - 1][column - 1]; }
-  // The glyphs of a row (or of `length` cells from `column`) as UTF-8.
-  std::string RowText(int row, int column = 1, int length = kScreenColumns) const;
-  // The raw character codes of a row segment.
-  std::string RowBytes(int row, int column = 1, int length = kScreenColumns) const;
-
-  // The screen as text for assertions and golden files: 25 rows of glyphs framed by '|', 25
-  // rows of attribute letters with a legend, then the cursor and console state.
-  std::string Render() const;
-};
-
+// The screen model with the in-memory machine's checks and counters on top: a position
+// outside the screen is a fault of the caller (which must raise error 5 itself) and throws
+// std::out_of_range here, so that a test finds it.
 class MemoryScreen : public TextScreen {
  public:
   void SetConsolePosition(ScreenPosition position) override;
-  ScreenPosition ConsolePosition() const override { return state_.console; }
-  void SetConsoleColours(int foreground, int background) override;
-  void SetBorderColour(int colour) override { state_.border = colour; }
+  ScreenPosition ConsolePosition() const override { return model_.ConsolePosition(); }
+  void SetConsoleColours(int foreground, int background) override {
+    model_.SetConsoleColours(foreground, background);
+  }
+  void SetBorderColour(int colour) override { model_.SetBorderColour(colour); }
   void ClearScreen() override;
   void ConsoleWrite(std::string_view text) override;
-  void ShowCursor(int startLine, int endLine) override;
-  void HideCursor() override { state_.cursorShown = false; }
-  ScreenPosition VisibleCursor() const override { return state_.visibleCursor; }
+  void ShowCursor(int startLine, int endLine) override { model_.ShowCursor(startLine, endLine); }
+  void HideCursor() override { model_.HideCursor(); }
+  ScreenPosition VisibleCursor() const override { return model_.VisibleCursor(); }
   void SetVisibleCursor(ScreenPosition position) override;
-  void WriteCell(ScreenPosition position, std::uint8_t character,
-                 std::uint8_t attribute) override;
+  void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute) override;
 
-  const ScreenSnapshot& state() const { return state_; }
+  const ScreenSnapshot& state() const { return model_.state(); }
   // Counts of each kind of operation, for tests of how a routine reaches the screen.
   int cellWrites() const { return cellWrites_; }
   int consoleWrites() const { return consoleWrites_; }
   int clears() const { return clears_; }
 
  private:
-  ScreenSnapshot state_;
+  ScreenModel model_;
   int cellWrites_ = 0;
   int consoleWrites_ = 0;
   int clears_ = 0;
@@ -139,9 +118,6 @@ class MemoryKeyboard : public KeyboardInput {
   int waits_ = 0;
 };
 
-// The two-byte form of an extended key.
-std::string ExtendedKey(int scanCode);
-
 class MemoryPrinter : public PrinterPort {
  public:
   void Write(std::string_view bytes) override;
@@ -173,7 +149,7 @@ class MemoryHandOff : public HandOffStore {
   std::uint8_t ReadByte(int offset) override;
   void WriteByte(int offset, std::uint8_t value) override;
 
-  std::array<std::uint8_t, 16> block{};
+  std::array<std::uint8_t, kHandOffBlockSize> block{};
   std::vector<int> writtenOffsets;  // every offset written, in order
 };
 

@@ -2,39 +2,80 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace wordview {
 namespace {
 
-TEST(MemoryScreenTest, ConsoleAndVisibleCursorAreKeptApart) {
+// The screen's rules are the shared model's (screen_model_test.cpp); the memory screen adds
+// that a position outside the screen is the caller's fault, and counts what reached it.
+TEST(MemoryScreenTest, APositionOutsideTheScreenThrowsAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryScreen&)> act;
+  };
+  const Case cases[] = {
+      {"console row 26",
+       [](MemoryScreen& s) {
+         s.SetConsolePosition({26, 1});
+       }},
+      {"console row 0",
+       [](MemoryScreen& s) {
+         s.SetConsolePosition({0, 5});
+       }},
+      {"console column 81",
+       [](MemoryScreen& s) {
+         s.SetConsolePosition({1, 81});
+       }},
+      {"visible cursor column 82",
+       [](MemoryScreen& s) {
+         s.SetVisibleCursor({1, 82});
+       }},
+      {"visible cursor column 0",
+       [](MemoryScreen& s) {
+         s.SetVisibleCursor({3, 0});
+       }},
+      {"cell in column 81",
+       [](MemoryScreen& s) {
+         s.WriteCell({1, 81}, 'x', 7);
+       }},
+      {"cell in row 26",
+       [](MemoryScreen& s) {
+         s.WriteCell({26, 1}, 'x', 7);
+       }},
+  };
+  for (const Case& c : cases) {
+    MemoryScreen screen;
+    screen.SetConsolePosition({5, 10});
+    const std::string before = RenderScreen(screen.state());
+    EXPECT_THROW(c.act(screen), std::out_of_range) << c.name;
+    EXPECT_EQ(RenderScreen(screen.state()), before) << c.name;
+    EXPECT_EQ(screen.cellWrites(), 0) << c.name;
+  }
   MemoryScreen screen;
-  screen.SetConsolePosition({5, 10});
-  EXPECT_EQ(screen.VisibleCursor(), (ScreenPosition{5, 10}));
-  screen.SetVisibleCursor({7, 81});
-  EXPECT_EQ(screen.ConsolePosition(), (ScreenPosition{5, 10}));
-  screen.ShowCursor(6, 7);
-  EXPECT_EQ(screen.VisibleCursor(), (ScreenPosition{5, 10}));
-  EXPECT_THROW(screen.SetConsolePosition({26, 1}), std::out_of_range);
-  EXPECT_THROW(screen.SetVisibleCursor({1, 82}), std::out_of_range);
+  screen.SetVisibleCursor({7, 81});  // one past the end of a row is a place the cursor may be
+  EXPECT_EQ(screen.VisibleCursor(), (ScreenPosition{7, 81}));
 }
 
-TEST(MemoryScreenTest, ConsoleWriteWrapsAndHonoursLineEnds) {
+TEST(MemoryScreenTest, CountsEachKindOfOperation) {
   MemoryScreen screen;
-  screen.SetConsoleColours(15, 1);
-  screen.SetConsolePosition({1, 79});
-  screen.ConsoleWrite("abc\r\nd");
-  const ScreenSnapshot& s = screen.state();
-  EXPECT_EQ(s.RowBytes(1, 79, 2), "ab");
-  EXPECT_EQ(s.RowBytes(2, 1, 1), "c");
-  EXPECT_EQ(s.RowBytes(3, 1, 1), "d");
-  EXPECT_EQ(s.At(3, 1).attribute, 0x1F);
-  EXPECT_EQ(s.console, (ScreenPosition{3, 2}));
+  screen.ClearScreen();
+  screen.ConsoleWrite("ab");
+  screen.ConsoleWrite("c");
+  screen.WriteCell({2, 2}, 'x', 0x1F);
+  EXPECT_EQ(screen.clears(), 1);
+  EXPECT_EQ(screen.consoleWrites(), 2);
+  EXPECT_EQ(screen.cellWrites(), 1);
+  EXPECT_EQ(screen.state().RowBytes(1, 1, 3), "abc");
+  EXPECT_EQ(screen.state().At(2, 2), (ScreenCell{'x', 0x1F}));
 }
 
 TEST(MemoryScreenTest, RenderShowsGlyphsAttributesAndCursor) {
   MemoryScreen screen;
   screen.WriteCell({1, 1}, 218, 0x4E);
   screen.WriteCell({1, 2}, 'x', 0x07);
-  std::string text = screen.state().Render();
+  std::string text = RenderScreen(screen.state());
   EXPECT_NE(text.find("|\u250Cx  "), std::string::npos);
   EXPECT_NE(text.find("|abbb"), std::string::npos);
   EXPECT_NE(text.find("a =  78: yellow on red"), std::string::npos);

@@ -37,7 +37,7 @@ std::pair<int, int> FirstDifference(const std::string& expected, const std::stri
 }  // namespace
 
 testing::AssertionResult MatchesGolden(const ScreenSnapshot& screen, const std::string& path) {
-  const std::string actual = screen.Render();
+  const std::string actual = RenderScreen(screen);
   const std::string file = SourcePath(path);
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
@@ -61,10 +61,10 @@ testing::AssertionResult MatchesGolden(const ScreenSnapshot& screen, const std::
   auto [line, column] = FirstDifference(expected, actual);
   const char* section = line <= 25 ? "character row" : line <= 51 ? "attribute row" : "line";
   int shown = line <= 25 ? line : line <= 51 ? line - 26 : line;
-  return testing::AssertionFailure() << path << " differs first at " << section << " " << shown
-                                     << ", column " << column - 1 << "; the screen got is in "
-                                     << path << ".actual\n"
-                                     << actual;
+  return testing::AssertionFailure()
+         << path << " differs first at " << section << " " << shown << ", column " << column - 1
+         << "; the screen got is in " << path << ".actual\n"
+         << actual;
 }
 
 }  // namespace wordview

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/platform.h"
 #include "platform/terminal/key_table.h"
 
 namespace wordview {
@@ -12,12 +13,6 @@ namespace {
 constexpr char kEscape = 27;
 // Longer than any key a terminal sends; a longer sequence is garbage and is dropped.
 constexpr std::size_t kLongestSequence = 32;
-
-std::string Extended(int scanCode) {
-  std::string key(1, '\0');
-  key += static_cast<char>(scanCode);
-  return key;
-}
 
 bool IsParameterOrIntermediate(unsigned char c) {
   return c >= 0x20 && c <= 0x3F;
@@ -39,7 +34,7 @@ void KeyDecoder::Expire() {
   if (pending_ == std::string(1, kEscape)) {
     keys_.push_back(std::string(1, kEscape));
   } else if (pending_ == "\x1bO") {
-    keys_.push_back(Extended(*AltScanCode('o')));
+    keys_.push_back(ExtendedKey(*AltScanCode('o')));
   }
   pending_.clear();
 }
@@ -68,7 +63,7 @@ void KeyDecoder::Decode() {
     } else if (first == 127) {
       key = "\b";  // the erase key, whichever byte the terminal sends for it
     } else if (first == 0) {
-      key = Extended(3);  // Ctrl+@, as the PC gives it
+      key = ExtendedKey(3);  // Ctrl+@, as the PC gives it
     } else {
       key = std::string(1, static_cast<char>(first));
     }
@@ -88,7 +83,7 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
       if (pending_.size() < 4) return 0;
       key.reset();
       if (auto code = ScanCodeOfSequence(std::string_view(pending_).substr(1, 3))) {
-        key = Extended(*code);
+        key = ExtendedKey(*code);
       }
       return 4;
     }
@@ -101,7 +96,7 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
                                      [](char d) { return d >= '0' && d <= '9'; });
       if (IsFinal(c) || rxvtShifted) {
         if (auto code = ScanCodeOfSequence(std::string_view(pending_).substr(1, i))) {
-          key = Extended(*code);
+          key = ExtendedKey(*code);
         }
         return i + 1;
       }
@@ -118,7 +113,7 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
   std::optional<int> alt = AltScanCode(static_cast<char>(second));
   if ((second >= 0x20 && second < 0x7F) || alt) {
     // Alt with a character, or with the erase key, Enter or Tab.
-    if (alt) key = Extended(*alt);
+    if (alt) key = ExtendedKey(*alt);
     return 2;
   }
   // Escape followed by another control or a second Escape: the first was a key of its own.

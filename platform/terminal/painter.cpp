@@ -58,7 +58,11 @@ std::string RowMove(int from, int to) {
 
 }  // namespace
 
-int LastUsedRow(const Frame& frame) {
+CursorShape ShapeForScanLines(int startLine, int endLine) {
+  return endLine - startLine >= 3 ? CursorShape::kBlock : CursorShape::kUnderline;
+}
+
+int LastUsedRow(const ScreenSnapshot& frame) {
   for (int row = kScreenRows; row >= 1; --row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const ScreenCell& cell = frame.At(row, column);
@@ -88,7 +92,7 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
   return false;
 }
 
-void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out) {
+void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
   if (!valid_ || ErasingIsShorter(frame)) EraseAll(frame, out);
   if (frame.cursorShown == false && cursorShown_ != false) {
     out += "\x1b[?25l";
@@ -99,7 +103,7 @@ void Painter::Paint(const Frame& frame, int rows, int columns, std::string& out)
   PaintCursor(frame, columns, out);
 }
 
-int Painter::MostCommonBackground(const Frame& frame) {
+int Painter::MostCommonBackground(const ScreenSnapshot& frame) {
   std::array<int, 8> counts{};
   for (const ScreenCell& cell : frame.cells) ++counts[Background(cell.attribute)];
   int background = 0;
@@ -109,7 +113,7 @@ int Painter::MostCommonBackground(const Frame& frame) {
   return background;
 }
 
-bool Painter::ErasingIsShorter(const Frame& frame) const {
+bool Painter::ErasingIsShorter(const ScreenSnapshot& frame) const {
   // A new screen (cleared in another colour, say) changes most cells: erasing the terminal
   // and drawing only what is not blank is then cheaper than drawing every changed cell.
   int background = MostCommonBackground(frame);
@@ -126,7 +130,7 @@ bool Painter::ErasingIsShorter(const Frame& frame) const {
   return changed > 2 * drawnAfterErase + 40;
 }
 
-void Painter::EraseAll(const Frame& frame, std::string& out) {
+void Painter::EraseAll(const ScreenSnapshot& frame, std::string& out) {
   // Erase in the background most cells have, so that only the other cells need drawing.
   int background = MostCommonBackground(frame);
   out += "\x1b[0;";
@@ -142,7 +146,7 @@ void Painter::EraseAll(const Frame& frame, std::string& out) {
   valid_ = true;
 }
 
-void Painter::PaintOutside(const Frame& frame, int rows, int columns, std::string& out) {
+void Painter::PaintOutside(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
   if (rows == kScreenRows && columns == kScreenColumns) return;
   if (border_ == frame.border && borderRows_ == rows && borderColumns_ == columns) return;
   // Erasing takes the current background: the border colour, or the terminal's own.
@@ -163,7 +167,7 @@ void Painter::PaintOutside(const Frame& frame, int rows, int columns, std::strin
   borderColumns_ = columns;
 }
 
-std::vector<Painter::Run> Painter::ChangedRuns(const Frame& frame) const {
+std::vector<Painter::Run> Painter::ChangedRuns(const ScreenSnapshot& frame) const {
   std::vector<Run> runs;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -178,7 +182,7 @@ std::vector<Painter::Run> Painter::ChangedRuns(const Frame& frame) const {
   return runs;
 }
 
-void Painter::PaintCells(const Frame& frame, std::string& out) {
+void Painter::PaintCells(const ScreenSnapshot& frame, std::string& out) {
   std::vector<Run> runs = ChangedRuns(frame);
   // Drawn in reading order, the sides of a box cost a long move per row; drawn nearest
   // first, a line feed and a backspace. Where there are few runs, both orders are tried and
@@ -200,7 +204,7 @@ void Painter::PaintCells(const Frame& frame, std::string& out) {
   for (const Run& run : runs) PaintRun(frame, run, out);
 }
 
-void Painter::PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& runs,
+void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs,
                                     std::string& out) {
   std::vector<bool> done(runs.size(), false);
   for (std::size_t painted = 0; painted < runs.size(); ++painted) {
@@ -221,7 +225,7 @@ void Painter::PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& 
   }
 }
 
-void Painter::PaintRun(const Frame& frame, const Run& run, std::string& out) {
+void Painter::PaintRun(const ScreenSnapshot& frame, const Run& run, std::string& out) {
   for (int column = run.first; column <= run.last; ++column) {
     ScreenCell wanted = frame.At(run.row, column);
     ShownCell& shown = shown_[(run.row - 1) * kScreenColumns + column - 1];
@@ -238,14 +242,15 @@ void Painter::PaintRun(const Frame& frame, const Run& run, std::string& out) {
   }
 }
 
-void Painter::PaintCursor(const Frame& frame, int columns, std::string& out) {
+void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
   if (!frame.cursorShown) return;
-  int column = frame.cursor.column > columns ? columns : frame.cursor.column;
-  MoveTo(frame.cursor.row, column, out);
-  if (cursorShape_ != frame.cursorShape) {
+  int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
+  MoveTo(frame.visibleCursor.row, column, out);
+  const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
+  if (cursorShape_ != shape) {
     // Steady underline or steady block.
-    out += frame.cursorShape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
-    cursorShape_ = frame.cursorShape;
+    out += shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
+    cursorShape_ = shape;
   }
   if (cursorShown_ != true) {
     out += "\x1b[?25h";

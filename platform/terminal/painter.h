@@ -10,24 +10,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
-#include "platform/terminal/screen_model.h"
 
 namespace wordview {
+
+// The cursor as the terminal is to show it.
+enum class CursorShape { kUnderline, kBlock };
+
+// The cursor shape for the scan lines the program asks for: an underline for the thin
+// shapes of the colour and monochrome displays, a block for a tall one.
+CursorShape ShapeForScanLines(int startLine, int endLine);
 
 class Painter {
  public:
   explicit Painter(ColourMode mode) : mode_(mode) {}
 
-  // Forgets what the terminal shows (after a resize or at start): the next Paint erases the
-  // terminal and draws every cell.
+  // Forgets everything the terminal was known to show: cells, colours, cursor and border.
+  // The next Paint erases the terminal and draws every cell from the frame. Called at start,
+  // after a resize, and when the program continues after a stop (SIGCONT), since the screen
+  // may then show anything.
   void Invalidate();
 
   // Appends to `out` the bytes that make a terminal of `rows` x `columns` show `frame`: the
   // cells at the top left, the border colour around them, the cursor. Appends nothing when
   // the terminal already shows the frame.
   // REQUIRES: rows >= 25, columns >= 80.
-  void Paint(const Frame& frame, int rows, int columns, std::string& out);
+  void Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
 
  private:
   // What one cell of the terminal is known to show. An erased cell is a blank of a known
@@ -55,16 +64,17 @@ class Painter {
   // Above this many runs, they are drawn in reading order only.
   static constexpr std::size_t kMostRunsToOrder = 96;
 
-  static int MostCommonBackground(const Frame& frame);
+  static int MostCommonBackground(const ScreenSnapshot& frame);
   bool Shows(const ShownCell& shown, ScreenCell wanted) const;
-  bool ErasingIsShorter(const Frame& frame) const;
-  void EraseAll(const Frame& frame, std::string& out);
-  void PaintOutside(const Frame& frame, int rows, int columns, std::string& out);
-  std::vector<Run> ChangedRuns(const Frame& frame) const;
-  void PaintCells(const Frame& frame, std::string& out);
-  void PaintRunsNearestFirst(const Frame& frame, const std::vector<Run>& runs, std::string& out);
-  void PaintRun(const Frame& frame, const Run& run, std::string& out);
-  void PaintCursor(const Frame& frame, int columns, std::string& out);
+  bool ErasingIsShorter(const ScreenSnapshot& frame) const;
+  void EraseAll(const ScreenSnapshot& frame, std::string& out);
+  void PaintOutside(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
+  std::vector<Run> ChangedRuns(const ScreenSnapshot& frame) const;
+  void PaintCells(const ScreenSnapshot& frame, std::string& out);
+  void PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs,
+                             std::string& out);
+  void PaintRun(const ScreenSnapshot& frame, const Run& run, std::string& out);
+  void PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out);
   bool DrawnInPen(const ShownCell& shown) const;
   bool BlankInPen(const ShownCell& shown) const;
   // The shortest bytes that take the cursor to a cell; `writesCellsAgain` tells whether
@@ -94,7 +104,7 @@ class Painter {
 // prompt goes below it when the program ends. A screen cleared in colour (the farewell on red)
 // does not count as written, or the prompt would scroll the screen's top line away.
 // 0 when no row holds a glyph.
-int LastUsedRow(const Frame& frame);
+int LastUsedRow(const ScreenSnapshot& frame);
 
 }  // namespace wordview
 

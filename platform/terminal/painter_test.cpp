@@ -68,7 +68,7 @@ Rgb ToRgb(const VTermColor& colour) {
 
 // Checks that the emulator shows every cell of the frame: its glyph, its background, its
 // foreground (unless blank) and its blinking.
-void ExpectShows(const Emulator& emulator, const Frame& frame, ColourMode mode,
+void ExpectShows(const Emulator& emulator, const ScreenSnapshot& frame, ColourMode mode,
                  const Emulator& palette) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -122,7 +122,7 @@ TEST_P(PainterTest, RandomScreensAreDrawnExactly) {
     SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
     Emulator emulator(rows, columns);
     Painter painter(mode);
-    Frame frame;
+    ScreenSnapshot frame;
     std::mt19937 random(7);
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int round = 0; round < 40; ++round) {
@@ -160,7 +160,7 @@ TEST_P(PainterTest, RandomScreensAreDrawnExactly) {
           break;
       }
       frame.cursorShown = pick(2) == 0;
-      frame.cursor = {1 + pick(25), 1 + pick(81)};
+      frame.visibleCursor = {1 + pick(25), 1 + pick(81)};
       std::string out;
       painter.Paint(frame, rows, columns, out);
       emulator.Take(out);
@@ -168,7 +168,7 @@ TEST_P(PainterTest, RandomScreensAreDrawnExactly) {
       EXPECT_EQ(emulator.bells, 0);
       EXPECT_EQ(emulator.cursorVisible, frame.cursorShown);
       if (frame.cursorShown) {
-        ScreenPosition expected = frame.cursor;
+        ScreenPosition expected = frame.visibleCursor;
         if (expected.column > columns) expected.column = columns;
         EXPECT_EQ(emulator.Cursor(), expected);
       }
@@ -178,7 +178,7 @@ TEST_P(PainterTest, RandomScreensAreDrawnExactly) {
 
 TEST_P(PainterTest, AnUnchangedFrameCostsNothing) {
   Painter painter(GetParam());
-  Frame frame;
+  ScreenSnapshot frame;
   frame.At(3, 4) = {'x', 0x1E};
   frame.cursorShown = true;
   std::string first;
@@ -191,7 +191,7 @@ TEST_P(PainterTest, AnUnchangedFrameCostsNothing) {
 
 TEST_P(PainterTest, OneChangedLineCostsItsGlyphsAndFewMore) {
   Painter painter(GetParam());
-  Frame frame;
+  ScreenSnapshot frame;
   frame.cells.fill({' ', 0x1F});
   std::string out;
   painter.Paint(frame, 25, 80, out);
@@ -209,7 +209,7 @@ TEST_P(PainterTest, OneChangedLineCostsItsGlyphsAndFewMore) {
 
 TEST_P(PainterTest, ACellNextToTheLastWrittenNeedsNoMove) {
   Painter painter(GetParam());
-  Frame frame;
+  ScreenSnapshot frame;
   std::string out;
   painter.Paint(frame, 25, 80, out);
   frame.At(5, 10) = {'a', 7};
@@ -230,7 +230,7 @@ TEST_P(PainterTest, ANewScreenCostsLittleMoreThanWhatItShows) {
   ColourMode mode = GetParam();
   Emulator emulator(25, 80);
   Painter painter(mode);
-  Frame frame;
+  ScreenSnapshot frame;
   std::mt19937 random(3);
   for (auto& cell : frame.cells) {
     cell = {static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256)};
@@ -255,7 +255,7 @@ TEST_P(PainterTest, TheSidesOfABoxAreDrawnDownwards) {
   ColourMode mode = GetParam();
   Emulator emulator(25, 80);
   Painter painter(mode);
-  Frame frame;
+  ScreenSnapshot frame;
   std::string out;
   painter.Paint(frame, 25, 80, out);
   emulator.Take(out);
@@ -276,9 +276,9 @@ TEST_P(PainterTest, TheSidesOfABoxAreDrawnDownwards) {
 TEST_P(PainterTest, AForgottenTerminalGetsItsCursorBack) {
   Emulator emulator(25, 80);
   Painter painter(GetParam());
-  Frame frame;
+  ScreenSnapshot frame;
   frame.cursorShown = true;
-  frame.cursor = {4, 7};
+  frame.visibleCursor = {4, 7};
   std::string out;
   painter.Paint(frame, 25, 80, out);
   emulator.Take(out);
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(ColourModes, PainterTest,
 TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
   Emulator emulator(30, 100);
   Painter painter(ColourMode::kTrueColour);
-  Frame frame;
+  ScreenSnapshot frame;
   frame.cells.fill({'x', 0x1F});
   std::string out;
   painter.Paint(frame, 30, 100, out);
@@ -321,7 +321,7 @@ TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
 }
 
 TEST(LastUsedRowTest, TheLowestRowWithAGlyphWhateverTheColours) {
-  Frame frame;
+  ScreenSnapshot frame;
   EXPECT_EQ(LastUsedRow(frame), 0);
   frame.At(3, 80) = {'x', 7};
   EXPECT_EQ(LastUsedRow(frame), 3);
@@ -334,6 +334,20 @@ TEST(LastUsedRowTest, TheLowestRowWithAGlyphWhateverTheColours) {
   EXPECT_EQ(LastUsedRow(frame), 1);
   frame.At(25, 80) = {0xDB, 0x4F};
   EXPECT_EQ(LastUsedRow(frame), 25);
+}
+
+TEST(CursorShapeTest, CursorShapeFollowsTheScanLines) {
+  struct Case {
+    int start, end;
+    CursorShape shape;
+  };
+  const Case cases[] = {{6, 7, CursorShape::kUnderline},
+                        {12, 13, CursorShape::kUnderline},
+                        {0, 7, CursorShape::kBlock},
+                        {0, 13, CursorShape::kBlock}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShapeForScanLines(c.start, c.end), c.shape) << c.start << "-" << c.end;
+  }
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/raw_mode.h"
-#include "platform/terminal/screen_model.h"
 #include "platform/terminal/signal_restore.h"
 
 namespace wordview {
@@ -27,9 +27,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 // How long the bytes of one key may be apart: a lone Escape is a key of its own after this.
 constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
-
-// The error code of a terminal that has gone away under the program (a hang-up).
-constexpr int kTerminalGone = 57;
 
 // What is written on the way out when a signal ends the program: plain colours, the
 // terminal's own cursor, and the prompt on a line below the 25 rows.
@@ -114,7 +111,7 @@ class UnixTerminal final : public Terminal {
     if (DrainResizePipe() || resizeNoted_) TakeSize();
     if (tooSmall_) return;
     std::string out;
-    painter_.Paint(model_.frame(), rows_, columns_, out);
+    painter_.Paint(model_.state(), rows_, columns_, out);
     WriteOut(out);
   }
 
@@ -122,7 +119,7 @@ class UnixTerminal final : public Terminal {
     if (restored_) return;
     restored_ = true;
     std::string out = "\x1b[0m\x1b[0 q\x1b[?25h";
-    int lastRow = tooSmall_ ? 1 : LastUsedRow(model_.frame());
+    int lastRow = tooSmall_ ? 1 : LastUsedRow(model_.state());
     if (lastRow == 0) {
       out += "\x1b[H";
     } else {
@@ -145,14 +142,14 @@ class UnixTerminal final : public Terminal {
     int ready = poll(fds, 2, timeout);
     if (ready < 0) {
       if (errno == EINTR) return;
-      throw PlatformError(kTerminalGone, "the terminal cannot be read");
+      throw PlatformError(kErrorTerminalGone, "the terminal cannot be read");
     }
     if ((fds[1].revents & POLLIN) && DrainResizePipe()) resizeNoted_ = true;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char bytes[512];
       ssize_t n = read(kInput, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-      if (n <= 0) throw PlatformError(kTerminalGone, "the terminal has gone away");
+      if (n <= 0) throw PlatformError(kErrorTerminalGone, "the terminal has gone away");
       if (!decoder_.Pending()) pendingSince_ = SteadyClock::now();
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
     }

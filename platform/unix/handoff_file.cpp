@@ -14,10 +14,8 @@
 namespace wordview {
 namespace {
 
-constexpr int kBlockSize = 16;
-
 void CheckOffset(int offset) {
-  if (offset < 0 || offset >= kBlockSize) throw std::out_of_range("hand-off offset");
+  if (offset < 0 || offset >= kHandOffBlockSize) throw std::out_of_range("hand-off offset");
 }
 
 // Writes all of `bytes` at `offset`, or raises PlatformError.
@@ -60,12 +58,12 @@ void HandOffFile::WriteByte(int offset, std::uint8_t value) {
   if (!fd.valid()) throw UnixError(errno, "cannot open", path_);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path_);
-  if (status.st_size < kBlockSize) {
+  if (status.st_size < kHandOffBlockSize) {
     // A missing or short block reads as zeros; the file is filled to that form first, from
     // its current end only, so that it holds 16 bytes and no byte already there changes.
-    const char zeros[kBlockSize] = {};
+    const char zeros[kHandOffBlockSize] = {};
     auto size = static_cast<std::size_t>(status.st_size);
-    WriteAt(fd.get(), zeros, kBlockSize - size, static_cast<off_t>(size), path_);
+    WriteAt(fd.get(), zeros, kHandOffBlockSize - size, static_cast<off_t>(size), path_);
   }
   const char byte = static_cast<char>(value);
   WriteAt(fd.get(), &byte, 1, offset, path_);

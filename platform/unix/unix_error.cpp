@@ -6,9 +6,9 @@
 namespace wordview {
 
 PlatformError UnixError(int error, const std::string& what, const std::string& path) {
-  int code = kUnixDiskFailure;
-  if (error == EACCES || error == EPERM || error == EROFS) code = kUnixPermissionDenied;
-  if (error == ENOSPC || error == EDQUOT) code = kUnixDiskFull;
+  int code = kErrorDiskFailure;
+  if (error == EACCES || error == EPERM || error == EROFS) code = kErrorPermissionDenied;
+  if (error == ENOSPC || error == EDQUOT) code = kErrorDiskFull;
   return PlatformError(code, what + " " + path + ": " + std::strerror(error));
 }
 

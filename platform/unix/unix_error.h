@@ -10,10 +10,6 @@
 
 namespace wordview {
 
-inline constexpr int kUnixDiskFull = 61;
-inline constexpr int kUnixPermissionDenied = 70;
-inline constexpr int kUnixDiskFailure = 71;
-
 // A PlatformError for the failed call `what` on `path` with the errno value `error`:
 // 70 for a permission refused, 61 for a full disk, 71 for every other failure.
 PlatformError UnixError(int error, const std::string& what, const std::string& path);

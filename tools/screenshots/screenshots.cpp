@@ -16,7 +16,7 @@
 #include "platform/memory/memory_machine.h"
 #include "platform/terminal/colours.h"
 #include "shell/program.h"
-#include "shell/start_up.h"
+#include "shell/run.h"
 
 namespace wordview {
 namespace {
@@ -58,7 +58,7 @@ bool WritePng(const ScreenSnapshot& screen, const std::string& path) {
   cairo_set_font_size(cr, fontSize);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const MemoryCell& cell = screen.At(row, column);
+      const ScreenCell& cell = screen.At(row, column);
       const double x = (column - 1) * cellWidth;
       const double y = (row - 1) * kCellHeight;
       SetColour(cr, (cell.attribute >> 4) & 7);
@@ -74,7 +74,7 @@ bool WritePng(const ScreenSnapshot& screen, const std::string& path) {
     }
   }
   if (screen.cursorShown && screen.visibleCursor.column <= kScreenColumns) {
-    const MemoryCell& under = screen.At(screen.visibleCursor.row, screen.visibleCursor.column);
+    const ScreenCell& under = screen.At(screen.visibleCursor.row, screen.visibleCursor.column);
     SetColour(cr, under.attribute & 15);
     cairo_rectangle(cr, (screen.visibleCursor.column - 1) * cellWidth,
                     screen.visibleCursor.row * kCellHeight - 3, cellWidth, 2);

@@ -1,0 +1,32 @@
+// The facts of a collection's two files on disk, shared by the program's loader, the word
+// file's parser and the companion tools: the file names, the width of a text line, the text
+// record (three lines to a 256-byte record) and the eight record numbers of an entry, and the
+// most entries a word list holds.
+#ifndef WORDVIEW_LIBRARY_COLLECTION_FORMAT_H_
+#define WORDVIEW_LIBRARY_COLLECTION_FORMAT_H_
+
+#include <cstdint>
+
+namespace wordview {
+
+inline constexpr char kCollectionDWordFile[] = "PWORDSDC.DAT";
+inline constexpr char kCollectionDTextFile[] = "DTEXT.DAT";
+inline constexpr char kCollectionRWordFile[] = "PWORDSRf.DAT";
+inline constexpr char kCollectionRTextFile[] = "RTEXT.DAT";
+
+// The characters of one text line of collection D and of collection R.
+inline constexpr int16_t kCollectionDLineWidth = 75;
+inline constexpr int16_t kCollectionRLineWidth = 78;
+
+// An entry names up to eight text records; a record holds three lines in 256 bytes.
+inline constexpr int16_t kMaxTextRefs = 8;
+inline constexpr int16_t kLinesPerTextRecord = 3;
+inline constexpr int16_t kTextRecordLength = 256;
+
+// The most entries a word list holds: entry numbers are 16-bit. A word file with more is
+// refused with error 6 (overflow) rather than wrapping the count.
+inline constexpr int kWordListLimit = 32767;
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_LIBRARY_COLLECTION_FORMAT_H_

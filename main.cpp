@@ -24,6 +24,9 @@
 #define WORDVIEW_VERSION "0.1.0"
 #endif
 
+// The exit status of a program ended by Ctrl+C, as a shell reports it (128 + SIGINT).
+constexpr int kInterruptedExitCode = 130;
+
 int main(int argc, char** argv) {
   using namespace wordview;
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -66,9 +69,11 @@ int main(int argc, char** argv) {
   Platform platform{*terminal, *terminal, *printer, handOff, launcher, clock, files};
   Program program(platform);
 
-  RunOutcome outcome = RunOutcome::kFatal;
+  RunOutcome outcome = RunOutcome::kInterrupted;
   try {
-    outcome = Run(program);
+    // A terminal too small at start: the run begins once it is large enough, or not at all,
+    // so that Ctrl+C there leaves the hand-off block as it was.
+    if (terminal->WaitUntilLargeEnough()) outcome = Run(program);
   } catch (const std::exception& failure) {
     // Only a failure while the fatal report itself was being shown gets here.
     terminal->Restore();
@@ -83,5 +88,6 @@ int main(int argc, char** argv) {
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;
   }
+  if (outcome == RunOutcome::kInterrupted) return kInterruptedExitCode;
   return outcome == RunOutcome::kFatal ? 1 : 0;
 }

@@ -104,6 +104,14 @@ class PlatformError : public std::runtime_error {
   int code_;
 };
 
+// Raised by KeyboardInput when the user ends the program while it cannot be used: Ctrl+C
+// while the terminal is too small to show the screen. The run ends there, as if by Ctrl+C
+// at a shell, with nothing handed on.
+class Interrupted : public std::runtime_error {
+ public:
+  Interrupted() : std::runtime_error("ended by Ctrl+C") {}
+};
+
 // The four conditions a printer reports, with the program's error codes.
 enum class PrinterCondition : int {
   kTimeOut = kErrorPrinterTimeOut,

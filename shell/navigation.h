@@ -15,9 +15,10 @@ enum class NavigationState {
 };
 
 enum class RunOutcome {
-  kQuit,     // main menu item 5: the farewell text, no hand-off
-  kHandOff,  // the result code is in the hand-off block; the sibling is to be run
-  kFatal,    // the fatal-error report was shown
+  kQuit,         // main menu item 5: the farewell text, no hand-off
+  kHandOff,      // the result code is in the hand-off block; the sibling is to be run
+  kFatal,        // the fatal-error report was shown
+  kInterrupted,  // the user pressed Ctrl+C while the terminal was too small to show the screen
 };
 
 }  // namespace wordview

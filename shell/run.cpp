@@ -39,6 +39,8 @@ RunOutcome Run(Program& program) {
           return RunOutcome::kQuit;
       }
     }
+  } catch (const Interrupted&) {
+    return RunOutcome::kInterrupted;
   } catch (const ProgramError& error) {
     FatalReport(program, error);
     return RunOutcome::kFatal;

@@ -350,7 +350,45 @@ TEST_P(SignalTest, SignalFromOutsideRestoresTheTerminalAndDrainsKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT,
+                                           SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ,
+                                           SIGVTALRM, SIGPROF),
+                         [](const auto& signal) {
+                           return std::string(sigabbrev_np(signal.param));
+                         });
+
+class StopTest : public ProbeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopTest, AStopRestoresTheTerminalAndTheContinueRedrawsInRawMode) {
+  auto s = std::make_unique<Session>(TERMINAL_PROBE, std::vector<std::string>{}, directory_.path(),
+                                     TerminalEnvironment(false), 25, 80, /*asShellJob=*/true);
+  ASSERT_TRUE(s->WaitFor([&] { return s->RowText(kReadyRow).starts_with("ready"); }))
+      << s->ScreenText();
+  s->Signal(GetParam());
+  ASSERT_TRUE(s->WaitFor([&] { return s->Stopped(); })) << "the program did not stop";
+  EXPECT_TRUE(SameSettings(s->CurrentSettings(), s->initialSettings()));
+  // The cursor shown, and the shell's prompt below the 25 rows, moving the screen up by one.
+  EXPECT_TRUE(s->WaitFor([&] {
+    return s->Cursor().visible && s->RowText(kReadyRow - 1).starts_with("ready");
+  })) << s->ScreenText();
+
+  s->Signal(SIGCONT);
+  ASSERT_TRUE(s->WaitFor([&] {
+    return s->RowText(kReadyRow).starts_with("ready") &&
+           s->RowText(1).starts_with("terminal probe");
+  })) << "the screen was not drawn anew:\n"
+      << s->ScreenText();
+  EXPECT_FALSE(SameSettings(s->CurrentSettings(), s->initialSettings()));
+  EXPECT_EQ(s->CurrentSettings().c_lflag & (ECHO | ICANON | ISIG), 0u);
+  EXPECT_EQ(Shown(s->Cell(2 + 176 / 64, 1 + 176 % 64)), "░");
+  int count = 0;
+  EXPECT_EQ(KeyCodes(*s, count, "a"), "97");  // a key, without Enter and without an echo
+  s->Send("Q");
+  ASSERT_TRUE(s->WaitForExit());
+  EXPECT_EQ(s->ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopTest, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
                          [](const auto& signal) {
                            return std::string(sigabbrev_np(signal.param));
                          });

@@ -23,20 +23,41 @@ bool IsFinal(unsigned char c) {
 
 }  // namespace
 
-void KeyDecoder::Feed(std::string_view bytes) {
+void KeyDecoder::Feed(std::string_view bytes, Time now) {
+  if (bytes.empty()) return;
+  // A '[' or 'O' soon after a lone Escape was delivered is the rest of a sequence split right
+  // after its ESC: it is decoded as that sequence and dropped.
+  if (tailAfterEscapeUntil_ && now <= *tailAfterEscapeUntil_ && pending_.empty() && !discarding_ &&
+      (bytes[0] == '[' || bytes[0] == 'O')) {
+    pending_.push_back(kEscape);
+    tailOfDeliveredEscape_ = true;
+  }
+  tailAfterEscapeUntil_.reset();
   pending_ += bytes;
+  lastByteAt_ = now;
   Decode();
 }
 
-void KeyDecoder::Expire() {
+std::optional<KeyDecoder::Time> KeyDecoder::Deadline() const {
+  if (pending_.empty() && !discarding_) return std::nullopt;
+  bool loneEscape = pending_.size() == 1 && pending_[0] == kEscape;
+  return lastByteAt_ + (loneEscape ? kEscapeDelay : kSequencePause);
+}
+
+void KeyDecoder::Expire(Time now) {
+  std::optional<Time> deadline = Deadline();
+  if (!deadline || now < *deadline) return;
   discarding_ = false;
-  if (pending_.empty()) return;
-  if (pending_ == std::string(1, kEscape)) {
-    keys_.push_back(std::string(1, kEscape));
+  if (pending_.size() == 1 && pending_[0] == kEscape) {
+    Keep(std::string(1, kEscape));
+    tailAfterEscapeUntil_ = now + kSequencePause;
+  } else if (pending_.size() == 2 && pending_[0] == kEscape && tailOfDeliveredEscape_) {
+    Keep(std::string(1, pending_[1]));  // Escape and then this key, typed apart
   } else if (pending_ == "\x1bO") {
-    keys_.push_back(ExtendedKey(*AltScanCode('o')));
+    Keep(ExtendedKey(*AltScanCode('o')));
   }
   pending_.clear();
+  tailOfDeliveredEscape_ = false;
 }
 
 std::optional<std::string> KeyDecoder::Next() {
@@ -46,20 +67,25 @@ std::optional<std::string> KeyDecoder::Next() {
   return key;
 }
 
+void KeyDecoder::Keep(std::string key) {
+  if (keys_.size() < kMostKeysWaiting) keys_.push_back(std::move(key));
+}
+
 void KeyDecoder::Decode() {
-  while (!pending_.empty()) {
-    auto first = static_cast<unsigned char>(pending_[0]);
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    auto first = static_cast<unsigned char>(pending_[at]);
     if (discarding_) {
-      if (IsParameterOrIntermediate(first) || IsFinal(first)) pending_.erase(0, 1);
+      if (IsParameterOrIntermediate(first) || IsFinal(first)) ++at;
       if (!IsParameterOrIntermediate(first)) discarding_ = false;
       continue;
     }
     std::optional<std::string> key;
     std::size_t used = 1;
     if (first == kEscape) {
-      used = TakeEscape(key);
+      used = TakeEscape(at, key);
     } else if (first >= 0x80) {
-      used = TakeUtf8(key);
+      used = TakeUtf8(at, key);
     } else if (first == 127) {
       key = "\b";  // the erase key, whichever byte the terminal sends for it
     } else if (first == 0) {
@@ -67,35 +93,38 @@ void KeyDecoder::Decode() {
     } else {
       key = std::string(1, static_cast<char>(first));
     }
-    if (used == 0) return;  // unfinished: wait for more bytes or for Expire
-    if (key) keys_.push_back(std::move(*key));
-    pending_.erase(0, used);
+    if (used == 0) break;  // unfinished: wait for more bytes or for Expire
+    if (key && !tailOfDeliveredEscape_) Keep(std::move(*key));
+    tailOfDeliveredEscape_ = false;
+    at += used;
   }
+  pending_.erase(0, at);
 }
 
-std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
-  if (pending_.size() < 2) return 0;
-  auto second = static_cast<unsigned char>(pending_[1]);
+std::size_t KeyDecoder::TakeEscape(std::size_t at, std::optional<std::string>& key) {
+  std::string_view pending = std::string_view(pending_).substr(at);
+  if (pending.size() < 2) return 0;
+  auto second = static_cast<unsigned char>(pending[1]);
   if (second == '[' || second == 'O') {
     std::size_t i = 2;
     // The Linux console's F1-F5: ESC [ [ letter.
-    if (second == '[' && pending_.size() > 2 && pending_[2] == '[') {
-      if (pending_.size() < 4) return 0;
+    if (second == '[' && pending.size() > 2 && pending[2] == '[') {
+      if (pending.size() < 4) return 0;
       key.reset();
-      if (auto code = ScanCodeOfSequence(std::string_view(pending_).substr(1, 3))) {
+      if (auto code = ScanCodeOfSequence(pending.substr(1, 3))) {
         key = ExtendedKey(*code);
       }
       return 4;
     }
-    for (; i < pending_.size(); ++i) {
-      auto c = static_cast<unsigned char>(pending_[i]);
+    for (; i < pending.size(); ++i) {
+      auto c = static_cast<unsigned char>(pending[i]);
       // rxvt ends a Shift+key sequence with '$', which is otherwise an intermediate byte:
       // "CSI n $" is complete when only digits stand between the bracket and the '$'.
       bool rxvtShifted = c == '$' && second == '[' && i > 2 &&
-                         std::all_of(pending_.begin() + 2, pending_.begin() + i,
+                         std::all_of(pending.begin() + 2, pending.begin() + i,
                                      [](char d) { return d >= '0' && d <= '9'; });
       if (IsFinal(c) || rxvtShifted) {
-        if (auto code = ScanCodeOfSequence(std::string_view(pending_).substr(1, i))) {
+        if (auto code = ScanCodeOfSequence(pending.substr(1, i))) {
           key = ExtendedKey(*code);
         }
         return i + 1;
@@ -121,14 +150,15 @@ std::size_t KeyDecoder::TakeEscape(std::optional<std::string>& key) {
   return 1;
 }
 
-std::size_t KeyDecoder::TakeUtf8(std::optional<std::string>& key) const {
-  auto lead = static_cast<unsigned char>(pending_[0]);
+std::size_t KeyDecoder::TakeUtf8(std::size_t at, std::optional<std::string>& key) const {
+  std::string_view pending = std::string_view(pending_).substr(at);
+  auto lead = static_cast<unsigned char>(pending[0]);
   std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
   if (length == 0 || lead > 0xF4) return 1;  // not a lead byte: dropped
   char32_t codePoint = lead & (0x3F >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= pending_.size()) return 0;
-    auto c = static_cast<unsigned char>(pending_[i]);
+    if (i >= pending.size()) return 0;
+    auto c = static_cast<unsigned char>(pending[i]);
     if ((c & 0xC0) != 0x80) return i;  // broken character: dropped, the byte decoded anew
     codePoint = (codePoint << 6) | (c & 0x3F);
   }

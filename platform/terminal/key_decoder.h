@@ -1,9 +1,20 @@
 // Turns the bytes a terminal sends into the PC's keys: one byte for an ordinary key, code 0
 // and the scan code for an extended one. Escape sequences go through the key table; UTF-8
 // characters become their code page 437 codes; an unknown sequence is dropped whole.
+//
+// Over a slow link (ssh, a serial line) the bytes of one key can arrive apart. An escape
+// sequence (ESC [ or ESC O and what follows) waits up to half a second between its bytes, so
+// that it is read as its key or dropped whole: its tail never arrives as ordinary keys. A lone
+// Escape is a key of its own after a short delay; the tail of a sequence that was split right
+// after its ESC, coming soon after that Escape was delivered, is dropped whole.
+//
+// The decoder keeps a bounded number of keys: type-ahead beyond that is dropped as it
+// comes, as the PC's keyboard buffer does, so no amount of typing or pasting grows memory.
 #ifndef WORDVIEW_PLATFORM_TERMINAL_KEY_DECODER_H_
 #define WORDVIEW_PLATFORM_TERMINAL_KEY_DECODER_H_
 
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -13,32 +24,49 @@ namespace wordview {
 
 class KeyDecoder {
  public:
-  // Takes bytes as they arrive, in pieces of any size.
-  void Feed(std::string_view bytes);
+  using Time = std::chrono::steady_clock::time_point;
 
-  // True while the bytes so far are the start of something that may go on: a lone Escape,
-  // an unfinished escape sequence or UTF-8 character. The caller waits a moment for more
-  // bytes and then calls Expire.
-  bool Pending() const { return !pending_.empty() || discarding_; }
+  // How long a lone Escape waits for the rest of a key before it is a key of its own.
+  static constexpr std::chrono::milliseconds kEscapeDelay{25};
+  // How long the bytes of an unfinished sequence or character may be apart.
+  static constexpr std::chrono::milliseconds kSequencePause{500};
+  // The most keys kept waiting; more are dropped as they come.
+  static constexpr std::size_t kMostKeysWaiting = 4096;
 
-  // No more bytes came: a lone Escape becomes code 27 (ESC O the Alt key of 'o'), anything
-  // unfinished is dropped.
-  void Expire();
+  // Takes bytes that have arrived at `now`, in pieces of any size.
+  void Feed(std::string_view bytes, Time now);
+
+  // When something unfinished must be decided though no byte comes: the end of a lone
+  // Escape's short delay, or of the pause inside a sequence. Nothing when nothing waits.
+  std::optional<Time> Deadline() const;
+
+  // Decides what waited past its deadline by `now`: a lone Escape becomes code 27 (ESC O the
+  // Alt key of 'o'); anything else unfinished is dropped.
+  void Expire(Time now);
 
   // The next complete key, in the order typed.
   std::optional<std::string> Next();
+  bool HasKey() const { return !keys_.empty(); }
 
  private:
   // Decodes as much of the pending bytes as is complete.
   void Decode();
-  // Returns how many pending bytes form the next unit, 0 when it is unfinished; `key` is set
-  // when the unit is a key (otherwise it is dropped).
-  std::size_t TakeEscape(std::optional<std::string>& key);
-  std::size_t TakeUtf8(std::optional<std::string>& key) const;
+  // Returns how many pending bytes from `at` form the next unit, 0 when it is unfinished;
+  // `key` is set when the unit is a key (otherwise it is dropped).
+  std::size_t TakeEscape(std::size_t at, std::optional<std::string>& key);
+  std::size_t TakeUtf8(std::size_t at, std::optional<std::string>& key) const;
+  void Keep(std::string key);
 
   std::string pending_;
+  Time lastByteAt_{};
   // Set while the rest of an over-long sequence is being dropped, up to its final byte.
   bool discarding_ = false;
+  // Until when a '[' or 'O' begins the tail of a sequence whose ESC was taken as a lone
+  // Escape; set when that Escape is delivered.
+  std::optional<Time> tailAfterEscapeUntil_;
+  // The pending sequence is such a tail (its ESC, already delivered, stands in front of it
+  // again): whatever it decodes to is dropped.
+  bool tailOfDeliveredEscape_ = false;
   std::deque<std::string> keys_;
 };
 

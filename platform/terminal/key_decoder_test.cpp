@@ -1,5 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,11 @@
 namespace wordview {
 namespace {
 
-// The keys decoded from `bytes`, fed in pieces of `piece` bytes, then left to expire: each
-// key as its codes separated by commas, keys separated by spaces ("0,72 27").
-std::string Decode(const std::string& bytes, std::size_t piece = 0) {
-  KeyDecoder decoder;
-  if (piece == 0) piece = bytes.size() == 0 ? 1 : bytes.size();
-  for (std::size_t at = 0; at < bytes.size(); at += piece) decoder.Feed(bytes.substr(at, piece));
-  decoder.Expire();
+using Time = KeyDecoder::Time;
+using std::chrono::milliseconds;
+
+// Each key as its codes separated by commas, keys separated by spaces ("0,72 27").
+std::string Keys(KeyDecoder& decoder) {
   std::string out;
   while (auto key = decoder.Next()) {
     if (!out.empty()) out += ' ';
@@ -24,6 +23,36 @@ std::string Decode(const std::string& bytes, std::size_t piece = 0) {
     }
   }
   return out;
+}
+
+// Bytes arriving, then a pause before the next piece comes.
+struct Piece {
+  std::string bytes;
+  int pauseMs = 0;
+};
+
+// The keys decoded from `pieces` as a terminal would decode them: every deadline the decoder
+// names is kept while it waits, and everything is left to expire at the end.
+std::string Decode(const std::vector<Piece>& pieces) {
+  KeyDecoder decoder;
+  Time now{};
+  for (const Piece& piece : pieces) {
+    decoder.Feed(piece.bytes, now);
+    Time next = now + milliseconds(piece.pauseMs);
+    while (decoder.Deadline() && *decoder.Deadline() <= next) decoder.Expire(*decoder.Deadline());
+    now = next;
+  }
+  while (decoder.Deadline()) decoder.Expire(*decoder.Deadline());
+  return Keys(decoder);
+}
+
+// `bytes` arriving at once, or in pieces of `piece` bytes with no pause between them.
+std::string Decode(const std::string& bytes, std::size_t piece = 0) {
+  if (piece == 0) piece = bytes.empty() ? 1 : bytes.size();
+  std::vector<Piece> pieces;
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+    pieces.push_back({bytes.substr(at, piece)});
+  return Decode(pieces);
 }
 
 struct Case {
@@ -150,24 +179,63 @@ TEST(KeyDecoderTest, BytesArrivingOneByOneGiveTheSameKeys) {
   }
 }
 
-TEST(KeyDecoderTest, AnUnfinishedSequenceWaitsForMoreBytes) {
-  KeyDecoder decoder;
-  decoder.Feed("\x1b");
-  EXPECT_TRUE(decoder.Pending());
-  EXPECT_FALSE(decoder.Next());
-  decoder.Feed("[");
-  EXPECT_TRUE(decoder.Pending());
-  decoder.Feed("1;5");
-  EXPECT_FALSE(decoder.Next());
-  decoder.Feed("D");
-  EXPECT_FALSE(decoder.Pending());
-  EXPECT_EQ(decoder.Next(), std::string("\0\x73", 2));
+TEST(KeyDecoderTest, AKeySplitByAPauseIsItsKeyOrDroppedWhole) {
+  struct SplitCase {
+    const char* name;
+    std::vector<Piece> pieces;
+    const char* keys;
+  };
+  const SplitCase cases[] = {
+      {"F5 split inside", {{"\x1b[1", 200}, {"5~"}}, "0,63"},
+      {"F5 split after its bracket", {{"\x1b[", 450}, {"15~"}}, "0,63"},
+      {"Ctrl+Right split at every byte",
+       {{"\x1b", 20}, {"[", 300}, {"1", 300}, {";", 300}, {"5", 300}, {"C"}},
+       "0,116"},
+      {"F1 split after its O", {{"\x1bO", 300}, {"P"}}, "0,59"},
+      {"a pause before the final byte of an unknown sequence", {{"\x1b[99", 400}, {"~k"}}, "107"},
+      // Split right after the ESC: the Escape is delivered, its tail dropped.
+      {"F5 split after its ESC", {{"\x1b", 200}, {"[15~"}}, "27"},
+      {"F5 split after its ESC and inside", {{"\x1b", 100}, {"[1", 400}, {"5~"}}, "27"},
+      {"Ctrl+Right split after its ESC", {{"\x1b", 300}, {"[1;5C"}}, "27"},
+      {"F1 split after its ESC", {{"\x1b", 100}, {"O", 300}, {"P"}}, "27"},
+      {"the key after a dropped tail", {{"\x1b", 100}, {"[15~x"}}, "27 120"},
+      {"Alt+x split after its ESC", {{"\x1b", 100}, {"x"}}, "27 120"},
+      {"Escape, then a bracket alone", {{"\x1b", 100}, {"[", 600}, {"a"}}, "27 91 97"},
+      {"Escape, then a bracket much later", {{"\x1b", 700}, {"[A"}}, "27 91 65"},
+      {"Alt+O once no sequence can follow", {{"\x1bO", 600}, {"x"}}, "0,24 120"},
+      {"a UTF-8 character split", {{"\xc3", 300}, {"\xa9"}}, "130"},
+  };
+  for (const SplitCase& c : cases) EXPECT_EQ(Decode(c.pieces), c.keys) << c.name;
+}
 
-  decoder.Feed("x\xc3");
-  EXPECT_EQ(decoder.Next(), "x");
-  EXPECT_TRUE(decoder.Pending());
-  decoder.Feed("\xa9");
-  EXPECT_EQ(decoder.Next(), "\x82");
+TEST(KeyDecoderTest, ALoneEscapeWaitsOnlyTheShortDelay) {
+  KeyDecoder decoder;
+  Time start{};
+  decoder.Feed("\x1b", start);
+  ASSERT_TRUE(decoder.Deadline());
+  EXPECT_EQ(*decoder.Deadline(), start + KeyDecoder::kEscapeDelay);
+  decoder.Expire(start + milliseconds(10));
+  EXPECT_FALSE(decoder.HasKey());
+  decoder.Expire(start + KeyDecoder::kEscapeDelay);
+  EXPECT_EQ(Keys(decoder), "27");
+  EXPECT_FALSE(decoder.Deadline());
+
+  decoder.Feed("\x1b[1;5", start + milliseconds(100));
+  EXPECT_EQ(*decoder.Deadline(), start + milliseconds(100) + KeyDecoder::kSequencePause);
+  decoder.Feed("D", start + milliseconds(200));
+  EXPECT_FALSE(decoder.Deadline());
+  EXPECT_EQ(Keys(decoder), "0,115");
+}
+
+TEST(KeyDecoderTest, TypeAheadBeyondTheBoundIsDropped) {
+  KeyDecoder decoder;
+  const std::string chunk(4096, 'x');
+  for (int i = 0; i < 300; ++i) decoder.Feed(chunk, Time{});  // 1.2 MB pasted
+  std::size_t kept = 0;
+  while (decoder.Next()) ++kept;
+  EXPECT_EQ(kept, KeyDecoder::kMostKeysWaiting);
+  decoder.Feed("\x1b[A", Time{});
+  EXPECT_EQ(Keys(decoder), "0,72");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// Puts the terminal back when the process is ended by a signal: SIGTERM, SIGHUP, SIGINT and
-// SIGQUIT from outside, and the crashes that can be caught (SIGSEGV, SIGBUS, SIGFPE,
-// SIGABRT). The handler writes the leaving sequence, restores the saved settings, drains the
-// keys still in flight, and raises the signal again with its default action, so that the
-// process ends as it would have. SIGWINCH is passed on to the terminal through a pipe.
+// Keeps the terminal usable whatever signal comes. Every signal whose default action ends the
+// process (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, ... and the crashes
+// that can be caught) first puts the terminal back: the handler writes the leaving sequence,
+// restores the saved settings, drains the keys still in flight, and raises the signal again
+// with its default action, so that the process ends as it would have. A stop from outside
+// (SIGTSTP, SIGTTIN, SIGTTOU) puts the terminal back the same way and then stops; SIGCONT
+// takes raw mode again and asks for the whole screen to be drawn anew. SIGWINCH and SIGCONT
+// are passed on to the terminal through a pipe.
 //
 // A signal handler can reach nothing but process-wide state, so the saved settings, the two
-// terminal descriptors and the resize pipe are kept here, in the backend's one process-wide
-// record. It is written once, by ArmSignalRestore at Open, before any handler is installed,
-// and only read afterwards.
+// terminal descriptors and the pipe are kept here, in the backend's one process-wide record.
+// It is written once, by ArmSignalRestore at Open, before any handler is installed, and only
+// read afterwards.
 #ifndef WORDVIEW_PLATFORM_TERMINAL_SIGNAL_RESTORE_H_
 #define WORDVIEW_PLATFORM_TERMINAL_SIGNAL_RESTORE_H_
 
@@ -23,13 +26,14 @@ namespace wordview {
 // The signal dispositions found before the handlers were installed, to put back.
 using PreviousHandlers = std::vector<std::pair<int, struct sigaction>>;
 
-// Records what a handler needs: the settings to restore on `input`, the bytes to write to
-// `output` (at most 63), and the write end of the resize pipe.
-void ArmSignalRestore(const termios& original, int input, int output, std::string_view leave,
-                      int resizePipe);
+// Records what a handler needs: the settings to restore on `input` and the raw ones to take
+// again after a stop, the bytes to write to `output` (at most 63), and the write end of the
+// pipe that tells the terminal of a resize or a continue.
+void ArmSignalRestore(const termios& original, const termios& raw, int input, int output,
+                      std::string_view leave, int wakePipe);
 
-// Installs the handlers. A signal that was being ignored (SIGHUP under nohup, SIGINT in the
-// background) stays ignored.
+// Installs the handlers. A signal that ends the process but was being ignored (SIGHUP under
+// nohup, SIGINT in the background, SIGPIPE) stays ignored.
 PreviousHandlers InstallSignalHandlers();
 
 // Puts back the dispositions found at install.

@@ -1,5 +1,6 @@
 // The terminal on standard input and output: raw mode, the screen model painted at every
-// flush, keys decoded as they arrive, and resizes noticed through the signal pipe.
+// flush, keys decoded as they arrive, and resizes and continues after a stop noticed through
+// the signal pipe (both draw the whole screen anew).
 #include "platform/terminal/terminal.h"
 
 #include <fcntl.h>
@@ -8,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
@@ -25,8 +28,12 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How long the bytes of one key may be apart: a lone Escape is a key of its own after this.
-constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+// The most bytes taken from the terminal at once; keys are read on only when the ones taken
+// have been used, so that type-ahead never piles up in memory.
+constexpr std::size_t kReadSize = 4096;
+
+// The key that ends the program while the terminal is too small to show it.
+constexpr char kCtrlC = 3;
 
 // What is written on the way out when a signal ends the program: plain colours, the
 // terminal's own cursor, and the prompt on a line below the 25 rows.
@@ -46,9 +53,9 @@ class UnixTerminal final : public Terminal {
 
   // Takes the terminal over: raw mode, the handlers, the first look at its size.
   void Start() {
-    ArmSignalRestore(original_, kInput, kOutput, kLeaveOnSignal, resizeWrite_);
-    previousHandlers_ = InstallSignalHandlers();
     termios raw = RawModeOf(original_);
+    ArmSignalRestore(original_, raw, kInput, kOutput, kLeaveOnSignal, resizeWrite_);
+    previousHandlers_ = InstallSignalHandlers();
     tcsetattr(kInput, TCSANOW, &raw);
     TakeSize();
   }
@@ -71,16 +78,19 @@ class UnixTerminal final : public Terminal {
 
   std::string LookForKey() override {
     // Keys are taken before the screen goes out: a key pressed once the screen shows is
-    // never one the program saw as typed ahead of it (and may have discarded).
-    ReadWithin(0);
-    Flush();
-    // Under the too-small notice the program waits on: keys are kept until it can be seen.
-    if (tooSmall_) return {};
-    if (auto key = decoder_.Next()) return *key;
-    if (decoder_.Pending() && SteadyClock::now() - pendingSince_ >= kEscapeDelay) {
-      decoder_.Expire();
-      if (auto key = decoder_.Next()) return *key;
+    // never one the program saw as typed ahead of it (and may have discarded). Keys already
+    // taken are handed out first, without a look at the terminal.
+    if (!decoder_.HasKey() || tooSmall_) {
+      ReadWithin(0);
+      Flush();
     }
+    // Under the too-small notice the program waits on: keys are kept until it can be seen.
+    if (tooSmall_) {
+      if (interrupted_) throw Interrupted();
+      return {};
+    }
+    decoder_.Expire(SteadyClock::now());
+    if (auto key = decoder_.Next()) return *key;
     return {};
   }
 
@@ -88,21 +98,28 @@ class UnixTerminal final : public Terminal {
     for (;;) {
       Flush();
       if (tooSmall_) {
+        if (interrupted_) throw Interrupted();
         ReadWithin(-1);  // until the terminal is large enough again
         continue;
       }
+      SteadyClock::time_point now = SteadyClock::now();
+      decoder_.Expire(now);
       if (auto key = decoder_.Next()) return *key;
       int timeout = -1;
-      if (decoder_.Pending()) {
-        auto left = kEscapeDelay - (SteadyClock::now() - pendingSince_);
-        timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-        if (timeout <= 0) {
-          decoder_.Expire();
-          continue;
-        }
+      if (auto deadline = decoder_.Deadline()) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+        timeout = static_cast<int>(std::max<decltype(left)>(left, 0));
       }
       ReadWithin(timeout);
     }
+  }
+
+  bool WaitUntilLargeEnough() override {
+    while (tooSmall_ && !interrupted_) {
+      Flush();
+      if (tooSmall_) ReadWithin(-1);
+    }
+    return !interrupted_;
   }
 
   void Flush() override {
@@ -119,7 +136,7 @@ class UnixTerminal final : public Terminal {
     if (restored_) return;
     restored_ = true;
     std::string out = "\x1b[0m\x1b[0 q\x1b[?25h";
-    int lastRow = tooSmall_ ? 1 : LastUsedRow(model_.state());
+    int lastRow = tooSmall_ ? noticeRows_ : LastUsedRow(model_.state());
     if (lastRow == 0) {
       out += "\x1b[H";
     } else {
@@ -146,16 +163,19 @@ class UnixTerminal final : public Terminal {
     }
     if ((fds[1].revents & POLLIN) && DrainResizePipe()) resizeNoted_ = true;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char bytes[512];
+      char bytes[kReadSize];
       ssize_t n = read(kInput, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
       if (n <= 0) throw PlatformError(kErrorTerminalGone, "the terminal has gone away");
-      if (!decoder_.Pending()) pendingSince_ = SteadyClock::now();
-      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+      std::string_view taken(bytes, static_cast<std::size_t>(n));
+      // Ctrl+C is never part of a longer key, so its byte alone tells it.
+      if (tooSmall_ && taken.find(kCtrlC) != std::string_view::npos) interrupted_ = true;
+      decoder_.Feed(taken, SteadyClock::now());
     }
   }
 
-  // Empties the resize pipe; true when a resize had been signalled.
+  // Empties the resize pipe; true when a resize, or a continue after a stop, had been
+  // signalled.
   bool DrainResizePipe() {
     char drain[64];
     bool resized = false;
@@ -176,12 +196,30 @@ class UnixTerminal final : public Terminal {
     columns_ = size.ws_col;
     painter_.Invalidate();
     tooSmall_ = rows_ < kScreenRows || columns_ < kScreenColumns;
-    if (tooSmall_) {
-      std::string notice = "Please make the terminal at least 80 x 25; it is " +
-                           std::to_string(columns_) + " x " + std::to_string(rows_) + ".";
-      if (static_cast<int>(notice.size()) > columns_) notice.resize(columns_);
-      WriteOut("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + notice);
+    if (tooSmall_) ShowTooSmallNotice();
+  }
+
+  // Says how large the terminal must be and how to end the program instead, on one line where
+  // it fits, and asks the terminal once to grow (the xterm window-size request; terminals
+  // that do not allow it ignore it).
+  void ShowTooSmallNotice() {
+    std::string size = "Make the terminal at least 80 x 25; it is " + std::to_string(columns_) +
+                       " x " + std::to_string(rows_) + ".";
+    std::string end = "Ctrl+C ends wordview.";
+    std::vector<std::string> lines = {size + " " + end};
+    if (static_cast<int>(lines[0].size()) > columns_ && rows_ > 1) lines = {size, end};
+    std::string out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (static_cast<int>(lines[i].size()) > columns_) lines[i].resize(columns_);
+      out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
     }
+    noticeRows_ = static_cast<int>(lines.size());
+    if (!askedToGrow_) {
+      askedToGrow_ = true;
+      out += "\x1b[8;" + std::to_string(std::max(rows_, kScreenRows)) + ";" +
+             std::to_string(std::max(columns_, kScreenColumns)) + "t";
+    }
+    WriteOut(out);
   }
 
   // One write for all of it (repeated only if the terminal takes part of it).
@@ -200,11 +238,15 @@ class UnixTerminal final : public Terminal {
   ScreenModel model_;
   Painter painter_;
   KeyDecoder decoder_;
-  SteadyClock::time_point pendingSince_;
   PreviousHandlers previousHandlers_;
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
   bool tooSmall_ = false;
+  // Rows the too-small notice takes, and whether the terminal was asked to grow (once a run).
+  int noticeRows_ = 0;
+  bool askedToGrow_ = false;
+  // Ctrl+C came while the terminal was too small.
+  bool interrupted_ = false;
   bool resizeNoted_ = false;
   bool restored_ = false;
 };

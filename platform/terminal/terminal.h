@@ -17,6 +17,10 @@ class Terminal : public TextScreen, public KeyboardInput {
   // one-line message in `error`, when either is not a terminal.
   static std::unique_ptr<Terminal> Open(std::string& error);
 
+  // Waits while the terminal is too small to show the screen, its notice shown meanwhile.
+  // False when the user ended the program there with Ctrl+C.
+  virtual bool WaitUntilLargeEnough() = 0;
+
   // Sends the cells changed since the last flush.
   virtual void Flush() = 0;
   // Puts the terminal back as it was found, the prompt below the last line written. Safe to

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace wordview::e2e {
@@ -46,6 +48,34 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// In the child, as a job-control shell does it: starts the program in a process group of
+// its own in the foreground, tells the test its process id through `jobPipe`, and ends as
+// the program ends (with its exit code, or by its signal).
+[[noreturn]] void RunAsShellJob(const int jobPipe[2], const std::string& binary,
+                                std::vector<char*>& argv, std::vector<char*>& envp) {
+  close(jobPipe[0]);
+  pid_t job = fork();
+  if (job == 0) {
+    close(jobPipe[1]);
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    execve(binary.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  [[maybe_unused]] ssize_t n = write(jobPipe[1], &job, sizeof job);
+  close(jobPipe[1]);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
 }  // namespace
@@ -92,7 +122,7 @@ std::vector<std::string> TerminalEnvironment(bool truecolour) {
 
 Session::Session(const std::string& binary, const std::vector<std::string>& args,
                  const std::string& directory, const std::vector<std::string>& environment,
-                 int rows, int columns)
+                 int rows, int columns, bool asShellJob)
     : rows_(rows), columns_(columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -109,16 +139,25 @@ Session::Session(const std::string& binary, const std::vector<std::string>& args
   auto argPointers = CStrings(argv);
   auto envPointers = CStrings(envp);
 
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid_ == 0) {
+  int jobPipe[2] = {-1, -1};
+  if (asShellJob && pipe(jobPipe) != 0) throw std::runtime_error("pipe");
+  child_ = fork();
+  if (child_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (child_ == 0) {
     close(master_);
     if (login_tty(slave_) != 0) _exit(126);
     rlimit noCore{0, 0};  // a signal test must not leave core files behind
     setrlimit(RLIMIT_CORE, &noCore);
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+    if (asShellJob) RunAsShellJob(jobPipe, binary, argPointers, envPointers);
     execve(binary.c_str(), argPointers.data(), envPointers.data());
     _exit(127);
+  }
+  pid_ = child_;
+  if (asShellJob) {
+    close(jobPipe[1]);
+    if (read(jobPipe[0], &pid_, sizeof pid_) != static_cast<ssize_t>(sizeof pid_)) pid_ = child_;
+    close(jobPipe[0]);
   }
   // The slave stays open here too, so that its settings and its unread input can be read
   // at any time, also after the program has ended.
@@ -142,6 +181,7 @@ Session::Session(const std::string& binary, const std::vector<std::string>& args
 Session::~Session() {
   if (!exited_) {
     kill(pid_, SIGKILL);
+    kill(child_, SIGKILL);
     Reap(true);
   }
   vterm_free(vterm_);
@@ -167,8 +207,8 @@ void Session::Pump(std::chrono::milliseconds timeout) {
 
 void Session::Reap(bool wait) {
   int status = 0;
-  pid_t done = waitpid(pid_, &status, wait ? 0 : WNOHANG);
-  if (done == pid_) {
+  pid_t done = waitpid(child_, &status, wait ? 0 : WNOHANG);
+  if (done == child_) {
     exited_ = true;
     status_ = status;
   }
@@ -199,11 +239,23 @@ void Session::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      Pump(10ms);  // let the program read
+      // The terminal's input is full: read what the program writes until it takes more.
+      pollfd fd{master_, POLLIN | POLLOUT, 0};
+      if (poll(&fd, 1, 10) > 0 && (fd.revents & POLLIN)) Pump(0ms);
+      if (!exited_) Reap(false);
+      if (exited_) return;
       continue;
     }
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Session::Pause(std::chrono::milliseconds pause) {
+  auto end = Clock::now() + pause;
+  for (auto left = pause; left > 0ms;
+       left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now())) {
+    Pump(left);
   }
 }
 
@@ -282,6 +334,22 @@ int Session::UnreadInput() const {
   int count = 0;
   ioctl(slave_, FIONREAD, &count);
   return count;
+}
+
+bool Session::Stopped() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
+
+long Session::MemoryKb(const char* field) const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+  std::string name = std::string(field) + ":";
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(name)) return std::stol(line.substr(name.size()));
+  }
+  return -1;
 }
 
 int Session::ExitCode() const {

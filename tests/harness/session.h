@@ -68,10 +68,13 @@ std::vector<std::string> TerminalEnvironment(bool truecolour);
 class Session {
  public:
   // Starts `binary` with `args` in `directory`, with exactly `environment` ("NAME=value"),
-  // on a pseudo-terminal of `rows` x `columns` that is its controlling terminal.
+  // on a pseudo-terminal of `rows` x `columns` that is its controlling terminal. As a shell
+  // job, the program runs as a job-control shell starts it: in its own foreground process
+  // group below a parent in the same session, where a stop signal stops it (a group with no
+  // such parent is orphaned, and the kernel drops stops sent to it).
   Session(const std::string& binary, const std::vector<std::string>& args,
           const std::string& directory, const std::vector<std::string>& environment, int rows = 25,
-          int columns = 80);
+          int columns = 80, bool asShellJob = false);
   // Kills the program if it still runs.
   ~Session();
   Session(const Session&) = delete;
@@ -84,8 +87,10 @@ class Session {
   // Waits for the program to end, reading its output to the end.
   bool WaitForExit(std::chrono::milliseconds timeout = 5s);
 
-  // Sends bytes as typed on the terminal.
+  // Sends bytes as typed on the terminal (reading the program's output while it waits).
   void Send(std::string_view bytes);
+  // Lets time pass, reading output: the pause of a slow link inside a key's bytes.
+  void Pause(std::chrono::milliseconds pause);
   // Changes the terminal's size (the program gets SIGWINCH).
   void Resize(int rows, int columns);
   // Sends a signal to the program.
@@ -112,6 +117,10 @@ class Session {
   int UnreadInput() const;
 
   bool exited() const { return exited_; }
+  // Stopped by a signal, by what /proc tells of the program.
+  bool Stopped() const;
+  // The program's resident memory and its high-water mark, in kB, from /proc.
+  long MemoryKb(const char* field) const;
   // The exit code, or -1 when the program was ended by a signal.
   int ExitCode() const;
   // The signal that ended the program, or 0.
@@ -129,7 +138,8 @@ class Session {
 
   int master_ = -1;
   int slave_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;    // the program
+  pid_t child_ = -1;  // the process this one waits for: the program, or the shell stand-in
   bool exited_ = false;
   int status_ = 0;
   int rows_;

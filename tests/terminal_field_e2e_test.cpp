@@ -1,0 +1,162 @@
+// wordview in the terminals and over the links people really have: keys split by the pauses
+// of a slow link, a terminal smaller than the screen, and a flood of pasted input, each at
+// the menus of the demo package.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/demo_package.h"
+#include "tests/harness/session.h"
+
+namespace wordview::e2e {
+namespace {
+
+constexpr int kMainMenuTitle = 36;
+constexpr int kMainMenuInvalidChoice = 37;
+constexpr int kFarewell = 10;
+
+class FieldTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Session> Start(int rows = 25) {
+    demo_.WriteHandOff(HandOffBlock(2, 0, 1));
+    std::vector<std::string> args = {"--sibling", demo_.WriteSibling()};
+    return std::make_unique<Session>(WORDVIEW_BINARY, args, demo_.path(), TerminalEnvironment(true),
+                                     rows, 80);
+  }
+
+  // Starts wordview and goes to the main menu (item 4 of the first menu).
+  std::unique_ptr<Session> StartAtTheMainMenu() {
+    auto s = Start();
+    EXPECT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[16]); }, "4"))
+        << s->ScreenText();
+    EXPECT_TRUE(s->WaitForText(messages_[kMainMenuTitle])) << s->ScreenText();
+    EXPECT_TRUE(WaitUntilReadingKey(*s));
+    return s;
+  }
+
+  // Ends wordview with main menu item 5, as a check that it still sits in the main menu.
+  void QuitFromTheMainMenu(Session& s) {
+    ASSERT_TRUE(WaitUntilReadingKey(s));
+    s.Send("5");
+    ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_TRUE(s.RowText(1).starts_with(messages_[kFarewell])) << s.ScreenText();
+  }
+
+  DemoCopy demo_;
+  DemoMessages messages_ = LoadDemoMessages();
+};
+
+TEST_F(FieldTest, AKeySplitByASlowLinkIsOnlyItsOwnKey) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  // Their tails would choose main menu items: "5~" and "5C" item 5 (quit), "[1;5C" item 1.
+  const Case cases[] = {
+      {"F5 split inside", "\x1b[1", "5~"},
+      {"F5 split after its ESC", "\x1b", "[15~"},
+      {"Ctrl+Right split inside", "\x1b[1;", "5C"},
+      {"Ctrl+Right split after its ESC", "\x1b", "[1;5C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = StartAtTheMainMenu();
+    s->Send(c.before);
+    s->Pause(200ms);
+    s->Send(c.after);
+    // The one key (F5, Ctrl+Right, or the Escape before a dropped tail) is no menu item.
+    ASSERT_TRUE(s->WaitFor([&] {
+      return s->RowText(25).find(messages_[kMainMenuInvalidChoice]) != std::string::npos;
+    })) << s->ScreenText();
+    ASSERT_TRUE(WaitUntilReadingKey(*s));
+    EXPECT_FALSE(s->exited());
+    EXPECT_FALSE(demo_.SiblingSaw().has_value()) << "a tail chose an item";
+    EXPECT_TRUE(s->WaitForText(messages_[kMainMenuTitle])) << s->ScreenText();
+    QuitFromTheMainMenu(*s);
+  }
+}
+
+TEST_F(FieldTest, CtrlCAtTheSizeNoticeEndsWithTheTerminalRestored) {
+  struct Case {
+    const char* name;
+    bool smallFromTheStart;
+    std::uint8_t requestByteAfter;  // StartUp takes the request out of the block
+  };
+  const Case cases[] = {{"too small from the start", true, 2},
+                        {"made too small at a menu", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Start(c.smallFromTheStart ? 24 : 25);
+    if (!c.smallFromTheStart) {
+      ASSERT_TRUE(s->WaitForText(messages_[16])) << s->ScreenText();
+      s->Resize(24, 80);
+    }
+    ASSERT_TRUE(s->WaitFor([&] {
+      std::string screen = s->ScreenText();
+      return screen.find("80 x 25") != std::string::npos &&
+             screen.find("Ctrl+C") != std::string::npos;
+    })) << s->ScreenText();
+    // Asked once to grow to 80 x 25 (the emulator here cannot, and ignores it).
+    const std::string grow = "\x1b[8;25;80t";
+    std::size_t at = s->output().find(grow);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(s->output().find(grow, at + 1), std::string::npos);
+
+    ASSERT_TRUE(WaitUntilReadingKey(*s));
+    s->Send("q\x1b\x04");  // no other key ends it
+    s->Pause(100ms);
+    EXPECT_FALSE(s->exited());
+    s->Send("\x03");
+    ASSERT_TRUE(s->WaitForExit()) << s->ScreenText();
+    EXPECT_EQ(s->ExitCode(), 130);
+    EXPECT_TRUE(SameSettings(s->CurrentSettings(), s->initialSettings()));
+    EXPECT_TRUE(s->Cursor().visible);
+    EXPECT_EQ(s->UnreadInput(), 0);
+    auto expected = HandOffBlock(2, 0, 1);
+    expected[0] = c.requestByteAfter;
+    EXPECT_EQ(demo_.ReadHandOff(), expected);
+    EXPECT_FALSE(demo_.SiblingSaw().has_value());
+  }
+}
+
+TEST_F(FieldTest, AFloodOfInputKeepsMemoryBoundedAndTheNextKeyIsTakenAtOnce) {
+  using SteadyClock = std::chrono::steady_clock;
+  auto s = StartAtTheMainMenu();
+  long residentBefore = s->MemoryKb("VmRSS");
+  ASSERT_GT(residentBefore, 0);
+
+  // 8 MB pasted at the menu: letters and spaces, none of them a menu item.
+  const std::string line = "the quick brown fox jumps over the lazy dog ";
+  std::string flood;
+  while (flood.size() < 8u << 20) flood += line;
+  auto floodStart = SteadyClock::now();
+  s->Send(flood);
+  ASSERT_TRUE(s->WaitFor([&] { return s->UnreadInput() == 0; }, 10s)) << "the flood was not taken";
+  ASSERT_TRUE(WaitUntilReadingKey(*s, 10s));
+  auto floodTaken = SteadyClock::now();
+  long peak = s->MemoryKb("VmHWM");
+  long residentAfter = s->MemoryKb("VmRSS");
+  EXPECT_FALSE(s->exited());
+  // Storing the flood would take more than its 8 MB.
+  EXPECT_LT(peak - residentBefore, 2048) << "kB grown by the flood";
+
+  auto keySent = SteadyClock::now();
+  QuitFromTheMainMenu(*s);
+  auto keyTaken = SteadyClock::now();
+  auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  std::printf(
+      "flood of %zu bytes taken in %lld ms; VmRSS %ld kB before, %ld kB after, "
+      "VmHWM %ld kB; the next key ended the program in %lld ms\n",
+      flood.size(), static_cast<long long>(ms(floodTaken - floodStart)), residentBefore,
+      residentAfter, peak, static_cast<long long>(ms(keyTaken - keySent)));
+}
+
+}  // namespace
+}  // namespace wordview::e2e

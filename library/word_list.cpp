@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "library/printer_channel.h"
+#include "library/word_file.h"
 #include "screen/console.h"
 #include "screen/fast_write.h"
 #include "screen/keyboard_reader.h"
 #include "shell/data_file.h"
-#include "shell/field_reader.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
 
@@ -48,21 +48,22 @@ void OpenTextFile(Program& program) {
   }
 }
 
-// Reads every entry of the word file; returns how many there were.
-int ReadEntries(WordList& words, SequentialFieldReader& reader) {
+// Copies the entries of the word file into the list; entries above them keep what an earlier
+// load left. A file the program cannot take whole stops the run at the entry where reading
+// stopped.
+int StoreEntries(WordList& words, WordFileContents& contents) {
   int n = 0;
-  try {
-    while (!reader.AtEnd()) {
-      if (n == kWordListLimit) throw ProgramError(kErrorOverflow, Step::kWordListTooLong);
-      ++n;
-      GrowTo(words, n);
-      words.entryWord[n] = reader.ReadString();
-      words.entryLineCount[n] = reader.ReadNumber();
-      WordList::TextRefs& refs = words.entryTextRefs[n];
-      for (int k = 1; k <= kMaxTextRefs; ++k) refs[k] = reader.ReadNumber();
-    }
-  } catch (const FieldError& error) {
-    throw ProgramError(error.code(), Step::kWordFieldRead);
+  for (WordFileEntry& entry : contents.entries) {
+    ++n;
+    GrowTo(words, n);
+    words.entryWord[n] = std::move(entry.word);
+    words.entryLineCount[n] = entry.lineCount;
+    WordList::TextRefs& refs = words.entryTextRefs[n];
+    for (int k = 1; k <= kMaxTextRefs; ++k) refs[k] = entry.textRefs[k - 1];
+  }
+  if (contents.stop) {
+    const FileStop& stop = *contents.stop;
+    throw ProgramError(stop.code, stop.field == 0 ? Step::kWordListTooLong : Step::kWordFieldRead);
   }
   return n;
 }
@@ -110,8 +111,9 @@ void LoadWordList(Program& program) {
   if (program.shell.requestCode == words.loadedCollection) return;
 
   OpenTextFile(program);
-  SequentialFieldReader reader(ReadDataFile(program, words.wordFileName, Step::kWordFileOpen));
-  int n = ReadEntries(words, reader);
+  WordFileContents contents =
+      ParseWordFile(ReadDataFile(program, words.wordFileName, Step::kWordFileOpen));
+  int n = StoreEntries(words, contents);
   TrimSpareRoom(words);
 
   words.entryCount = n;

@@ -32,6 +32,18 @@ class FieldError : public std::runtime_error {
   int code_;
 };
 
+// Where and why the reading of a sequential file stopped before the reader was done with it:
+// the error code (kErrorInputPastEnd, kErrorOverflow), the field that could not be read, 1-based
+// (counted from the start of the file, or from the start of its entry in a word file; 0 when no
+// field is at fault, as for a word file with too many entries), and the byte offset where that
+// field, or that entry, begins.
+struct FileStop {
+  int code = 0;
+  int field = 0;
+  std::size_t place = 0;
+  friend bool operator==(const FileStop&, const FileStop&) = default;
+};
+
 class SequentialFieldReader {
  public:
   explicit SequentialFieldReader(std::string bytes);

@@ -1,5 +1,5 @@
 // The numbered texts of RODARIZA.DAT and the two section headings that follow them, and the
-// loader that fills them at start.
+// loader that fills them at start from the file's parser (message_file.h).
 #ifndef WORDVIEW_SHELL_MESSAGE_TABLE_H_
 #define WORDVIEW_SHELL_MESSAGE_TABLE_H_
 
@@ -7,17 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/message_file.h"
+
 namespace wordview {
 
 struct Program;
-
-inline constexpr int kMessageSlots = 50;
-inline constexpr char kMessageFileName[] = "RODARIZA.DAT";
-
-struct SectionHeading {
-  int16_t indent = 0;  // spaces written in front of the text
-  std::string text;
-};
 
 struct MessageTable {
   // Slot n holds message n; slot 0 is unused. A slot the file did not fill is empty.

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "shell/settings_file.h"
+
 namespace wordview {
 
 struct Program;
-
-inline constexpr char kSettingsFileName[] = "INIT.DAT";
 
 struct Settings {
   std::string messagePrefix;  // field 1: in front of every text on the message line

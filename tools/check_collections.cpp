@@ -1,11 +1,12 @@
 // The checks of a collection's word file and text file: whether the program can load the word
 // file, and how it would show each entry.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/field_reader.h"
+#include "library/word_file.h"
 #include "tools/check_parts.h"
 #include "tools/collection_files.h"
 
@@ -13,9 +14,6 @@ namespace wordview::tools {
 
 namespace {
 
-// The most lines an entry may have so that the viewer, which lists entries from row 3 to row
-// 23 and may put a last line on row 25, can show it.
-constexpr int kScreenPageLines = 22;
 constexpr std::size_t kMaxWordLineWord = 78;
 
 struct LoadedEntry {
@@ -24,6 +22,11 @@ struct LoadedEntry {
   std::array<int, kMaxTextRefs> refs{};
   int shown = 0;  // the lines the program shows for the entry
 };
+
+// How a finding names an entry: its number and the word read for it.
+std::string EntryName(std::size_t number, const std::string& word) {
+  return "entry " + std::to_string(number) + " (" + word + ")";
+}
 
 bool OnlyBlanksFrom(const std::string& bytes, std::size_t at) {
   for (; at < bytes.size() && bytes[at] != '\x1a'; ++at) {
@@ -50,50 +53,38 @@ class CollectionChecker {
     return std::string("when collection ") + layout_.letter + " is opened";
   }
 
-  // Reads the entries as the program's loader does; false when the loader would stop.
+  // Takes the entries as the program's loader reads them; false when the loader would stop.
   bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
-    SequentialFieldReader reader(wordFile);
-    while (!reader.AtEnd()) {
-      if (entries.size() == kWordListLimit) {
-        Add("", "more than " + std::to_string(kWordListLimit) +
-                    " entries: wordview stops with error 6 (overflow) " + Opened());
-        return false;
-      }
-      std::size_t start = reader.position();
-      LoadedEntry entry;
-      int fieldsRead = 0;
-      try {
-        entry.word = reader.ReadString();
-        ++fieldsRead;
-        entry.lineCount = reader.ReadNumber();
-        ++fieldsRead;
-        for (int& ref : entry.refs) {
-          ref = reader.ReadNumber();
-          ++fieldsRead;
-        }
-      } catch (const FieldError& error) {
-        std::string where = "entry " + std::to_string(entries.size() + 1);
-        if (error.code() == 6) {
-          Add(where, "field " + std::to_string(fieldsRead + 1) +
-                         " lies outside -32768 to 32767: wordview stops with error 6 "
-                         "(overflow) " +
-                         Opened());
-        } else if (OnlyBlanksFrom(wordFile, start)) {
-          Add("after entry " + std::to_string(entries.size()),
-              "an empty line after the last entry is read as an entry without a line count: "
-              "wordview stops with error 62 (input past end) " +
-                  Opened());
-        } else {
-          Add(where + " (" + entry.word + ")",
-              "the file ends after " + std::to_string(fieldsRead) +
-                  " of the entry's 10 fields: wordview stops with error 62 (input past end) " +
-                  Opened());
-        }
-        return false;
-      }
-      entries.push_back(std::move(entry));
+    WordFileContents contents = ParseWordFile(wordFile);
+    for (const WordFileEntry& read : contents.entries) {
+      LoadedEntry& entry = entries.emplace_back();
+      entry.word = read.word;
+      entry.lineCount = read.lineCount;
+      std::copy(read.textRefs.begin(), read.textRefs.end(), entry.refs.begin());
     }
-    return true;
+    if (!contents.stop) return true;
+    const FileStop& stop = *contents.stop;
+    const std::size_t number = entries.size() + 1;
+    if (stop.field == 0) {
+      Add("", "more than " + std::to_string(kWordListLimit) +
+                  " entries: wordview stops with error 6 (overflow) " + Opened());
+    } else if (stop.code == kErrorOverflow) {
+      Add(EntryName(number, contents.stoppedEntry.word),
+          "field " + std::to_string(stop.field) +
+              " lies outside -32768 to 32767: wordview stops with error 6 (overflow) " + Opened());
+    } else if (OnlyBlanksFrom(wordFile, stop.place)) {
+      Add(entries.empty() ? "after entry 0"
+                          : "after " + EntryName(entries.size(), entries.back().word),
+          "an empty line after the last entry is read as an entry without a line count: "
+          "wordview stops with error 62 (input past end) " +
+              Opened());
+    } else {
+      Add(EntryName(number, contents.stoppedEntry.word),
+          "the file ends after " + std::to_string(stop.field - 1) + " of the entry's " +
+              std::to_string(kWordFileEntryFields) +
+              " fields: wordview stops with error 62 (input past end) " + Opened());
+    }
+    return false;
   }
 
   // Follows the entry's record numbers as the program shows it; returns the lines shown, or
@@ -125,7 +116,7 @@ class CollectionChecker {
   }
 
   void CheckEntry(LoadedEntry& entry, std::size_t number) {
-    std::string where = "entry " + std::to_string(number) + " (" + entry.word + ")";
+    std::string where = EntryName(number, entry.word);
     int shown = CheckRecords(entry, where);
     if (shown < 0) return;
     entry.shown = shown;
@@ -135,11 +126,6 @@ class CollectionChecker {
                      std::to_string(shown));
     }
     if (layout_.letter != 'D') return;
-    if (shown > kScreenPageLines) {
-      Add(where, std::to_string(shown) +
-                     " lines do not fit a screen page (22 at most): wordview stops with error "
-                     "5 when the entry is shown");
-    }
     if (entry.word.size() > kMaxWordLineWord) {
       Add(where, "a word of " + std::to_string(entry.word.size()) +
                      " characters makes a word line wider than 80 columns, which is not shown");
@@ -166,7 +152,7 @@ class CollectionChecker {
         Add("", std::string("no entry ") + digit + ": item " + digit +
                     " of the collection R menu shows entry 1 (" + entries[0].word + ") instead");
       } else if (digit != '1' && entries[found - 1].shown == kMaxEntryLines) {
-        Add("entry " + std::to_string(found) + " (" + digit + ")",
+        Add(EntryName(found, entries[found - 1].word),
             "24 lines under a heading: the last one, on row 25, is covered by the closing "
             "prompt");
       }

@@ -5,7 +5,6 @@
 #include "menus/menu_blocks.h"
 #include "menus/menu_selector.h"
 #include "platform/platform.h"
-#include "shell/field_reader.h"
 #include "shell/message_numbers.h"
 #include "tools/check_parts.h"
 #include "tools/message_files.h"
@@ -176,58 +175,51 @@ class LayoutChecker {
 
 void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
                       std::vector<Finding>& findings) {
-  texts.messages.assign(kMessageSlots + 1, std::string());
   auto add = [&](const std::string& where, const std::string& what) {
     findings.push_back({kMessageFileName, where, what});
   };
-  SequentialFieldReader reader(bytes);
-  int count = 0;
-  bool sentinelSeen = false;
-  try {
-    bool sentinel = false;
-    for (int read = 0; read < kSentinelSearchLimit && !sentinel; ++read) {
-      std::string field = reader.ReadString();
-      sentinel = field == kSentinel;
-      if (sentinel) break;
-      ++count;
-      if (count <= kMessageSlots) texts.messages[count] = std::move(field);
-    }
-    if (!sentinel) {
-      add("",
-          "no X999 in the first 100 fields: the headings are not read and the notes of "
-          "collection R show without them");
-      texts.loaded = true;
+  MessageFileContents contents = ParseMessageFile(bytes);
+  const std::size_t count = contents.messages.size();
+  texts.messages.assign(kMessageSlots + 1, std::string());
+  for (std::size_t i = 0; i < count && i < kMessageSlots; ++i) {
+    texts.messages[i + 1] = std::move(contents.messages[i]);
+  }
+  if (!contents.sentinelFound) {
+    if (contents.stop) {
+      add("", "the data ends after " + std::to_string(count) +
+                  " fields, before X999 and the two headings have been read: wordview stops at "
+                  "start with error 62 (input past end)");
       return;
     }
-    sentinelSeen = true;
-    if (count > kMessageSlots) {
-      add("", std::to_string(count) +
-                  " messages before X999: the table holds 50 and wordview drops the rest");
-    }
-    for (int heading = 0; heading < 2; ++heading) {
-      std::string where = "heading " + std::to_string(heading + 1);
-      try {
-        texts.headingIndents[heading] = reader.ReadNumber();
-      } catch (const FieldError& error) {
-        if (error.code() != 6) throw;
-        add(where,
-            "its indent lies outside -32768 to 32767: wordview stops at start with "
-            "error 6 (overflow)");
-        return;
-      }
-      texts.headingTexts[heading] = reader.ReadString();
-    }
-    texts.headingsRead = true;
-  } catch (const FieldError&) {
-    add("", sentinelSeen ? "the data ends before both headings have been read after X999: "
-                           "wordview stops at start with error 62 (input past end)"
-                         : "the data ends after " + std::to_string(count) +
-                               " fields, before X999 and the two headings have been read: "
-                               "wordview stops at start with error 62 (input past end)");
+    add("",
+        "no X999 in the first 100 fields: the headings are not read and the notes of "
+        "collection R show without them");
+    texts.loaded = true;
     return;
   }
+  if (count > kMessageSlots) {
+    add("", std::to_string(count) +
+                " messages before X999: the table holds 50 and wordview drops the rest");
+  }
+  if (contents.stop) {
+    if (contents.stop->code == kErrorOverflow) {
+      add("heading " + std::to_string(contents.headings.size() + 1),
+          "its indent lies outside -32768 to 32767: wordview stops at start with "
+          "error 6 (overflow)");
+    } else {
+      add("",
+          "the data ends before both headings have been read after X999: wordview stops at "
+          "start with error 62 (input past end)");
+    }
+    return;
+  }
+  for (std::size_t heading = 0; heading < contents.headings.size(); ++heading) {
+    texts.headingIndents[heading] = contents.headings[heading].indent;
+    texts.headingTexts[heading] = std::move(contents.headings[heading].text);
+  }
+  texts.headingsRead = true;
   texts.loaded = true;
-  if (count < kMessagesInUse) {
+  if (static_cast<int>(count) < kMessagesInUse) {
     add("", "only " + std::to_string(count) + " messages: messages " + std::to_string(count + 1) +
                 " to 45 show as empty text");
   }
@@ -235,24 +227,21 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
 
 void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
                        std::vector<Finding>& findings) {
-  SequentialFieldReader reader(bytes);
-  std::string fields[kSettingsFieldCount];
-  int read = 0;
-  try {
-    for (; read < kSettingsFieldCount; ++read) fields[read] = reader.ReadString();
-  } catch (const FieldError&) {
+  SettingsFileContents contents = ParseSettingsFile(bytes);
+  if (contents.stop) {
     findings.push_back({kSettingsFileName, "",
-                        "the data ends after " + std::to_string(read) +
+                        "the data ends after " + std::to_string(contents.fields.size()) +
                             " of its 11 fields: wordview stops at start with error 62 (input "
                             "past end)"});
     return;
   }
-  texts.messagePrefix = fields[0];
+  texts.messagePrefix = contents.fields[kSettingsMessagePrefixField - 1];
   // The information line is written from column 2.
-  if (fields[9].size() > 79) {
+  const std::string& info = contents.fields[kSettingsInfoTextField - 1];
+  if (info.size() > 79) {
     findings.push_back(
         {kSettingsFileName, "field 10 (information line)",
-         Characters(fields[9].size()) + " from column 2 pass column 80, so Ctrl+A shows nothing"});
+         Characters(info.size()) + " from column 2 pass column 80, so Ctrl+A shows nothing"});
   }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/field_reader.h"
+#include "library/word_file.h"
 #include "tools/field_writer.h"
 
 namespace wordview::tools {
@@ -117,46 +117,48 @@ DumpedCollection DumpCollection(char letter, const std::string& wordFile,
   dumped.source.kind = SourceKind::kCollection;
   dumped.source.collection = letter;
   auto width = static_cast<std::size_t>(LayoutOf(letter).lineWidth);
-  SequentialFieldReader reader(wordFile);
-  try {
-    while (!reader.AtEnd()) {
-      SourceEntry entry;
-      entry.word = reader.ReadString();
-      int lineCount = reader.ReadNumber();
-      std::array<int, kMaxTextRefs> refs{};
-      for (int& ref : refs) ref = reader.ReadNumber();
-      std::size_t number = dumped.source.entries.size() + 1;
-      // As the program shows it: slot by slot up to the first 0, three lines a record, until
-      // as many lines as the count have been shown (a count of 0 or over 24 never stops it).
-      bool done = false;
-      for (std::size_t slot = 0; slot < refs.size() && !done && refs[slot] != 0; ++slot) {
-        int ref = refs[slot];
-        if (ref < 0) {
-          dumped.errors.push_back("entry " + std::to_string(number) + " (" + entry.word +
-                                  "): negative record number " + std::to_string(ref));
-          break;
-        }
-        std::string record(kTextRecordLength, '\0');
-        std::size_t start = static_cast<std::size_t>(ref - 1) * kTextRecordLength;
-        if (start < textFile.size()) {
-          record.replace(0, std::min<std::size_t>(kTextRecordLength, textFile.size() - start),
-                         textFile, start, kTextRecordLength);
-        }
-        for (std::size_t j = 0; j < kLinesPerTextRecord && !done; ++j) {
-          std::string line = record.substr(j * width, width);
-          for (char& byte : line) {
-            if (byte == '\0') byte = ' ';
-          }
-          entry.lines.push_back(TrimTrailingBlanks(line));
-          done = static_cast<int>(entry.lines.size()) == lineCount;
-        }
+  WordFileContents contents = ParseWordFile(wordFile);
+  for (const WordFileEntry& read : contents.entries) {
+    SourceEntry& entry = dumped.source.entries.emplace_back();
+    entry.word = read.word;
+    std::size_t number = dumped.source.entries.size();
+    // As the program shows it: slot by slot up to the first 0, three lines a record, until
+    // as many lines as the count have been shown (a count of 0 or over 24 never stops it).
+    bool done = false;
+    for (std::size_t slot = 0; slot < read.textRefs.size() && !done && read.textRefs[slot] != 0;
+         ++slot) {
+      int ref = read.textRefs[slot];
+      if (ref < 0) {
+        dumped.errors.push_back("entry " + std::to_string(number) + " (" + entry.word +
+                                "): negative record number " + std::to_string(ref));
+        break;
       }
-      dumped.source.entries.push_back(std::move(entry));
+      std::string record(kTextRecordLength, '\0');
+      std::size_t start = static_cast<std::size_t>(ref - 1) * kTextRecordLength;
+      if (start < textFile.size()) {
+        record.replace(0, std::min<std::size_t>(kTextRecordLength, textFile.size() - start),
+                       textFile, start, kTextRecordLength);
+      }
+      for (std::size_t j = 0; j < kLinesPerTextRecord && !done; ++j) {
+        std::string line = record.substr(j * width, width);
+        for (char& byte : line) {
+          if (byte == '\0') byte = ' ';
+        }
+        entry.lines.push_back(TrimTrailingBlanks(line));
+        done = static_cast<int>(entry.lines.size()) == read.lineCount;
+      }
     }
-  } catch (const FieldError& error) {
-    dumped.errors.push_back("entry " + std::to_string(dumped.source.entries.size() + 1) + ": " +
-                            (error.code() == 6 ? "a number outside -32768 to 32767"
-                                               : "the file ends inside the entry"));
+  }
+  if (contents.stop) {
+    const FileStop& stop = *contents.stop;
+    std::string where = "entry " + std::to_string(dumped.source.entries.size() + 1);
+    if (stop.field > 1) where += " (" + contents.stoppedEntry.word + ")";
+    dumped.errors.push_back(where + ": " +
+                            (stop.field == 0
+                                 ? "more than " + std::to_string(kWordListLimit) +
+                                       " entries, more than the program's word list takes"
+                             : stop.code == kErrorOverflow ? std::string(ErrorMeaning(stop.code))
+                                                           : "the file ends inside the entry"));
   }
   return dumped;
 }

@@ -207,7 +207,7 @@ TEST(DumpCollectionTest, FollowsTheRecordsAsTheProgramShowsThem) {
   DumpedCollection negative = DumpCollection('D', "W,3,-1,0,0,0,0,0,0,0\r\n", text);
   EXPECT_EQ(negative.errors, std::vector<std::string>{"entry 1 (W): negative record number -1"});
   DumpedCollection cut = DumpCollection('D', "W,3,1,0,0,0,0,0,0,0\r\nV,3,1\r\n", text);
-  EXPECT_EQ(cut.errors, std::vector<std::string>{"entry 2: the file ends inside the entry"});
+  EXPECT_EQ(cut.errors, std::vector<std::string>{"entry 2 (V): the file ends inside the entry"});
 }
 
 }  // namespace

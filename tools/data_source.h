@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "shell/settings_file.h"
 
 namespace wordview::tools {
 
@@ -53,9 +54,6 @@ struct ParsedSource {
   DataSource source;
   std::vector<std::string> errors;
 };
-
-// The number of fields of INIT.DAT.
-inline constexpr int kSettingsFieldCount = 11;
 
 // Parses a source text, storing its texts in the bytes of `page`.
 ParsedSource ParseSource(std::string_view utf8, const CodePage& page = CodePage437());

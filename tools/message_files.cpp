@@ -1,6 +1,5 @@
 #include "tools/message_files.h"
 
-#include "shell/field_reader.h"
 #include "tools/field_writer.h"
 
 namespace wordview::tools {
@@ -19,8 +18,8 @@ void AppendFieldLine(const std::string& value, const std::string& label, BuiltFi
   built.bytes += field.text + kLineEnd;
 }
 
-std::string FieldErrorText(const FieldError& error) {
-  return std::string(ErrorMeaning(error.code()));
+std::string StopText(const FileStop& stop) {
+  return std::string(ErrorMeaning(stop.code));
 }
 
 }  // namespace
@@ -64,23 +63,16 @@ BuiltFile BuildSettingsFile(const DataSource& source) {
 DumpedSource DumpMessageFile(const std::string& bytes) {
   DumpedSource dumped;
   dumped.source.kind = SourceKind::kMessages;
-  SequentialFieldReader reader(bytes);
-  try {
-    for (int read = 0; read < kSentinelSearchLimit; ++read) {
-      std::string field = reader.ReadString();
-      if (field == kSentinel) {
-        for (SourceHeading& heading : dumped.source.headings) {
-          heading.indent = reader.ReadNumber();
-          heading.text = reader.ReadString();
-        }
-        return dumped;
-      }
-      dumped.source.fields.push_back(std::move(field));
-    }
+  MessageFileContents contents = ParseMessageFile(bytes);
+  dumped.source.fields = std::move(contents.messages);
+  for (std::size_t i = 0; i < contents.headings.size(); ++i) {
+    dumped.source.headings[i] = {contents.headings[i].indent, std::move(contents.headings[i].text)};
+  }
+  if (contents.stop) {
+    dumped.errors.push_back(StopText(*contents.stop));
+  } else if (!contents.sentinelFound) {
     dumped.errors.push_back("no X999 in the first " + std::to_string(kSentinelSearchLimit) +
                             " fields");
-  } catch (const FieldError& error) {
-    dumped.errors.push_back(FieldErrorText(error));
   }
   return dumped;
 }
@@ -88,12 +80,10 @@ DumpedSource DumpMessageFile(const std::string& bytes) {
 DumpedSource DumpSettingsFile(const std::string& bytes) {
   DumpedSource dumped;
   dumped.source.kind = SourceKind::kSettings;
-  SequentialFieldReader reader(bytes);
-  try {
-    for (int i = 0; i < kSettingsFieldCount; ++i)
-      dumped.source.fields.push_back(reader.ReadString());
-  } catch (const FieldError& error) {
-    dumped.errors.push_back(FieldErrorText(error) + " (after " +
+  SettingsFileContents contents = ParseSettingsFile(bytes);
+  dumped.source.fields = std::move(contents.fields);
+  if (contents.stop) {
+    dumped.errors.push_back(StopText(*contents.stop) + " (after " +
                             std::to_string(dumped.source.fields.size()) + " fields)");
   }
   return dumped;

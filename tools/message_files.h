@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/message_file.h"
+#include "shell/settings_file.h"
 #include "tools/data_source.h"
 
 namespace wordview::tools {
-
-inline constexpr const char* kMessageFileName = "RODARIZA.DAT";
-inline constexpr const char* kSettingsFileName = "INIT.DAT";
-inline constexpr const char* kSentinel = "X999";
-inline constexpr int kMessageSlots = 50;
-inline constexpr int kSentinelSearchLimit = 100;
 
 // The bytes of one built file, or every reason it could not be built.
 struct BuiltFile {
@@ -37,10 +33,10 @@ struct DumpedSource {
   std::vector<std::string> errors;
 };
 
-// Reads RODARIZA.DAT back as the program loads it.
+// Reads RODARIZA.DAT back as the program loads it (through ParseMessageFile).
 DumpedSource DumpMessageFile(const std::string& bytes);
 
-// Reads INIT.DAT back: its first 11 fields.
+// Reads INIT.DAT back: its first 11 fields (through ParseSettingsFile).
 DumpedSource DumpSettingsFile(const std::string& bytes);
 
 }  // namespace wordview::tools

@@ -199,7 +199,7 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       // Word files as the program loads them.
       {"empty line after the last entry",
        [](const Package& p) { p.Append("PWORDSDC.DAT", "\r\n"); },
-       {{d, "after entry 184", "an empty line after the last entry"}}},
+       {{d, "after entry 184 (ZIP)", "an empty line after the last entry"}}},
       {"entry cut short",
        [](const Package& p) { p.Append("PWORDSRf.DAT", "4,3,1\r\n"); },
        {{r, "entry 4 (4)",
@@ -214,7 +214,7 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        {{d, "", "more than 32767 entries: wordview stops with error 6 (overflow)"}}},
       {"number out of range",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,40000,0,0,0,0,0,0,0"); },
-       {{d, "entry 1", "field 3 lies outside -32768 to 32767: wordview stops with error 6"}}},
+       {{d, first, "field 3 lies outside -32768 to 32767: wordview stops with error 6"}}},
 
       // Entries as the program shows them.
       {"negative record number",
@@ -226,9 +226,9 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       {"record beyond the text file",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,999,0,0,0,0,0,0,0"); },
        {{d, first, "record 999 lies beyond the end of DTEXT.DAT ("}}},
-      {"entry taller than a screen page",
+      {"entry taller than a screen page pages on",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,23,1,2,3,4,5,6,7,8"); },
-       {{d, first, "23 lines do not fit a screen page (22 at most)"}}},
+       {}},
       {"line count beyond its records",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,7,1,2,0,0,0,0,0,0"); },
        {{d, first, "its line count 7 does not match the 6 lines its records hold"}}},

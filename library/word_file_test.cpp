@@ -1,0 +1,55 @@
+#include "library/word_file.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace wordview {
+namespace {
+
+TEST(ParseWordFileTest, ReadsEveryEntryWithItsPlace) {
+  WordFileContents contents =
+      ParseWordFile("DOG,3,1,0,0,0,0,0,0,0\r\n\"A, B\",4,2,3,0,0,0,0,0,-1\r\n");
+  ASSERT_EQ(contents.entries.size(), 2u);
+  EXPECT_EQ(contents.entries[0].word, "DOG");
+  EXPECT_EQ(contents.entries[0].place, 0u);
+  EXPECT_EQ(contents.entries[1].word, "A, B");
+  EXPECT_EQ(contents.entries[1].lineCount, 4);
+  EXPECT_EQ(contents.entries[1].textRefs, (std::array<int16_t, 8>{2, 3, 0, 0, 0, 0, 0, -1}));
+  EXPECT_EQ(contents.entries[1].place, 23u);
+  EXPECT_FALSE(contents.stop.has_value());
+}
+
+// The stop names the field within its entry, the entry's place and the word read for it.
+TEST(ParseWordFileTest, StopsAtTheEntryThatCannotBeRead) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t entries;
+    FileStop stop;
+    std::string word;
+  };
+  const Case cases[] = {
+      {"cut inside an entry", "A,1,1,0,0,0,0,0,0,0\r\nB,3,1\r\n", 1, {62, 4, 21}, "B"},
+      {"number out of range", "A,1,1,0,0,0,0,0,0,0\r\nBAD,3,40000", 1, {6, 3, 21}, "BAD"},
+      {"empty line after the last entry", "A,1,1,0,0,0,0,0,0,0\r\n\r\n", 1, {62, 2, 21}, ""},
+  };
+  for (const Case& c : cases) {
+    WordFileContents contents = ParseWordFile(c.bytes);
+    EXPECT_EQ(contents.entries.size(), c.entries) << c.name;
+    EXPECT_EQ(contents.stop, std::optional<FileStop>(c.stop)) << c.name;
+    EXPECT_EQ(contents.stoppedEntry.word, c.word) << c.name;
+  }
+}
+
+TEST(ParseWordFileTest, MoreEntriesThanTheListTakesStopAtNoField) {
+  std::string bytes;
+  for (int i = 0; i <= kWordListLimit; ++i) bytes += "W,1,1,0,0,0,0,0,0,0\r\n";
+  WordFileContents contents = ParseWordFile(bytes);
+  EXPECT_EQ(contents.entries.size(), static_cast<std::size_t>(kWordListLimit));
+  EXPECT_EQ(contents.stop, (FileStop{kErrorOverflow, 0, bytes.size() - 21}));
+}
+
+}  // namespace
+}  // namespace wordview

@@ -49,6 +49,11 @@ class CollectionChecker {
     findings_.push_back({layout_.wordFileName, where, what});
   }
 
+  // A finding about entry `number`, named by its word.
+  void AddAt(std::size_t number, const std::string& word, const std::string& what) {
+    findings_.push_back({layout_.wordFileName, EntryName(number, word), what, number});
+  }
+
   std::string Opened() const {
     return std::string("when collection ") + layout_.letter + " is opened";
   }
@@ -69,9 +74,10 @@ class CollectionChecker {
       Add("", "more than " + std::to_string(kWordListLimit) +
                   " entries: wordview stops with error 6 (overflow) " + Opened());
     } else if (stop.code == kErrorOverflow) {
-      Add(EntryName(number, contents.stoppedEntry.word),
-          "field " + std::to_string(stop.field) +
-              " lies outside -32768 to 32767: wordview stops with error 6 (overflow) " + Opened());
+      AddAt(number, contents.stoppedEntry.word,
+            "field " + std::to_string(stop.field) +
+                " lies outside -32768 to 32767: wordview stops with error 6 (overflow) " +
+                Opened());
     } else if (OnlyBlanksFrom(wordFile, stop.place)) {
       Add(entries.empty() ? "after entry 0"
                           : "after " + EntryName(entries.size(), entries.back().word),
@@ -79,25 +85,26 @@ class CollectionChecker {
           "wordview stops with error 62 (input past end) " +
               Opened());
     } else {
-      Add(EntryName(number, contents.stoppedEntry.word),
-          "the file ends after " + std::to_string(stop.field - 1) + " of the entry's " +
-              std::to_string(kWordFileEntryFields) +
-              " fields: wordview stops with error 62 (input past end) " + Opened());
+      AddAt(number, contents.stoppedEntry.word,
+            "the file ends after " + std::to_string(stop.field - 1) + " of the entry's " +
+                std::to_string(kWordFileEntryFields) +
+                " fields: wordview stops with error 62 (input past end) " + Opened());
     }
     return false;
   }
 
   // Follows the entry's record numbers as the program shows it; returns the lines shown, or
   // -1 when showing the entry stops the program.
-  int CheckRecords(const LoadedEntry& entry, const std::string& where) {
+  int CheckRecords(const LoadedEntry& entry, std::size_t number) {
     int shown = 0;
     long records = static_cast<long>(textFile_.size() / kTextRecordLength);
     std::vector<int> beyond;
     for (int ref : entry.refs) {
       if (ref == 0 || shown == entry.lineCount) break;
       if (ref < 0) {
-        Add(where, "record number " + std::to_string(ref) +
-                       " is negative: wordview stops with error 5 when the entry is shown");
+        AddAt(number, entry.word,
+              "record number " + std::to_string(ref) +
+                  " is negative: wordview stops with error 5 when the entry is shown");
         return -1;
       }
       if (ref > records) beyond.push_back(ref);
@@ -107,33 +114,39 @@ class CollectionChecker {
     if (!beyond.empty() && !textFileMissing_) {
       std::string list;
       for (int ref : beyond) list += (list.empty() ? "" : ", ") + std::to_string(ref);
-      Add(where, std::string(beyond.size() == 1 ? "record " : "records ") + list +
-                     (beyond.size() == 1 ? " lies" : " lie") + " beyond the end of " +
-                     layout_.textFileName + " (" + std::to_string(records) +
-                     " whole records): the lines there show blank");
+      AddAt(number, entry.word,
+            std::string(beyond.size() == 1 ? "record " : "records ") + list +
+                (beyond.size() == 1 ? " lies" : " lie") + " beyond the end of " +
+                layout_.textFileName + " (" + std::to_string(records) +
+                " whole records): the lines there show blank");
     }
     return shown;
   }
 
   void CheckEntry(LoadedEntry& entry, std::size_t number) {
-    std::string where = EntryName(number, entry.word);
-    int shown = CheckRecords(entry, where);
+    int shown = CheckRecords(entry, number);
     if (shown < 0) return;
     entry.shown = shown;
     if (entry.lineCount != shown) {
-      Add(where, "its line count " + std::to_string(entry.lineCount) + " does not match the " +
-                     std::to_string(shown) + " lines its records hold: wordview shows " +
-                     std::to_string(shown));
+      AddAt(number, entry.word,
+            "its line count " + std::to_string(entry.lineCount) + " does not match the " +
+                std::to_string(shown) + " lines its records hold: wordview shows " +
+                std::to_string(shown));
     }
     if (layout_.letter != 'D') return;
     if (entry.word.size() > kMaxWordLineWord) {
-      Add(where, "a word of " + std::to_string(entry.word.size()) +
-                     " characters makes a word line wider than 80 columns, which is not shown");
+      AddAt(number, entry.word,
+            "a word of " + std::to_string(entry.word.size()) +
+                " characters makes a word line wider than 80 columns, which is not shown");
     }
-    if (entry.word < "@" || entry.word > "[") {
-      Add(where,
-          "the word does not begin with a capital letter or @: neither view shows the "
-          "entry on the screen, only the printed listing has it");
+    // A word that begins with a code above 127 (a letter of the package's code page: a
+    // Cyrillic, Greek or accented capital) is shown by a range that names it, typed in that
+    // code page's letters.
+    bool codePageLetter = !entry.word.empty() && static_cast<unsigned char>(entry.word[0]) >= 0x80;
+    if ((entry.word < "@" || entry.word > "[") && !codePageLetter) {
+      AddAt(number, entry.word,
+            "the word does not begin with a capital letter or @: neither view shows the "
+            "entry on the screen, only the printed listing has it");
     }
   }
 
@@ -152,9 +165,9 @@ class CollectionChecker {
         Add("", std::string("no entry ") + digit + ": item " + digit +
                     " of the collection R menu shows entry 1 (" + entries[0].word + ") instead");
       } else if (digit != '1' && entries[found - 1].shown == kMaxEntryLines) {
-        Add(EntryName(found, entries[found - 1].word),
-            "24 lines under a heading: the last one, on row 25, is covered by the closing "
-            "prompt");
+        AddAt(found, entries[found - 1].word,
+              "24 lines under a heading: the last one, on row 25, is covered by the closing "
+              "prompt");
       }
     }
   }

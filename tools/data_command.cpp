@@ -52,6 +52,9 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   if (source.kind == SourceKind::kCollection) {
     BuiltCollection built = BuildCollection(source);
     if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
+    // What the check would report of the built files is refused here, at its source line.
+    std::vector<std::string> findings = CheckBuiltCollection(source, built.files);
+    if (!findings.empty()) return Report(err, sourcePath, findings);
     const CollectionLayout& layout = LayoutOf(source.collection);
     bool written = WriteInto(directory, layout.wordFileName, built.files.wordFile, err) &&
                    WriteInto(directory, layout.textFileName, built.files.textFile, err);

@@ -74,10 +74,10 @@ TEST(DataCommandTest, SourcesRoundTripInTheChosenCodePage) {
     std::string wordBytes;  // how the first word is stored
   };
   const Case cases[] = {
-      {"850", "collection R\n\n= \xC3\x8ATRE\n| \xC3\x80 No\xC3\xABl, o\xC3\xB9 va-t-on ?\n",
+      {"850", "collection D\n\n= \xC3\x8ATRE\n| \xC3\x80 No\xC3\xABl, o\xC3\xB9 va-t-on ?\n",
        "\xD2TRE"},  // "ÊTRE", "À Noël, où va-t-on ?"
       {"866",
-       "collection R\n\n= \xD0\xA8\xD0\x9A\xD0\x9E\xD0\x9B\xD0\x90\n| "
+       "collection D\n\n= \xD0\xA8\xD0\x9A\xD0\x9E\xD0\x9B\xD0\x90\n| "
        "\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0\n",
        "\x98\x8A\x8E\x8B\x80"},  // "ШКОЛА", "ёлка"
   };
@@ -87,8 +87,8 @@ TEST(DataCommandTest, SourcesRoundTripInTheChosenCodePage) {
     ToolRun build =
         RunData({"build", "--code-page", c.codePage, dir.File("source.txt"), dir.path()});
     ASSERT_EQ(build.code, 0) << c.codePage << ": " << build.err;
-    EXPECT_EQ(dir.Read("PWORDSRf.DAT").find(c.wordBytes), 0u) << c.codePage;
-    ToolRun dump = RunData({"dump", "R", dir.path(), "--code-page=" + c.codePage});
+    EXPECT_EQ(dir.Read("PWORDSDC.DAT").find(c.wordBytes), 0u) << c.codePage;
+    ToolRun dump = RunData({"dump", "D", dir.path(), "--code-page=" + c.codePage});
     EXPECT_EQ(dump.code, 0) << dump.err;
     EXPECT_EQ(dump.out, c.source) << c.codePage;
 
@@ -108,20 +108,21 @@ TEST(DataCommandTest, CheckReadsThePackageInTheChosenCodePage) {
     std::ifstream file(kDemo + "/" + name, std::ios::binary);
     dir.Write(name, std::string((std::istreambuf_iterator<char>(file)), {}));
   }
-  // Collection D in Greek, its first word too wide for its line; its second entry holds code
-  // 0x80 (Ç in code page 437), which code page 869 leaves undefined.
-  const std::string greekWord = "\xCE\x9B\xCE\x95\xCE\x9E\xCE\x97";  // ΛΕΞΗ
-  dir.Write("greek.txt",
-            "collection D\n= " + greekWord + std::string(76, 'S') + "\n| x\n= \xCE\xA9\n| y\n");
-  ASSERT_EQ(RunData({"build", "--code-page", "869", dir.File("greek.txt"), dir.path()}).code, 0);
+  // Collection D in Greek: its first word is too wide for its line, so a finding quotes it;
+  // its second holds code 0x80 (Ç in code page 437), which code page 869 leaves undefined.
+  dir.Write("words.txt", "collection D\n= AB\n| x\n= AC\n| y\n");
+  ASSERT_EQ(RunData({"build", "--code-page", "869", dir.File("words.txt"), dir.path()}).code, 0);
   std::string words = dir.Read("PWORDSDC.DAT");
-  words.replace(words.find("\n\xD5,"), 3, "\n\x80,");  // Ω becomes code 0x80
+  // ΛΕΞΗ in code page 869, then 76 more letters
+  words.replace(words.find("AB,"), 2, "\xB6\xA8\xBD\xAA" + std::string(76, 'S'));
+  words.replace(words.find("AC,"), 2, "\x80");
   dir.Write("PWORDSDC.DAT", words);
 
   ToolRun check = RunData({"check", "--code-page", "869", dir.path()});
   EXPECT_EQ(check.code, 1);
-  EXPECT_NE(check.err.find("PWORDSDC.DAT: entry 1 (" + greekWord + std::string(76, 'S') +
-                           "): a word of 80 characters makes a word line wider"),
+  EXPECT_NE(check.err.find("PWORDSDC.DAT: entry 1 (\xCE\x9B\xCE\x95\xCE\x9E\xCE\x97" +
+                           std::string(76, 'S') +
+                           "): a word of 80 characters makes a word line wider than 80 columns"),
             std::string::npos)
       << check.err;
   EXPECT_NE(check.err.find("PWORDSDC.DAT: entry 2 (\xEF\xBF\xBD): code 0x80 has no character in "
@@ -130,7 +131,36 @@ TEST(DataCommandTest, CheckReadsThePackageInTheChosenCodePage) {
       << check.err;
   ToolRun in437 = RunData({"check", dir.path()});
   EXPECT_EQ(in437.err.find("has no character"), std::string::npos) << in437.err;
-  EXPECT_NE(in437.err.find("entry 2 (\xC3\x87)"), std::string::npos) << in437.err;  // Ç
+  // The same bytes read in code page 437: box pieces and symbols.
+  EXPECT_NE(in437.err.find("entry 1 (\xE2\x95\xA2\xC2\xBF\xE2\x95\x9C\xC2\xACSSS"),
+            std::string::npos)
+      << in437.err;
+}
+
+// A source whose files the check would find fault with is refused, with the source line of the
+// entry the finding is about, and nothing is written.
+TEST(DataCommandTest, BuildRefusesWhatTheCheckWouldReport) {
+  struct Case {
+    const char* source;
+    const char* file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"collection D\n= APPLE\n| a fruit\n= \n| nothing\n", "PWORDSDC.DAT",
+       "line 4: entry 2 (): the word does not begin with a capital letter or @"},
+      {"collection D\n# words\n\n= lower\n| text\n", "PWORDSDC.DAT",
+       "line 4: entry 1 (lower): the word does not begin with a capital letter or @"},
+      {"collection R\n= 1\n| one\n= 3\n| three\n", "PWORDSRf.DAT",
+       "no entry 2: item 2 of the collection R menu shows entry 1 (1) instead"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("src.txt", c.source);
+    ToolRun build = RunData({"build", dir.File("src.txt"), dir.path()});
+    EXPECT_EQ(build.code, 1) << c.source;
+    EXPECT_EQ(build.err.rfind(dir.File("src.txt") + ": " + c.error, 0), 0u) << build.err;
+    EXPECT_FALSE(dir.Exists(c.file)) << c.source;
+  }
 }
 
 TEST(DataCommandTest, UsageErrorsExitWithTwo) {

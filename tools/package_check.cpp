@@ -68,4 +68,21 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory, const 
   return findings;
 }
 
+std::vector<std::string> CheckBuiltCollection(const DataSource& source,
+                                              const CollectionFiles& files) {
+  std::vector<Finding> findings;
+  CheckCollection(source.collection, files.wordFile, files.textFile, findings);
+  std::vector<std::string> errors;
+  for (const Finding& finding : findings) {
+    std::string error;
+    if (finding.entry >= 1 && finding.entry <= source.entries.size()) {
+      int line = source.entries[finding.entry - 1].sourceLine;
+      if (line > 0) error = "line " + std::to_string(line) + ": ";
+    }
+    if (!finding.where.empty()) error += finding.where + ": ";
+    errors.push_back(error + finding.what);
+  }
+  return errors;
+}
+
 }  // namespace wordview::tools

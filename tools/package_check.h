@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "tools/collection_files.h"
+#include "tools/data_source.h"
 
 namespace wordview::tools {
 
 // One thing wrong with a package: the file, the place in it ("message 22", "entry 7 (WORD)",
-// or empty for the whole file) and what it does to the program.
+// or empty for the whole file) and what it does to the program. A finding about one entry of
+// a word file also carries the entry's number, so that a build can name its source line.
 struct Finding {
   std::string file;
   std::string where;
   std::string what;
+  std::size_t entry = 0;  // 1-based; 0 when the finding is not about one entry
 
   bool operator==(const Finding&) const = default;
 };
@@ -29,6 +33,12 @@ std::string FormatFinding(const Finding& finding);
 // package is clean. A finding quotes the package's texts as its bytes.
 std::vector<Finding> CheckPackage(const std::filesystem::path& directory,
                                   const CodePage& page = CodePage437());
+
+// What the check would report about the two files built from a collection source, each in
+// the form of a build error: "line N: entry K (WORD): what" with the source line of the entry,
+// or "what" alone for the collection as a whole. A build refuses a source that has any.
+std::vector<std::string> CheckBuiltCollection(const DataSource& source,
+                                              const CollectionFiles& files);
 
 }  // namespace wordview::tools
 

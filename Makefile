@@ -13,9 +13,11 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core
+  libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core \
+  dpkg-dev file lintian groff-base man-db
 
-.PHONY: all deps configure build demo run-demo demo-850 run-demo-850 test sanitize-test fuzz-smoke bench screenshots clean
+.PHONY: all deps configure build demo run-demo demo-850 run-demo-850 test package sanitize-test \
+  fuzz-smoke bench screenshots clean
 
 all: build
 
@@ -67,6 +69,11 @@ run-demo-850:
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The Debian package, $(BUILD_DIR)/wordview_VERSION_ARCH.deb; install it with
+# apt install ./$(BUILD_DIR)/wordview_*.deb
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 # The same tests in a build with the address and undefined-behaviour sanitizers.
 sanitize-test: deps

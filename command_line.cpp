@@ -77,6 +77,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                           : arg == "--printer"   ? &line.printer
                           : arg == "--sibling"   ? &line.sibling
                           : arg == "--code-page" ? &codePage
+                          : arg == "--demo"      ? &line.demoDirectory
                                                  : nullptr;
     if (target == nullptr) {
       return CommandLineError{"wordview: unknown option '" + args[i] + "' (try 'wordview --help')"};
@@ -103,10 +104,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--code-page N] [--help] [--version]\n"
+         "                [--code-page N] [--demo DIR] [--help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
+         "  --demo DIR         copy the installed demo package into DIR (files already\n"
+         "                     there are kept) and run in DIR\n"
          "  --handoff FILE     the 16-byte hand-off block shared with the other programs\n"
          "                     of the package (default HANDOFF.BIN)\n"
          "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"

@@ -16,6 +16,9 @@ struct CommandLine {
   std::string printer = "file:PRINTER.PRN";
   std::string sibling = "RORAZUZU";
   int codePage = 437;  // the code page the package's bytes are drawn in
+  // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
+  // there; empty when not asked for.
+  std::string demoDirectory;
   bool help = false;
   bool version = false;
 };

@@ -15,19 +15,22 @@ TEST(CommandLineTest, DefaultsRouteToTheCurrentDirectory) {
   EXPECT_EQ(line.printer, "file:PRINTER.PRN");
   EXPECT_EQ(line.sibling, "RORAZUZU");
   EXPECT_EQ(line.codePage, 437);
+  EXPECT_EQ(line.demoDirectory, "");
   EXPECT_FALSE(line.help);
   EXPECT_FALSE(line.version);
 }
 
 TEST(CommandLineTest, OptionsTakeTheirValueInEitherForm) {
-  auto parsed = ParseCommandLine({"--handoff", "/tmp/block", "--printer=pdf:out.pdf",
-                                  "--sibling=./next", "--version", "--code-page", "866"});
+  auto parsed =
+      ParseCommandLine({"--handoff", "/tmp/block", "--printer=pdf:out.pdf", "--sibling=./next",
+                        "--version", "--code-page", "866", "--demo", "demo"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const auto& line = std::get<CommandLine>(parsed);
   EXPECT_EQ(line.codePage, 866);
   EXPECT_EQ(line.handOffPath, "/tmp/block");
   EXPECT_EQ(line.printer, "pdf:out.pdf");
   EXPECT_EQ(line.sibling, "./next");
+  EXPECT_EQ(line.demoDirectory, "demo");
   EXPECT_TRUE(line.version);
 }
 
@@ -41,6 +44,7 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
       {{"extra"}, "wordview: unknown option 'extra' (try 'wordview --help')"},
       {{"--handoff"}, "wordview: option --handoff needs a value"},
       {{"--sibling="}, "wordview: option --sibling needs a value"},
+      {{"--demo"}, "wordview: option --demo needs a value"},
       {{"--help=yes"}, "wordview: option --help takes no value"},
       {{"--printer", "lpt1"},
        "wordview: printer destination 'lpt1' is not file:PATH, device:PATH, command:CMD or "

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "installed_demo.h"
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/terminal/terminal.h"
@@ -19,10 +21,6 @@
 #include "platform/unix/sleeping_clock.h"
 #include "shell/program.h"
 #include "shell/run.h"
-
-#ifndef WORDVIEW_VERSION
-#define WORDVIEW_VERSION "0.1.0"
-#endif
 
 // The exit status of a program ended by Ctrl+C, as a shell reports it (128 + SIGINT).
 constexpr int kInterruptedExitCode = 130;
@@ -43,6 +41,26 @@ int main(int argc, char** argv) {
   if (line.version) {
     std::cout << "wordview " << WORDVIEW_VERSION << '\n';
     return 0;
+  }
+
+  if (!line.demoDirectory.empty()) {
+    std::optional<std::filesystem::path> demo =
+        FindInstalledDemo("/proc/self/exe", WORDVIEW_DEMO_BESIDE_PROGRAM, WORDVIEW_DEMO_INSTALLED);
+    if (!demo) {
+      std::cerr << "wordview: the demo package is not installed (looked for "
+                << WORDVIEW_DEMO_BESIDE_PROGRAM << " beside the program and for "
+                << WORDVIEW_DEMO_INSTALLED << ")\n";
+      return 1;
+    }
+    std::string problem = CopyDemo(*demo, line.demoDirectory);
+    std::error_code changed;
+    if (problem.empty()) std::filesystem::current_path(line.demoDirectory, changed);
+    if (changed)
+      problem = "wordview: cannot run in " + line.demoDirectory + ": " + changed.message();
+    if (!problem.empty()) {
+      std::cerr << problem << '\n';
+      return 1;
+    }
   }
 
   std::string error;

@@ -1,6 +1,8 @@
 #include "tools/data_command.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/code_page.h"
 #include "tools/code_page_text.h"
@@ -19,8 +21,17 @@ namespace fs = std::filesystem;
 constexpr const char* kProgram = "wordview-data";
 
 int Usage(std::ostream& err, const std::string& problem) {
-  err << kProgram << ": " << problem << "\n" << DataUsageText();
+  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
   return kExitUsage;
+}
+
+// Whether `directory` is one the command can work in; says why not when it is not.
+bool UsableDirectory(const fs::path& directory, std::ostream& err) {
+  std::error_code error;
+  fs::file_status status = fs::status(directory, error);
+  if (!error && fs::is_directory(status)) return true;
+  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
+  return false;
 }
 
 int Report(std::ostream& err, const std::string& where, const std::vector<std::string>& errors) {
@@ -31,7 +42,7 @@ int Report(std::ostream& err, const std::string& where, const std::vector<std::s
 bool WriteInto(const fs::path& directory, const std::string& name, const std::string& bytes,
                std::ostream& err) {
   if (WriteFileBytes(directory / name, bytes)) return true;
-  err << kProgram << ": cannot write " << (directory / name).string() << "\n";
+  err << FileFailure(kProgram, "write", directory / name, errno) << "\n";
   return false;
 }
 
@@ -39,16 +50,13 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
           std::ostream& err) {
   std::optional<std::string> text = ReadFileBytes(sourcePath);
   if (!text) {
-    err << kProgram << ": cannot read " << sourcePath << "\n";
+    err << FileFailure(kProgram, "read", sourcePath, errno) << "\n";
     return kExitFindings;
   }
   ParsedSource parsed = ParseSource(*text, page);
   if (!parsed.errors.empty()) return Report(err, sourcePath, parsed.errors);
   const DataSource& source = parsed.source;
-  if (!fs::is_directory(directory)) {
-    err << kProgram << ": " << directory.string() << " is not a directory\n";
-    return kExitFindings;
-  }
+  if (!UsableDirectory(directory, err)) return kExitFindings;
   if (source.kind == SourceKind::kCollection) {
     BuiltCollection built = BuildCollection(source);
     if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
@@ -73,7 +81,9 @@ std::optional<std::string> ReadForDump(const fs::path& directory, const std::str
                                        std::ostream& err) {
   std::optional<fs::path> path = FindPackageFile(directory, name);
   std::optional<std::string> bytes = path ? ReadFileBytes(*path) : std::nullopt;
-  if (!bytes) err << kProgram << ": cannot read " << (directory / name).string() << "\n";
+  if (!bytes)
+    err << FileFailure(kProgram, "read", path.value_or(directory / name), path ? errno : ENOENT)
+        << "\n";
   return bytes;
 }
 
@@ -100,10 +110,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
 }
 
 int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
-  if (!fs::is_directory(directory)) {
-    err << kProgram << ": " << directory.string() << " is not a directory\n";
-    return kExitFindings;
-  }
+  if (!UsableDirectory(directory, err)) return kExitFindings;
   std::vector<Finding> findings = CheckPackage(directory, page);
   // A finding quotes the package's own texts, which read right only in its code page.
   for (const Finding& finding : findings) {
@@ -172,6 +179,8 @@ std::string DataUsageText() {
          "                 the source's UTF-8 is written in it, dumped from it and the\n"
          "                 package checked with it; one of\n" +
          CodePageLines() +
+         "  --help         show this text\n"
+         "  --version      show the version\n"
          "\n"
          "Exit status: 0 done and clean, 1 errors or findings, 2 usage errors.\n";
 }
@@ -191,6 +200,10 @@ int RunDataCommand(const std::vector<std::string>& givenArgs, std::ostream& out,
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
     out << DataUsageText();
+    return kExitClean;
+  }
+  if (command == "--version") {
+    out << kProgram << " " << WORDVIEW_VERSION << "\n";
     return kExitClean;
   }
   if (command == "build") {

@@ -62,7 +62,32 @@ TEST(DataCommandTest, FaultsAreReportedWithTheFileAndExitOne) {
             std::string::npos)
       << check.err;
   EXPECT_EQ(RunData({"dump", "R", dir.path()}).code, 1);
-  EXPECT_EQ(RunData({"build", dir.File("none.txt")}).code, 1);
+}
+
+// Files and directories the command cannot use are named with the system's reason.
+TEST(DataCommandTest, FileFailuresCarryTheSystemsReason) {
+  TempDir dir;
+  dir.Write("plain", "x");
+  const std::string source = kDemo + "/src/settings.txt";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"build", dir.File("none.txt")},
+       "wordview-data: cannot read " + dir.File("none.txt") + ": No such file or directory\n"},
+      {{"build", dir.path()}, "wordview-data: cannot read " + dir.path() + ": Is a directory\n"},
+      {{"build", source, dir.File("none")},
+       "wordview-data: cannot use " + dir.File("none") + ": No such file or directory\n"},
+      {{"check", dir.File("plain")},
+       "wordview-data: cannot use " + dir.File("plain") + ": Not a directory\n"},
+      {{"dump", "messages", dir.path()},
+       "wordview-data: cannot read " + dir.File("RODARIZA.DAT") + ": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = RunData(c.args);
+    EXPECT_EQ(run.code, 1) << c.message;
+    EXPECT_EQ(run.err, c.message);
+  }
 }
 
 // A source in UTF-8 is written in the chosen code page, dumped back from it the same, and
@@ -179,9 +204,16 @@ TEST(DataCommandTest, UsageErrorsExitWithTwo) {
   for (const std::vector<std::string>& args : cases) {
     ToolRun run = RunData(args);
     EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]);
-    EXPECT_NE(run.err.find("Usage: wordview-data"), std::string::npos);
+    EXPECT_TRUE(run.err.starts_with("wordview-data: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(" (try 'wordview-data --help')\n")) << run.err;
+    EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(RunData({"--help"}).code, 0);
+  ToolRun help = RunData({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: wordview-data ")) << help.out;
+  ToolRun version = RunData({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "wordview-data " WORDVIEW_VERSION "\n");
 }
 
 }  // namespace

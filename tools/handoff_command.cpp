@@ -1,6 +1,7 @@
 #include "tools/handoff_command.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +29,7 @@ constexpr std::array<NamedByte, 3> kSettable = {{
 }};
 
 int Usage(std::ostream& err, const std::string& problem) {
-  err << kProgram << ": " << problem << "\n" << HandOffUsageText();
+  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
   return 2;
 }
 
@@ -74,7 +75,9 @@ std::string HandOffUsageText() {
          "\n"
          "  --request N        byte 0: 3 opens the collection R menu, anything else collection D\n"
          "  --display-kind N   byte 5: 0 colour schemes, 2 bright white, others no schemes\n"
-         "  --delay-factor N   byte 13: how long wordview's pauses last (0: none)\n";
+         "  --delay-factor N   byte 13: how long wordview's pauses last (0: none)\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n";
 }
 
 int RunHandOffCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -84,6 +87,10 @@ int RunHandOffCommand(const std::vector<std::string>& args, std::ostream& out, s
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       out << HandOffUsageText();
+      return 0;
+    }
+    if (arg == "--version") {
+      out << kProgram << " " << WORDVIEW_VERSION << "\n";
       return 0;
     }
     if (arg.rfind("--", 0) != 0) {
@@ -117,7 +124,7 @@ int RunHandOffCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (std::filesystem::exists(*path, error)) {
     std::optional<std::string> read = ReadFileBytes(*path);
     if (!read) {
-      err << kProgram << ": cannot read " << *path << "\n";
+      err << FileFailure(kProgram, "read", *path, errno) << "\n";
       return 1;
     }
     bytes = *read;
@@ -131,7 +138,7 @@ int RunHandOffCommand(const std::vector<std::string>& args, std::ostream& out, s
       if (wanted[offset]) bytes[offset] = static_cast<char>(*wanted[offset]);
     }
     if (!WriteFileBytes(*path, bytes)) {
-      err << kProgram << ": cannot write " << *path << "\n";
+      err << FileFailure(kProgram, "write", *path, errno) << "\n";
       return 1;
     }
     stored = bytes.size();

@@ -90,10 +90,25 @@ TEST(HandOffCommandTest, UsageErrorsExitWithTwoAndTouchNothing) {
     ToolRun run = RunHandOff(c.args);
     EXPECT_EQ(run.code, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Usage: wordview-handoff"), std::string::npos);
+    EXPECT_TRUE(run.err.ends_with(" (try 'wordview-handoff --help')\n")) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(dir.Exists("A"));
   }
+  ToolRun version = RunHandOff({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "wordview-handoff " WORDVIEW_VERSION "\n");
+}
+
+TEST(HandOffCommandTest, FileFailuresCarryTheSystemsReason) {
+  TempDir dir;
+  std::string inMissing = dir.File("none/HANDOFF.BIN");
+  ToolRun write = RunHandOff({inMissing, "--request", "3"});
+  EXPECT_EQ(write.code, 1);
+  EXPECT_EQ(write.err,
+            "wordview-handoff: cannot write " + inMissing + ": No such file or directory\n");
+  ToolRun read = RunHandOff({dir.path()});
+  EXPECT_EQ(read.code, 1);
+  EXPECT_EQ(read.err, "wordview-handoff: cannot read " + dir.path() + ": Is a directory\n");
 }
 
 }  // namespace

@@ -13,11 +13,17 @@ namespace wordview::tools {
 std::optional<std::filesystem::path> FindPackageFile(const std::filesystem::path& directory,
                                                      const std::string& name);
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a file, or nothing when it cannot be read; errno then says why.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
-// Writes a whole file; false when it cannot be written.
+// Writes a whole file (created with mode 0666 less the umask, or truncated); false when it
+// cannot be written, and errno then says why.
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The message for a failed file operation with the system's reason, as the tools print it:
+// "wordview-data: cannot write /x/y: No such file or directory".
+std::string FileFailure(const char* program, const std::string& what,
+                        const std::filesystem::path& path, int error);
 
 }  // namespace wordview::tools
 

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Checks of the Debian package, each one CTest test:
+#   package_test.sh build     BUILD_DIR OUT VERSION   builds OUT/wordview_VERSION_ARCH.deb with
+#                                                     CPack and unpacks it into OUT/root
+#   package_test.sh contents  OUT SOURCE_DIR VERSION PROGRAMS MAN_PAGES
+#   package_test.sh lintian   OUT
+#   package_test.sh completion OUT PROGRAMS
+#   package_test.sh man       OUT SOURCE_DIR PROGRAMS MAN_PAGES
+# PROGRAMS and MAN_PAGES are ;-separated lists, as CMake passes them.
+set -uo pipefail
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+finish() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+}
+
+deb_of() {
+  echo "$1/wordview_${2}_$(dpkg --print-architecture).deb"
+}
+
+# The options a program's --help lists.
+help_options() {
+  "$1" --help | grep -o -- '--[a-z][a-z-]*' | sort -u
+}
+
+build() {
+  local build_dir=$1 out=$2 version=$3
+  rm -rf "$out"
+  cpack --config "$build_dir/CPackConfig.cmake" -B "$out" || exit 1
+  local deb
+  deb=$(deb_of "$out" "$version")
+  [[ -f $deb ]] || { echo "FAIL: no $deb" >&2; ls "$out" >&2; exit 1; }
+  dpkg -x "$deb" "$out/root" || exit 1
+  echo "built and unpacked $deb"
+}
+
+contents() {
+  local out=$1 source=$2 version=$3 programs=$4 pages=$5
+  local deb root=$out/root listing
+  deb=$(deb_of "$out" "$version")
+  listing=$(dpkg-deb --contents "$deb" | awk '{print $1, $6}') || exit 1
+  has() {  # has MODE-PREFIX PATH: the package holds PATH with permissions starting so
+    grep -qx -- "$1[-rwx]* \./$2" <<<"$listing" || fail "the package has no $2 ($1...)"
+  }
+  local doc=usr/share/doc/wordview program page section
+  IFS=';' read -ra program_list <<<"$programs"
+  IFS=';' read -ra page_list <<<"$pages"
+  for program in "${program_list[@]}"; do
+    has -rwxr-xr-x "usr/bin/$program"
+    has -rw-r--r-- "usr/share/bash-completion/completions/$program"
+    # Stripped, and no debug information shipped.
+    file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+    if readelf -S "$root/usr/bin/$program" | grep -q '\.debug_'; then
+      fail "$program carries debug sections"
+    fi
+    [[ " ${page_list[*]} " == *" $program.1 "* ]] || fail "$program has no manual page"
+  done
+  for page in "${page_list[@]}"; do
+    section=${page##*.}
+    has -rw-r--r-- "usr/share/man/man$section/$page.gz"
+  done
+  has -rw-r--r-- "$doc/README.md"
+  has -rw-r--r-- "$doc/copyright"
+  has -rw-r--r-- "$doc/changelog.gz"
+  cmp -s "$root/$doc/copyright" "$source/packaging/copyright" || fail "copyright differs"
+  grep -q '^License: Expat' "$root/$doc/copyright" || fail "copyright names no MIT (Expat) licence"
+  local logged
+  gzip -dc "$root/$doc/changelog.gz" >"$out/changelog" || fail "changelog.gz is no gzip file"
+  logged=$(dpkg-parsechangelog -l "$out/changelog" -S Version)
+  [[ $logged == "$version" ]] || fail "changelog's latest version is $logged, not $version"
+
+  # Every example package: all its data files, its sources and its sibling, and it checks
+  # clean with the packaged wordview-data.
+  local example name
+  for example in "$source"/examples/*/; do
+    name=$(basename "$example")
+    for file in RODARIZA.DAT INIT.DAT PWORDSDC.DAT DTEXT.DAT PWORDSRf.DAT RTEXT.DAT; do
+      has -rw-r--r-- "$doc/examples/$name/$file"
+    done
+    has -rwxr-xr-x "$doc/examples/$name/RORAZUZU"
+    for file in "$example"src/*; do
+      has -rw-r--r-- "$doc/examples/$name/src/$(basename "$file")"
+    done
+    "$root/usr/bin/wordview-data" check "$root/$doc/examples/$name" ||
+      fail "the packaged $name package does not check clean"
+  done
+
+  local field
+  for field in Package Version Architecture Maintainer Section Priority Depends Description; do
+    [[ -n $(dpkg-deb --field "$deb" "$field") ]] || fail "no $field field"
+  done
+  dpkg-deb --field "$deb" Depends | grep -q 'libc6 (>= ' ||
+    fail "Depends does not come from dpkg-shlibdeps: $(dpkg-deb --field "$deb" Depends)"
+  [[ $(dpkg-deb --field "$deb" Section) == utils ]] || fail "section is not utils"
+  finish
+}
+
+lintian_check() {
+  local out=$1 report status
+  report=$(lintian --fail-on error --display-info --tag-display-limit 0 "$out"/wordview_*.deb 2>&1)
+  status=$?
+  printf '%s\n' "$report"
+  echo "lintian: $(grep -c '^E:' <<<"$report") errors, $(grep -c '^W:' <<<"$report") warnings," \
+    "$(grep -c '^I:' <<<"$report") notes"
+  ((status == 0)) || fail "lintian reports errors"
+  finish
+}
+
+# Completes COMMAND-LINE with the function bash would call for its program, printing the
+# replies one per line (with bash's own COMP_WORDBREAKS, which splits at ':' and '=').
+complete_line() {
+  local completions=$1 program=$2 line=$3
+  bash --norc --noprofile -c '
+    . "$1/$2" || exit 1
+    spec=$(complete -p "$2") || exit 1
+    function=${spec#*-F }
+    function=${function%% *}
+    COMP_LINE=$3
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    "$function"
+    printf "%s\n" "${COMPREPLY[@]}"' completion "$completions" "$program" "$line"
+}
+
+expect_completion() {
+  local completions=$1 program=$2 line=$3 expected=$4 got
+  got=$(complete_line "$completions" "$program" "$line" | sort | tr '\n' ' ')
+  [[ $got == "$expected" ]] || fail "completing '$line' gave '$got', not '$expected'"
+}
+
+completion() {
+  local out=$1 programs=$2 root=$1/root program option got
+  local completions=$root/usr/share/bash-completion/completions
+  IFS=';' read -ra program_list <<<"$programs"
+  for program in "${program_list[@]}"; do
+    # Every option the program's --help lists is offered where options go: first for the
+    # tools that take a command or a file first, after a file for wordview-handoff.
+    local line="$program --"
+    [[ $program == wordview-handoff ]] && line="$program FILE --"
+    [[ $program == wordview-data ]] && line="$program -"
+    got=$(complete_line "$completions" "$program" "$line") || fail "$program's completion fails"
+    while read -r option; do
+      grep -qx -- "$option" <<<"$got" || fail "'$line' does not offer $option"
+    done < <(help_options "$root/usr/bin/$program")
+  done
+  local scratch
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' RETURN
+  mkdir "$scratch/demo-dir"
+  touch "$scratch/listing.pdf"
+  expect_completion "$completions" wordview "wordview --pr" "--printer "
+  expect_completion "$completions" wordview "wordview --printer " "command: device: file: pdf: "
+  expect_completion "$completions" wordview "wordview --printer=pd" "pdf: "
+  expect_completion "$completions" wordview "wordview --printer pdf:$scratch/lis" "$scratch/listing.pdf "
+  expect_completion "$completions" wordview "wordview --demo $scratch/" "$scratch/demo-dir "
+  expect_completion "$completions" wordview "wordview --code-page 86" \
+    "860 861 862 863 864 865 866 869 "
+  expect_completion "$completions" wordview-data "wordview-data dump " "D R messages settings "
+  expect_completion "$completions" wordview-data "wordview-data dump --code-page 850 " \
+    "D R messages settings "
+  expect_completion "$completions" wordview-data "wordview-data check --code-page=85" \
+    "850 852 855 857 858 "
+  expect_completion "$completions" wordview-data "wordview-data ch" "check "
+  expect_completion "$completions" wordview-data "wordview-data check $scratch/" "$scratch/demo-dir "
+  expect_completion "$completions" wordview-handoff "wordview-handoff $scratch/lis" "$scratch/listing.pdf "
+  finish
+}
+
+man_pages() {
+  local out=$1 source=$2 programs=$3 pages=$4 root=$1/root page section warnings
+  IFS=';' read -ra page_list <<<"$pages"
+  for page in "${page_list[@]}"; do
+    section=${page##*.}
+    local installed=$root/usr/share/man/man$section/$page.gz
+    warnings=$(gzip -dc "$installed" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
+    [[ -z $warnings ]] || fail "$page: groff warns: $warnings"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "$page: man warns: $warnings"
+    [[ -n $(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$installed" 2>/dev/null) ]] || fail "$page renders empty"
+    grep -q '^\.SH EXAMPLES' "$source/man/$page" || fail "$page has no EXAMPLES section"
+  done
+  # Each program's page names every option its --help lists.
+  IFS=';' read -ra program_list <<<"$programs"
+  local program option
+  for program in "${program_list[@]}"; do
+    while read -r option; do
+      grep -q -- "${option//-/\\\\-}" "$source/man/$program.1" ||
+        fail "$program.1 does not name $option"
+    done < <(help_options "$root/usr/bin/$program")
+  done
+  finish
+}
+
+command=$1
+shift
+case $command in
+  build) build "$@" ;;
+  contents) contents "$@" ;;
+  lintian) lintian_check "$@" ;;
+  completion) completion "$@" ;;
+  man) man_pages "$@" ;;
+  *) echo "unknown check $command" >&2; exit 2 ;;
+esac

@@ -1,0 +1,90 @@
+// The Debian package on its own: unpacked into a scratch directory as `dpkg -x` leaves it, its
+// wordview copies the demo package it carries into a new directory with --demo, shows the
+// glossary menu there, and the demo's sibling starts the same packaged wordview again.
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/demo_package.h"
+#include "tests/harness/session.h"
+
+namespace wordview::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The program a process runs, as the kernel knows it.
+std::string RunningProgram(pid_t pid) {
+  std::error_code error;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+}
+
+// The packaged wordview's PATH: its own bin folder first, so the sibling restarts it.
+std::vector<std::string> PackagedEnvironment(const std::string& root) {
+  std::vector<std::string> environment;
+  for (const std::string& variable : TerminalEnvironment(true)) {
+    if (!variable.starts_with("PATH=")) environment.push_back(variable);
+  }
+  environment.push_back("PATH=" + root + "/usr/bin:/usr/bin:/bin");
+  return environment;
+}
+
+// Waits for the glossary menu, goes to the main menu, and presses `item` there.
+void ThroughTheMainMenu(Session& s, const std::string& item) {
+  ASSERT_TRUE(s.WaitForText("Glossary of computing and typography", 15s)) << s.ScreenText();
+  EXPECT_EQ(s.Cell(1, 1).background, vga::kBlue) << "the collection D colour scheme";
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s));
+  s.Send("4");
+  ASSERT_TRUE(s.WaitForText("main menu", 15s)) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s));
+  s.Send(item);
+}
+
+TEST(PackagedDemoTest, RunsTheDemoFromTheUnpackedPackageAlone) {
+  const std::string root = WORDVIEW_PACKAGE_ROOT;
+  const std::string wordview = root + "/usr/bin/wordview";
+  ASSERT_TRUE(fs::exists(wordview)) << wordview << " is missing: the package_build test unpacks it";
+  TemporaryDirectory scratch;
+  const std::string demo = scratch.path() + "/my demo";
+
+  Session s(wordview, {"--demo", demo}, scratch.path(), PackagedEnvironment(root));
+  ThroughTheMainMenu(s, "1");  // leave with result code 5: the demo's sibling runs
+  ASSERT_TRUE(s.WaitForText("RORAZUZU - the next program", 15s)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Your choice:", 5s)) << s.ScreenText();
+  EXPECT_TRUE(s.ScreenText().find("result code        5") != std::string::npos) << s.ScreenText();
+  s.Send("0\r");  // start wordview again on the glossary menu
+
+  ASSERT_TRUE(s.WaitForText("Glossary of computing and typography", 15s)) << s.ScreenText();
+  EXPECT_EQ(RunningProgram(s.pid()), fs::canonical(wordview).string())
+      << "the sibling did not find the packaged wordview";
+  ThroughTheMainMenu(s, "5");  // quit
+  ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_TRUE(SameSettings(s.CurrentSettings(), s.initialSettings()));
+
+  // The demo package is now the user's, with the block --demo started it on (delay factor 5)
+  // and the result the run left there.
+  for (const char* name : {"RODARIZA.DAT", "INIT.DAT", "PWORDSDC.DAT", "DTEXT.DAT", "PWORDSRf.DAT",
+                           "RTEXT.DAT", "RORAZUZU", "src/collection-d.txt"}) {
+    EXPECT_EQ(ReadBytes(demo + "/" + name), ReadBytes(DemoFile(name))) << name;
+  }
+  std::string block = ReadBytes(demo + "/HANDOFF.BIN");
+  ASSERT_EQ(block.size(), 16u);
+  EXPECT_EQ(block[0], 0);
+  EXPECT_EQ(block[13], 5);
+}
+
+}  // namespace
+}  // namespace wordview::e2e

@@ -70,7 +70,9 @@ std::string CopyDemo(const fs::path& from, const fs::path& to) {
   std::string problem = CopyMissing(from, to);
   if (!problem.empty()) return problem;
   std::error_code error;
-  if (fs::exists(to / "HANDOFF.BIN", error)) return "";
+  // A link named HANDOFF.BIN counts as there, even when it leads nowhere: nothing is written
+  // through it.
+  if (fs::exists(fs::symlink_status(to / "HANDOFF.BIN", error))) return "";
   constexpr std::array<char, 16> kStartBlock = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0};
   std::ofstream block(to / "HANDOFF.BIN", std::ios::binary);
   block.write(kStartBlock.data(), kStartBlock.size());

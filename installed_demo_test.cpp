@@ -78,6 +78,17 @@ TEST(InstalledDemoTest, KeepsTheUsersFilesWhateverTheirLetterCase) {
   EXPECT_EQ(dir.Read("DTEXT.DAT"), ReadFileBytes((kDemo / "DTEXT.DAT").string()));
 }
 
+TEST(InstalledDemoTest, WritesNothingThroughTheUsersLinks) {
+  TempDir dir;
+  fs::create_directories(dir.File("demo"));
+  fs::create_symlink(dir.File("elsewhere-block"), dir.File("demo/HANDOFF.BIN"));
+  fs::create_symlink(dir.File("elsewhere-text"), dir.File("demo/dtext.dat"));
+  ASSERT_EQ(CopyDemo(kDemo, dir.File("demo")), "");
+  EXPECT_FALSE(dir.Exists("elsewhere-block"));
+  EXPECT_FALSE(dir.Exists("elsewhere-text"));
+  EXPECT_TRUE(dir.Exists("demo/RODARIZA.DAT"));
+}
+
 TEST(InstalledDemoTest, ReportsWhatCannotBeUsedWithTheSystemsReason) {
   TempDir dir;
   dir.Write("plain", "x");

@@ -19,8 +19,20 @@
 #include "platform/unix/handoff_file.h"
 #include "platform/unix/sibling_launcher.h"
 #include "platform/unix/sleeping_clock.h"
+#include "shell/fatal_explanation.h"
 #include "shell/program.h"
 #include "shell/run.h"
+
+namespace {
+
+// The absolute path of the package's directory, for the words after a fatal report.
+std::string CurrentDirectory() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string(".") : path.string();
+}
+
+}  // namespace
 
 // The exit status of a program ended by Ctrl+C, as a shell reports it (128 + SIGINT).
 constexpr int kInterruptedExitCode = 130;
@@ -101,6 +113,10 @@ int main(int argc, char** argv) {
   printer->EndJob();
   terminal->Flush();
   terminal->Restore();
+  if (program.fatal.reported) {
+    std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})
+              << '\n';
+  }
   if (outcome == RunOutcome::kHandOff) {
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';

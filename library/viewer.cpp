@@ -97,10 +97,10 @@ ListingEnd RunListing(Program& program) {
   for (int entry = 1; entry <= words.entryCount; ++entry) {
     if (!InRange(viewer, words.entryWord[entry])) continue;
     words.currentEntry = static_cast<int16_t>(entry);
-    // The first match always opens the first page: only an entry longer than any page
-    // would fail the test there, and such an entry pages by itself.
-    if (viewer.pageStarted == 1 &&
-        words.entryLineCount[entry] + words.outputLine + 1 > kScreenBreakLimit) {
+    // The test holds for every entry, the first match included: an entry of 23 lines or
+    // more at the top of the range shows the notice over the screen the listing came from
+    // before its first page.
+    if (words.entryLineCount[entry] + words.outputLine + 1 > kScreenBreakLimit) {
       if (!PageFullNotice(program, Step::kViewerNotice)) return ListingEnd::kDone;
       ShowScreenTitle(program);
     }

@@ -359,21 +359,28 @@ TEST_F(ViewerTest, LongEntriesContinueOnTheNextPage) {
     fresh.files.files[kCollectionDWordFile] = wordFile;
     fresh.files.files[kCollectionDTextFile] = textFile;
     LoadCollectionD(run);
-    fresh.keyboard.Type(" ").Type(" ");
+    // A line count of 23 or more fails the page-full test already as the first match: its
+    // notice comes over the screen the view started from.
+    const std::size_t before = c.lineCount >= 23 ? 1 : 0;
+    fresh.keyboard.Type(" ").Type(" ").Type(" ");
     ViewAll(run);
 
     const auto& screens = fresh.keyboard.waitScreens();
     int total = c.lineCount == 0 ? 24 : c.lineCount;
-    const ScreenSnapshot& first = screens[0];
+    ASSERT_EQ(screens.size(), 2u + before);
+    if (before == 1) {
+      EXPECT_EQ(WordLines(screens[0]), WordRows{});
+      EXPECT_EQ(Centred(screens[0], 25, "MORE - PRESS A KEY"), "MORE - PRESS A KEY");
+    }
+    const ScreenSnapshot& first = screens[before];
     EXPECT_EQ(WordLines(first), (WordRows{{3, "LONG"}}));
     for (int n = 1; n <= c.firstPageLines; ++n) {
       EXPECT_EQ(first.RowBytes(3 + n, 3, 10), Line("LONG", n).substr(0, 10)) << "line " << n;
     }
-    ASSERT_EQ(screens.size(), 2u);
     if (c.firstPageLines < total) {
       EXPECT_EQ(first.RowText(24), std::string(80, ' '));
       EXPECT_EQ(Centred(first, 25, "MORE - PRESS A KEY"), "MORE - PRESS A KEY");
-      const ScreenSnapshot& second = screens[1];
+      const ScreenSnapshot& second = screens[before + 1];
       EXPECT_EQ(second.RowText(1, 36, 9), "WORD LIST");
       int rest = total - c.firstPageLines;
       for (int i = 1; i <= rest; ++i) {
@@ -386,8 +393,66 @@ TEST_F(ViewerTest, LongEntriesContinueOnTheNextPage) {
       // Rows 4 to 25; the short entry comes after the page-full notice over the last line.
       EXPECT_EQ(first.RowBytes(25, 3, 10), Line("LONG", 22).substr(0, 10));
       EXPECT_EQ(Centred(first, 25, "MORE - PRESS A KEY"), "MORE - PRESS A KEY");
-      EXPECT_EQ(WordLines(screens[1]), (WordRows{{3, "NEXT"}}));
+      EXPECT_EQ(WordLines(screens[before + 1]), (WordRows{{3, "NEXT"}}));
     }
+  }
+}
+
+// The page-full test holds for the first entry of a range as for every other: an entry of 23
+// lines or more at the top shows the notice over the screen it came from (the range prompts
+// under the title, or the menu for the whole list), and only after the key its first page.
+TEST_F(ViewerTest, ALongFirstEntryShowsTheNoticeOverTheScreenItCameFrom) {
+  struct Case {
+    const char* name;
+    int lineCount;
+    bool range;  // ViewRange with both answers empty; else ViewAll
+    bool notice;
+  };
+  const Case cases[] = {
+      {"23 lines, range", 23, true, true},
+      {"24 lines, whole list", 24, false, true},
+      {"22 lines, range", 22, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = FreshRun();
+    MemoryMachine& fresh = f->machine;
+    Program& run = f->program;
+    WriteCollection(fresh.files, {{"LONG", c.lineCount, 8}, {"NEXT", 1, 1}});
+    LoadCollectionD(run);
+    fresh.screen.WriteCell({5, 5}, 'M', 0x70);  // something of the screen the view came from
+    if (c.range) fresh.keyboard.Type("\r").Type("\r");
+    fresh.keyboard.Type(" ").Type(" ").Type(" ");
+    if (c.range) {
+      ViewRange(run);
+    } else {
+      ViewAll(run);
+    }
+
+    const auto& all = fresh.keyboard.waitScreens();
+    // The waits of the two answers come first in a range view.
+    std::vector<ScreenSnapshot> screens(all.begin() + (c.range ? 2 : 0), all.end());
+    ASSERT_GE(screens.size(), 2u);
+    const ScreenSnapshot& first = screens[0];
+    if (c.notice) {
+      EXPECT_EQ(Centred(first, 25, "MORE - PRESS A KEY"), "MORE - PRESS A KEY");
+      EXPECT_EQ(first.At(25, 31).attribute, kNormal);
+      EXPECT_EQ(WordLines(first), WordRows{});
+      if (c.range) {
+        EXPECT_EQ(first.RowText(1, 36, 9), "WORD LIST");
+        EXPECT_EQ(first.RowText(20, 4, 11), "FIRST WORD?");
+        EXPECT_EQ(first.RowText(22, 4, 10), "LAST WORD?");
+      } else {
+        EXPECT_EQ(first.At(5, 5).character, 'M');
+        EXPECT_EQ(first.RowText(1), std::string(80, ' '));
+      }
+    }
+    const ScreenSnapshot& page = screens[c.notice ? 1 : 0];
+    EXPECT_EQ(page.RowText(1, 36, 9), "WORD LIST");
+    EXPECT_EQ(page.RowText(2), std::string(80, ' '));
+    EXPECT_EQ(WordLines(page), (WordRows{{3, "LONG"}}));
+    EXPECT_EQ(page.RowBytes(4, 3, kWidth), Line("LONG", 1));
+    EXPECT_NE(page.At(5, 5).character, 'M');  // the page replaced that screen
   }
 }
 

@@ -39,9 +39,10 @@ void OpenTextFile(Program& program) {
   try {
     words.textFile = program.platform.files.OpenRecordFile(words.textFileName);
   } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kTextFileOpen);
+    throw ProgramError(error.code(), Step::kTextFileOpen, words.textFileName, error.what());
   }
-  if (!words.textFile) throw ProgramError(kErrorDiskFailure, Step::kTextFileOpen);
+  if (!words.textFile)
+    throw ProgramError(kErrorDiskFailure, Step::kTextFileOpen, words.textFileName);
   auto width = static_cast<std::size_t>(words.textLineWidth);
   for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {
     words.recordLine[j].assign(width, '\0');
@@ -63,7 +64,8 @@ int StoreEntries(WordList& words, WordFileContents& contents) {
   }
   if (contents.stop) {
     const FileStop& stop = *contents.stop;
-    throw ProgramError(stop.code, stop.field == 0 ? Step::kWordListTooLong : Step::kWordFieldRead);
+    throw ProgramError(stop.code, stop.field == 0 ? Step::kWordListTooLong : Step::kWordFieldRead,
+                       words.wordFileName);
   }
   return n;
 }
@@ -71,12 +73,14 @@ int StoreEntries(WordList& words, WordFileContents& contents) {
 // Reads record r of the text file into the three line fields.
 void ReadTextRecord(Program& program, int16_t record) {
   WordList& words = program.words;
-  if (record < 0) throw ProgramError(kErrorIllegalFunctionCall, Step::kTextRecordRead);
+  if (record < 0) {
+    throw ProgramError(kErrorIllegalFunctionCall, Step::kTextRecordRead, words.wordFileName);
+  }
   std::string bytes;
   try {
     bytes = words.textFile->ReadRecord(record, program.shell.textRecordLength);
   } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kTextRecordRead);
+    throw ProgramError(error.code(), Step::kTextRecordRead, words.textFileName, error.what());
   }
   auto width = static_cast<std::size_t>(words.textLineWidth);
   for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {

@@ -6,11 +6,14 @@
 
 #include "menus/test_package.h"
 #include "platform/memory/screen_golden.h"
+#include "platform/memory/test_case_names.h"
 #include "shell/colour_scheme.h"
 #include "shell/start_up.h"
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 // The collection D menu of the test package: title of 19 characters, panel 27 wide at
 // column 26, items from column 32, prompt on row 20, input at column 48.
@@ -47,10 +50,6 @@ struct MenuLook {
   int mark;
   int cursorStartLine;
 };
-
-void PrintTo(const MenuLook& look, std::ostream* os) {
-  *os << look.name;
-}
 
 // The collection D menu under each display kind.
 const MenuLook kCollectionDLooks[] = {
@@ -104,7 +103,7 @@ TEST_P(FourItemMenuTest, DrawsTheCollectionDMenuCellByCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayKinds, FourItemMenuTest, testing::ValuesIn(kCollectionDLooks),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test_cases::CaseName);
 
 class FiveItemMenuTest : public testing::TestWithParam<MenuLook> {};
 
@@ -135,7 +134,7 @@ TEST_P(FiveItemMenuTest, DrawsTheMainMenuCellByCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayKinds, FiveItemMenuTest, testing::ValuesIn(kMainLooks),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test_cases::CaseName);
 
 // Starts the program on the test package and prepares the collection D menu by hand, so that
 // the selector's own results can be looked at when it returns.

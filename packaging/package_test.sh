@@ -5,7 +5,7 @@
 #   package_test.sh contents  OUT SOURCE_DIR VERSION PROGRAMS MAN_PAGES
 #   package_test.sh lintian   OUT
 #   package_test.sh completion OUT PROGRAMS
-#   package_test.sh man       OUT SOURCE_DIR PROGRAMS MAN_PAGES
+#   package_test.sh man       OUT SOURCE_DIR VERSION PROGRAMS MAN_PAGES
 # PROGRAMS and MAN_PAGES are ;-separated lists, as CMake passes them.
 set -uo pipefail
 
@@ -66,8 +66,15 @@ contents() {
   for page in "${page_list[@]}"; do
     section=${page##*.}
     has -rw-r--r-- "usr/share/man/man$section/$page.gz"
+    # A page of section 1 is a program's: that program is packaged too.
+    [[ $section != 1 ]] || has -rwxr-xr-x "usr/bin/${page%.1}"
   done
   has -rw-r--r-- "$doc/README.md"
+  # The pictures the README shows, where its links point.
+  local picture
+  for picture in $(grep -o 'docs/screenshots/[a-z0-9-]*\.png' "$source/README.md" | sort -u); do
+    has -rw-r--r-- "$doc/$picture"
+  done
   has -rw-r--r-- "$doc/copyright"
   has -rw-r--r-- "$doc/changelog.gz"
   cmp -s "$root/$doc/copyright" "$source/packaging/copyright" || fail "copyright differs"
@@ -77,18 +84,20 @@ contents() {
   logged=$(dpkg-parsechangelog -l "$out/changelog" -S Version)
   [[ $logged == "$version" ]] || fail "changelog's latest version is $logged, not $version"
 
-  # Every example package: all its data files, its sources and its sibling, and it checks
-  # clean with the packaged wordview-data.
-  local example name
+  # Every example package whole (without what a run leaves behind), its sibling still
+  # executable, and checking clean with the packaged wordview-data.
+  local example name file relative
   for example in "$source"/examples/*/; do
     name=$(basename "$example")
-    for file in RODARIZA.DAT INIT.DAT PWORDSDC.DAT DTEXT.DAT PWORDSRf.DAT RTEXT.DAT; do
-      has -rw-r--r-- "$doc/examples/$name/$file"
-    done
+    while IFS= read -r file; do
+      relative=${file#"$example"}
+      if [[ -x $file ]]; then
+        has -rwxr-xr-x "$doc/examples/$name/$relative"
+      else
+        has -rw-r--r-- "$doc/examples/$name/$relative"
+      fi
+    done < <(find "$example" -type f ! -name HANDOFF.BIN ! -name PRINTER.PRN ! -name '*.pdf')
     has -rwxr-xr-x "$doc/examples/$name/RORAZUZU"
-    for file in "$example"src/*; do
-      has -rw-r--r-- "$doc/examples/$name/src/$(basename "$file")"
-    done
     "$root/usr/bin/wordview-data" check "$root/$doc/examples/$name" ||
       fail "the packaged $name package does not check clean"
   done
@@ -175,7 +184,7 @@ completion() {
 }
 
 man_pages() {
-  local out=$1 source=$2 programs=$3 pages=$4 root=$1/root page section warnings
+  local out=$1 source=$2 version=$3 programs=$4 pages=$5 root=$1/root page section warnings
   IFS=';' read -ra page_list <<<"$pages"
   for page in "${page_list[@]}"; do
     section=${page##*.}
@@ -186,6 +195,8 @@ man_pages() {
     [[ -z $warnings ]] || fail "$page: man warns: $warnings"
     [[ -n $(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$installed" 2>/dev/null) ]] || fail "$page renders empty"
     grep -q '^\.SH EXAMPLES' "$source/man/$page" || fail "$page has no EXAMPLES section"
+    grep -q "^\.TH .* \"wordview $version\"" "$source/man/$page" ||
+      fail "$page does not carry version $version in its .TH line"
   done
   # Each program's page names every option its --help lists.
   IFS=';' read -ra program_list <<<"$programs"

@@ -26,6 +26,7 @@ enum ErrorCode : int {
   kErrorPrinterUnavailable = 68,
   kErrorPermissionDenied = 70,
   kErrorDiskFailure = 71,  // any other failure of the machine reading or writing a file
+  kErrorNotAFile = 75,     // a FIFO, device or directory where a data file or the block belongs
 };
 
 // One code and what it means, in the words a user is told.
@@ -37,7 +38,7 @@ struct ErrorCodeMeaning {
 inline constexpr std::array kErrorCodes = {
     ErrorCodeMeaning{kErrorIllegalFunctionCall, "a screen position or an argument out of range"},
     ErrorCodeMeaning{kErrorOverflow, "a number outside -32768 to 32767"},
-    ErrorCodeMeaning{kErrorOutOfMemory, "out of memory"},
+    ErrorCodeMeaning{kErrorOutOfMemory, "out of memory, or a data file too large to hold"},
     ErrorCodeMeaning{kErrorPrinterTimeOut, "the printer did not answer in time"},
     ErrorCodeMeaning{kErrorPrinterFault, "a printer fault"},
     ErrorCodeMeaning{kErrorOutOfPaper, "the printer is out of paper"},
@@ -48,6 +49,7 @@ inline constexpr std::array kErrorCodes = {
     ErrorCodeMeaning{kErrorPrinterUnavailable, "the printer is unavailable"},
     ErrorCodeMeaning{kErrorPermissionDenied, "permission refused"},
     ErrorCodeMeaning{kErrorDiskFailure, "a file cannot be read or written"},
+    ErrorCodeMeaning{kErrorNotAFile, "not a plain file where a file of the package belongs"},
 };
 
 // What `code` means, or an empty text for a code that is not in the table.

@@ -7,6 +7,7 @@
 #ifndef WORDVIEW_PLATFORM_PLATFORM_H_
 #define WORDVIEW_PLATFORM_PLATFORM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -181,12 +182,19 @@ class RecordFile {
   virtual std::string ReadRecord(long number, int length) = 0;
 };
 
+// The most bytes a sequential data file may hold. A word list of the largest size the program
+// takes, with room to spare in every entry, stays far below it; anything larger is not a file
+// of a package, and reading it whole could exhaust the machine's memory.
+inline constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
+
 // The package's data files in the current directory. Names are looked up exactly first, then
-// without regard to letter case.
+// without regard to letter case. A data file is only ever a regular file: anything else in
+// its place (a FIFO, a device, a directory) is a PlatformError, never a wait.
 class DataFiles {
  public:
   virtual ~DataFiles() = default;
   // The whole content of a file for sequential reading, or nothing when it does not exist.
+  // A file of more than kMaxDataFileBytes is a PlatformError, raised before it is read.
   virtual std::optional<std::string> ReadWholeFile(const std::string& name) = 0;
   // Opens a file for record access, creating it empty under `name` when it does not exist.
   // Returns null when it can neither be opened nor created.

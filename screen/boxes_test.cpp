@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "screen/console.h"
 #include "screen/fast_write.h"
 #include "shell/program.h"
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 constexpr int kBoxAttribute = 0x4E;
 
@@ -24,10 +27,6 @@ struct BoxCase {
   std::vector<std::string> rows;  // the expected cells from `left`, one string per row
   int bottomRow;                  // where the console is left, at column `left`
 };
-
-void PrintTo(const BoxCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class DrawBoxTest : public ::testing::TestWithParam<BoxCase> {
  protected:
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"HeightOneIsDrawnLikeTwo", 1, 78, 3, 1, {"\xDA\xC4\xBF", "\xC0\xC4\xD9"}, 2},
         BoxCase{"RightEdgeInColumn81DrawsNothing", 5, 52, 30, 4, {}, 8},
         BoxCase{"WiderThanTheScreenDrawsNothing", 5, 1, 81, 3, {}, 7}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 TEST(FullScreenBoxTest, FramesTheWholeScreen) {
   MemoryMachine machine;
@@ -114,10 +113,6 @@ struct ClearCase {
   int from;
   int to;
 };
-
-void PrintTo(const ClearCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class ClearRowsTest : public ::testing::TestWithParam<ClearCase> {};
 
@@ -151,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ClearRowsTest,
                                            ClearCase{"EmptyRange", 21, 20},
                                            ClearCase{"PrintingRows", 16, 20},
                                            ClearCase{"WholeScreen", 1, 25}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_cases::CaseName);
 
 }  // namespace
 }  // namespace wordview

@@ -3,21 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
 
 namespace wordview {
 namespace {
 
+using test_cases::PrintTo;
+
 struct PositionCase {
   const char* name;
   int row;
   int column;
 };
-
-void PrintTo(const PositionCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class LocateTest : public ::testing::TestWithParam<PositionCase> {
  protected:
@@ -71,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, LocateTest,
                                            PositionCase{"ColumnZero", 1, 0},
                                            PositionCase{"Column81", 1, 81},
                                            PositionCase{"Negative", -1, -1}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_cases::CaseName);
 
 }  // namespace
 }  // namespace wordview

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "screen/console.h"
 #include "screen/fast_write.h"
 #include "shell/program.h"
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 class CursorColoursTest : public ::testing::Test {
  protected:
@@ -138,10 +141,6 @@ struct AdvanceCase {
   int consoleColumn;
 };
 
-void PrintTo(const AdvanceCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class WriteAndAdvanceTest : public CursorColoursTest,
                             public ::testing::WithParamInterface<AdvanceCase> {};
 
@@ -175,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WriteAndAdvanceTest,
                                            AdvanceCase{"PastColumnEighty", 75, 10, false, 14},
                                            AdvanceCase{"TooLong", 1, 81, false, 1},
                                            AdvanceCase{"Empty", 30, 0, false, 4}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_cases::CaseName);
 
 }  // namespace
 }  // namespace wordview

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "screen/console.h"
 #include "shell/program.h"
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 constexpr int kRow = 4;
 
@@ -22,10 +25,6 @@ struct WriteCase {
   int cursorColumn;   // where the visible cursor stands afterwards
   int cellAttribute;  // the attribute byte of written cells
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class FastWriteTest : public ::testing::TestWithParam<WriteCase> {
  protected:
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "a\xFF"
                                 "b",
                                 7, true, 23, 7}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 TEST(FastWriteFillTest, CodeTwoFiftyFiveAloneBlanksTheWholeScreen) {
   MemoryMachine machine;

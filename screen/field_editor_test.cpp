@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "screen/message_lines.h"
 #include "shell/program.h"
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 constexpr int kPromptRow = 20;
 constexpr int kEchoColumn = 17;  // behind the prompt "First word:" shown from column 3
@@ -62,10 +65,6 @@ struct AnswerCase {
   int specialKey;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class FieldAnswerTest : public FieldEditorTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(FieldAnswerTest, StoresCapitalsAndEchoesAsTyped) {
@@ -116,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         AnswerCase{"SpecialKeyEndsTheEntry", {" ", "a", "b", "\x12"}, "AB", " ab", 1},
         AnswerCase{"SpecialKeyOnAnEmptyField", {"\x05"}, "", "", 2}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 struct EscapeCase {
   const char* name;
@@ -126,10 +125,6 @@ struct EscapeCase {
   int fieldEmptyEscapesAfter;
   std::string echo;
 };
-
-void PrintTo(const EscapeCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class FieldEscapeTest : public FieldEditorTest, public ::testing::WithParamInterface<EscapeCase> {};
 
@@ -154,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"ThenEscapeOnTheEmptiedFieldLeaves", 1, {"a", kEscape, kEscape}, "", 1, ""},
         EscapeCase{"WithoutEmptyEscapesOnlyClears", 0, {kEscape, "d", "\r"}, "D", 0, "d"},
         EscapeCase{"ErasedBackToEmptyLeaves", 1, {"a", kBackspace, kEscape}, "", 1, ""}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 TEST_F(FieldEditorTest, TheTwentyFirstCharacterDropsTheEntryWithMessage45) {
   std::vector<std::string> keys;

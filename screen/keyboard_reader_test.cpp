@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "screen/console.h"
 #include "screen/cursor_colours.h"
 #include "screen/fast_write.h"
@@ -13,6 +14,8 @@
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 const std::string kCtrlA = "\x01";
 const std::string kCtrlR = "\x12";
@@ -44,10 +47,6 @@ struct KeyCase {
   int specialKey;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class ReadKeyDecodeTest : public KeyboardReaderTest,
                           public ::testing::WithParamInterface<KeyCase> {};
 
@@ -71,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"OtherControlKey", "\x03", 3, 0}, KeyCase{"HighCode", "\xE1", 225, 0},
                       KeyCase{"Arrow", ExtendedKey(72), 0, 0},
                       KeyCase{"FunctionKey", ExtendedKey(59), 0, 0}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 TEST_F(KeyboardReaderTest, SpecialKeyStaysUntilAnotherControlKeyOverwritesIt) {
   keyboard().Type(kCtrlR).Type("a").Type(ExtendedKey(80)).Type("\x0E");
@@ -160,10 +159,6 @@ struct InfoTextCase {
   bool shown;
 };
 
-void PrintTo(const InfoTextCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class InfoTextTest : public KeyboardReaderTest,
                      public ::testing::WithParamInterface<InfoTextCase> {};
 
@@ -184,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, InfoTextTest,
                          ::testing::Values(InfoTextCase{"Empty", 0, false},
                                            InfoTextCase{"ToColumn80", 79, true},
                                            InfoTextCase{"PastColumn80", 80, false}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_cases::CaseName);
 
 struct MessageCase {
   const char* name;
@@ -192,10 +187,6 @@ struct MessageCase {
   bool ctrlA;
   bool blanked;
 };
-
-void PrintTo(const MessageCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class MessageBlankingTest : public KeyboardReaderTest,
                             public ::testing::WithParamInterface<MessageCase> {};
@@ -223,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageBlankingTest,
                                            MessageCase{"Row23", 23, false, true},
                                            MessageCase{"Row25WithCtrlA", 25, true, false},
                                            MessageCase{"Row23WithCtrlA", 23, true, true}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_cases::CaseName);
 
 TEST_F(KeyboardReaderTest, TheHintLineGoesAfterTheNextFullReadAndAPollLeavesBoth) {
   FillRow(25, 'h');
@@ -274,10 +265,6 @@ struct PollInfoCase {
   ScreenPosition consoleAfter;
 };
 
-void PrintTo(const PollInfoCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class PollInfoTest : public KeyboardReaderTest,
                      public ::testing::WithParamInterface<PollInfoCase> {};
 
@@ -308,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     LastRead, PollInfoTest,
     ::testing::Values(PollInfoCase{"BeganWithTheCursorShown", true, true, {8, 15}},
                       PollInfoCase{"BeganWithTheCursorHidden", false, false, {24, 2}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 TEST_F(KeyboardReaderTest, FlushKeysEmptiesTheBuffer) {
   keyboard().TypeAhead("a").TypeAhead("b").Type("c");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "screen/console.h"
 #include "screen/cursor_colours.h"
 #include "screen/fast_write.h"
@@ -14,6 +15,8 @@
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 constexpr int kNormal = 0x1F;     // bright white on blue
 constexpr int kHighlight = 0x4E;  // yellow on red
@@ -76,10 +79,6 @@ struct LengthCase {
   bool written;
 };
 
-void PrintTo(const LengthCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class MessageLengthTest : public MessageLinesTest,
                           public ::testing::WithParamInterface<LengthCase> {};
 
@@ -105,7 +104,7 @@ TEST_P(MessageLengthTest, AMessageThatWouldPassColumn80IsNotWrittenButTheRowStil
 INSTANTIATE_TEST_SUITE_P(Lengths, MessageLengthTest,
                          ::testing::Values(LengthCase{"SeventyEightInAll", 75, true},
                                            LengthCase{"SeventyNineInAll", 76, false}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         test_cases::CaseName);
 
 TEST_F(MessageLinesTest, ASecondMessageReplacesTheFirstOnTheSameRow) {
   program.lines.messageRow = 24;
@@ -148,10 +147,6 @@ struct PromptCase {
   int consoleColumn;
 };
 
-void PrintTo(const PromptCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class ShowPromptTest : public MessageLinesTest, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(ShowPromptTest, WritesTheQuestionHighlightedAndLeavesTheConsoleBehindIt) {
@@ -188,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"SeventySix", 25, 1, 76, true, 3},
                       PromptCase{"SeventySevenIsNotWritten", 25, 1, 77, false, 3},
                       PromptCase{"IndentedColumnIsTheLengthPlusSix", 20, 16, 10, true, 16}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 TEST_F(MessageLinesTest, HintTextXChangesNothing) {
   program.shell.hintText = "X";
@@ -213,10 +208,6 @@ struct HintCase {
   bool cursorShownAfter;
   ScreenPosition consoleAfter;
 };
-
-void PrintTo(const HintCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class ShowHintLineTest : public MessageLinesTest, public ::testing::WithParamInterface<HintCase> {};
 
@@ -246,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cursor, ShowHintLineTest,
     ::testing::Values(HintCase{"ReadBeganWithTheCursorShown", true, true, {20, 10}},
                       HintCase{"ReadBeganWithTheCursorHidden", false, false, {25, 17}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 }  // namespace
 }  // namespace wordview

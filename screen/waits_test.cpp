@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
+#include "platform/memory/test_case_names.h"
 #include "shell/program.h"
 
 namespace wordview {
 namespace {
+
+using test_cases::PrintTo;
 
 struct CountCase {
   const char* name;
@@ -17,10 +20,6 @@ struct CountCase {
   int delayFactor;
   std::vector<long> waits;
 };
-
-void PrintTo(const CountCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class WaitCountTest : public ::testing::TestWithParam<CountCase> {};
 
@@ -51,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"AbortableWaitFactor0", AbortableWait, 0, {}},
                       CountCase{"AbortableWaitFactor1", AbortableWait, 1, {100, 100}},
                       CountCase{"AbortableWaitFactor2", AbortableWait, 2, {100, 100, 100, 100}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 class WaitTest : public ::testing::Test {
  protected:
@@ -111,10 +110,6 @@ struct KeyDuringWaitCase {
   int specialKey;
 };
 
-void PrintTo(const KeyDuringWaitCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class KeyDuringWaitTest : public WaitTest,
                           public ::testing::WithParamInterface<KeyDuringWaitCase> {};
 
@@ -142,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDuringWaitCase{"SpecialKey", 150, "\x05", 200, "\x05", 5, kSpecialMainMenu},
         KeyDuringWaitCase{"ExtendedKeyIsConsumedOnly", 150, ExtendedKey(72), 1200, "", 0, 0},
         KeyDuringWaitCase{"CtrlAIsConsumedOnly", 150, "\x01", 1200, "", 0, 0}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_cases::CaseName);
 
 TEST_F(WaitTest, CtrlADuringTheWaitShowsTheInformationLine) {
   machine.keyboard.TypeAtCount(150, "\x01");

@@ -13,9 +13,9 @@ std::string ReadDataFile(Program& program, const std::string& name, Step step) {
   try {
     bytes = program.platform.files.ReadWholeFile(name);
   } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), step);
+    throw ProgramError(error.code(), step, name, error.what());
   }
-  if (!bytes) throw ProgramError(kErrorFileNotFound, step);
+  if (!bytes) throw ProgramError(kErrorFileNotFound, step, name);
   return std::move(*bytes);
 }
 

@@ -20,6 +20,7 @@ std::string ReportNumber(int value) {
 }  // namespace
 
 void FatalReport(Program& program, const ProgramError& error) {
+  program.fatal.reported = error;
   TextScreen& screen = program.platform.screen;
   if (program.shell.colourDefaultsSet) {
     screen.SetConsoleColours(program.colours.textColour, program.colours.backgroundColour);

@@ -21,13 +21,14 @@ void MessageTableLoader(Program& program) {
     table.messages[i + 1] = std::move(contents.messages[i]);
   }
   if (!contents.sentinelFound) {
-    if (contents.stop) throw ProgramError(contents.stop->code, Step::kMessageFieldRead);
+    if (contents.stop)
+      throw ProgramError(contents.stop->code, Step::kMessageFieldRead, kMessageFileName);
     return;
   }
   for (std::size_t i = 0; i < contents.headings.size(); ++i) {
     table.headings[i + 1] = std::move(contents.headings[i]);
   }
-  if (contents.stop) throw ProgramError(contents.stop->code, Step::kHeadingRead);
+  if (contents.stop) throw ProgramError(contents.stop->code, Step::kHeadingRead, kMessageFileName);
 }
 
 }  // namespace wordview

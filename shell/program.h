@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "screen/screen_state.h"
 #include "shell/colour_scheme.h"
+#include "shell/fatal_report.h"
 #include "shell/message_table.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
@@ -28,6 +29,7 @@ struct Program {
   MessageTable messages;
   Settings settings;
   ColourScheme colours;
+  FatalState fatal;
 
   // Screen and keyboard toolkit.
   VideoState video;

@@ -47,7 +47,7 @@ RunOutcome Run(Program& program) {
   } catch (const PlatformError& error) {
     // A failure the machine reported where the program foresaw none (the terminal gone while
     // waiting for a key): still the one report, with the machine's code.
-    FatalReport(program, ProgramError(error.code(), Step::kMachineFailure));
+    FatalReport(program, ProgramError(error.code(), Step::kMachineFailure, {}, error.what()));
     return RunOutcome::kFatal;
   } catch (const std::bad_alloc&) {
     FatalReport(program, ProgramError(kErrorOutOfMemory, Step::kMachineFailure));

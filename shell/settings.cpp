@@ -14,7 +14,8 @@ void SettingsLoader(Program& program) {
       ParseSettingsFile(ReadDataFile(program, kSettingsFileName, Step::kSettingsFileOpen));
   // All eleven fields are taken before any setting is stored, so a short file leaves the
   // settings as they were (empty at start).
-  if (contents.stop) throw ProgramError(contents.stop->code, Step::kSettingsFieldRead);
+  if (contents.stop)
+    throw ProgramError(contents.stop->code, Step::kSettingsFieldRead, kSettingsFileName);
 
   auto field = [&contents](int number) -> std::string& {
     return contents.fields[static_cast<std::size_t>(number - 1)];

@@ -50,7 +50,7 @@ void ReadHandOffRequest(Program& program) {
     program.shell.displayKind = handOff.ReadByte(kHandOffDisplayKindByte);
     program.shell.delayFactor = handOff.ReadByte(kHandOffDelayFactorByte);
   } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kHandOffStartRead);
+    throw ProgramError(error.code(), Step::kHandOffStartRead, {}, error.what());
   }
 }
 
@@ -79,7 +79,7 @@ void HandOffAndRun(Program& program) {
     handOff.WriteByte(kHandOffBackgroundByte,
                       static_cast<std::uint8_t>(program.colours.backgroundColour));
   } catch (const PlatformError& error) {
-    throw ProgramError(error.code(), Step::kHandOffResultWrite);
+    throw ProgramError(error.code(), Step::kHandOffResultWrite, {}, error.what());
   }
   ParkCursor(program);
   if (!program.platform.launcher.LocateSibling()) {

@@ -1,4 +1,5 @@
 // wordview itself in a terminal: what a person sees when the package is incomplete.
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,11 +22,20 @@ TEST(WordviewEndToEndTest, MissingDataFileShowsTheFatalLineAndRestoresTheTermina
   CellView digit = s.Cell(1, 2);
   EXPECT_EQ(digit.foreground, (Rgb{0xAA, 0xAA, 0xAA}));
   EXPECT_EQ(digit.background, (Rgb{0, 0, 0}));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.RowText(row), std::string(80, ' ')) << row;
   EXPECT_EQ(s.ExitCode(), 1);
   EXPECT_TRUE(SameSettings(s.CurrentSettings(), s.initialSettings()));
-  // The prompt follows on the line below the report.
-  EXPECT_EQ(s.Cursor().row, 2);
+
+  // Below the report, once the terminal is given back, one line on standard error says in
+  // words which file is missing from which directory and what to do.
+  std::string below;
+  for (int row = 2; row <= 25; ++row) below += s.RowText(row);
+  below.erase(below.find_last_not_of(' ') + 1);
+  std::string directory = std::filesystem::canonical(empty.path()).string();
+  EXPECT_EQ(below, "wordview: error 53: RODARIZA.DAT is not in " + directory +
+                       ". wordview runs in the directory of a package; try the demo package "
+                       "with 'wordview --demo DIR' (in wordview's source: make demo)");
+  // The prompt follows on the line below it.
+  EXPECT_EQ(s.Cursor().row, 2 + static_cast<int>(below.size() + 79) / 80);
   EXPECT_EQ(s.Cursor().column, 1);
   EXPECT_TRUE(s.Cursor().visible);
 }

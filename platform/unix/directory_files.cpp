@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/unix/regular_file.h"
 #include "platform/unix/unix_error.h"
 #include "platform/unix/unix_fd.h"
 
@@ -25,6 +28,12 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return AsciiLower(x) == AsciiLower(y);
          });
+}
+
+PlatformError TooLarge(const std::string& path) {
+  return PlatformError(kErrorOutOfMemory, path + " is larger than " +
+                                              std::to_string(kMaxDataFileBytes >> 20) +
+                                              " MiB, more than any data file of a package");
 }
 
 std::string Join(const std::string& directory, const std::string& name) {
@@ -86,12 +95,16 @@ DirectoryFiles::DirectoryFiles(std::string directory) : directory_(std::move(dir
 std::optional<std::string> DirectoryFiles::ReadWholeFile(const std::string& name) {
   std::optional<std::string> path = FindInDirectory(directory_, name);
   if (!path) return std::nullopt;
-  UnixFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+  UnixFd fd = OpenRegularFile(*path, O_RDONLY);
   if (!fd.valid()) {
     if (errno == ENOENT) return std::nullopt;  // a dangling link, or gone since the lookup
     throw UnixError(errno, "cannot open", *path);
   }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", *path);
+  if (static_cast<std::uintmax_t>(status.st_size) > kMaxDataFileBytes) throw TooLarge(*path);
   std::string content;
+  content.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[8192];
   for (;;) {
     ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -100,6 +113,8 @@ std::optional<std::string> DirectoryFiles::ReadWholeFile(const std::string& name
       throw UnixError(errno, "cannot read", *path);
     }
     if (got == 0) return content;
+    // A file that grows while it is read is held to the same bound.
+    if (content.size() + static_cast<std::size_t>(got) > kMaxDataFileBytes) throw TooLarge(*path);
     content.append(buffer, static_cast<std::size_t>(got));
   }
 }
@@ -108,7 +123,7 @@ std::unique_ptr<RecordFile> DirectoryFiles::OpenRecordFile(const std::string& na
   std::optional<std::string> found = FindInDirectory(directory_, name);
   // A missing text file is created empty under the name as the program spells it.
   std::string path = found ? *found : Join(directory_, name);
-  UnixFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+  UnixFd fd = OpenRegularFile(path, O_RDONLY | O_CREAT, 0666);
   if (!fd.valid()) return nullptr;
   return std::make_unique<UnixRecordFile>(std::move(fd), std::move(path));
 }

@@ -18,8 +18,10 @@ std::optional<std::string> FindInDirectory(const std::string& directory, const s
 class DirectoryFiles : public DataFiles {
  public:
   explicit DirectoryFiles(std::string directory = ".");
-  // Raises PlatformError when the file exists but cannot be read.
+  // Raises PlatformError when the file exists but cannot be read, is not a regular file, or
+  // holds more than kMaxDataFileBytes.
   std::optional<std::string> ReadWholeFile(const std::string& name) override;
+  // Raises PlatformError when something other than a regular file stands under the name.
   std::unique_ptr<RecordFile> OpenRecordFile(const std::string& name) override;
 
  private:

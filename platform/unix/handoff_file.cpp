@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/unix/regular_file.h"
 #include "platform/unix/unix_error.h"
 #include "platform/unix/unix_fd.h"
 
@@ -38,7 +39,7 @@ HandOffFile::HandOffFile(std::string path) : path_(std::move(path)) {}
 
 std::uint8_t HandOffFile::ReadByte(int offset) {
   CheckOffset(offset);
-  UnixFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  UnixFd fd = OpenRegularFile(path_, O_RDONLY);
   if (!fd.valid()) {
     if (errno == ENOENT) return 0;  // no program of the package has written the block yet
     throw UnixError(errno, "cannot open", path_);
@@ -54,7 +55,7 @@ std::uint8_t HandOffFile::ReadByte(int offset) {
 void HandOffFile::WriteByte(int offset, std::uint8_t value) {
   CheckOffset(offset);
   // Never O_TRUNC: the bytes of the other programs stay exactly as they are.
-  UnixFd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  UnixFd fd = OpenRegularFile(path_, O_RDWR | O_CREAT, 0666);
   if (!fd.valid()) throw UnixError(errno, "cannot open", path_);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path_);

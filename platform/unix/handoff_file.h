@@ -1,6 +1,7 @@
 // The hand-off block as a 16-byte file shared by the programs of the package. A missing or
 // short file reads as zeros; a write changes exactly one byte and keeps the others, and the
-// file is never truncated or made longer than 16 bytes.
+// file is never truncated or made longer than 16 bytes. Anything but a regular file in its
+// place (a FIFO, a device, a directory) is refused at once, never waited on.
 #ifndef WORDVIEW_PLATFORM_UNIX_HANDOFF_FILE_H_
 #define WORDVIEW_PLATFORM_UNIX_HANDOFF_FILE_H_
 
@@ -13,6 +14,7 @@ namespace wordview {
 class HandOffFile : public HandOffStore {
  public:
   explicit HandOffFile(std::string path);
+  // Raises PlatformError when the block exists but cannot be read.
   std::uint8_t ReadByte(int offset) override;
   // Raises PlatformError when the file cannot be written.
   void WriteByte(int offset, std::uint8_t value) override;

@@ -1,5 +1,6 @@
 #include "platform/unix/sibling_launcher.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "platform/unix/directory_files.h"
+#include "platform/unix/unix_fd.h"
 
 namespace wordview {
 namespace {
@@ -25,6 +27,51 @@ bool IsExecutableFile(const std::string& path) {
          ::access(path.c_str(), X_OK) == 0;
 }
 
+// The first bytes of a file, as many as the system looks at to decide how to start it;
+// nothing when it cannot be read.
+std::optional<std::string> FileHead(const std::string& path) {
+  UnixFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) return std::nullopt;
+  std::string head(256, '\0');
+  ssize_t got = ::read(fd.get(), head.data(), head.size());
+  if (got < 0) return std::nullopt;
+  head.resize(static_cast<std::size_t>(got));
+  return head;
+}
+
+// The fields of an ELF header that say which machine the program is built for: class, byte
+// order and machine type.
+std::string ElfTarget(const std::string& head) {
+  if (head.size() < 20) return {};
+  return head.substr(4, 2) + head.substr(18, 2);
+}
+
+// The interpreter a "#!" line names, empty when it names none.
+std::string ScriptInterpreter(const std::string& head) {
+  std::size_t start = head.find_first_not_of(" \t", 2);
+  if (start == std::string::npos) return {};
+  std::size_t end = head.find_first_of(" \t\n", start);
+  return head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Whether exec would start the file: a program for this machine, or a script whose
+// interpreter is there to run it. A file that cannot be read is left to exec to judge.
+bool IsStartable(const std::string& path) {
+  std::optional<std::string> head = FileHead(path);
+  if (!head) return true;
+  if (head->rfind("\x7f"
+                  "ELF",
+                  0) == 0) {
+    std::optional<std::string> own = FileHead("/proc/self/exe");
+    return !own || ElfTarget(*own).empty() || ElfTarget(*head) == ElfTarget(*own);
+  }
+  if (head->rfind("#!", 0) == 0) {
+    std::string interpreter = ScriptInterpreter(*head);
+    return !interpreter.empty() && IsExecutableFile(interpreter);
+  }
+  return false;  // neither a program nor a script: exec refuses it
+}
+
 }  // namespace
 
 SiblingLauncher::SiblingLauncher(std::string program) : program_(std::move(program)) {}
@@ -32,7 +79,7 @@ SiblingLauncher::SiblingLauncher(std::string program) : program_(std::move(progr
 bool SiblingLauncher::LocateSibling() {
   located_.clear();
   std::optional<std::string> path = Resolve(program_);
-  if (!path || !IsExecutableFile(*path)) return false;
+  if (!path || !IsExecutableFile(*path) || !IsStartable(*path)) return false;
   located_ = *path;
   return true;
 }

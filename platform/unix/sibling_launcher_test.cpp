@@ -28,29 +28,47 @@ class SiblingLauncherTest : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
-TEST_F(SiblingLauncherTest, LocatesOnlyAnExecutableFileInTheCurrentDirectory) {
+// The head of an ELF file for another machine than this one: wordview's own header with
+// the machine type changed.
+std::string ForeignElf() {
+  std::string own = ReadFileBytes("/proc/self/exe").substr(0, 64);
+  own[18] = static_cast<char>(own[18] ^ 0x7f);
+  return own;
+}
+
+TEST_F(SiblingLauncherTest, LocatesOnlyAStartableProgramInTheCurrentDirectory) {
   struct Case {
     const char* name;
     std::string entry;  // what is created in the directory
     mode_t mode;        // 0: a directory
+    std::string content;
     std::string program;
     bool located;
   };
   const std::string script = "#!/bin/sh\nexit 0\n";
+  const std::string ownElf = ReadFileBytes("/proc/self/exe").substr(0, 64);
   const std::vector<Case> cases = {
-      {"executable", "RORAZUZU", 0755, "RORAZUZU", true},
-      {"other letter case", "rorazuzu", 0755, "RORAZUZU", true},
-      {"missing", "OTHER", 0755, "RORAZUZU", false},
-      {"not executable", "RORAZUZU", 0644, "RORAZUZU", false},
-      {"a directory", "RORAZUZU", 0, "RORAZUZU", false},
-      {"a path", "RORAZUZU", 0755, "./RORAZUZU", true},
+      {"executable", "RORAZUZU", 0755, script, "RORAZUZU", true},
+      {"other letter case", "rorazuzu", 0755, script, "RORAZUZU", true},
+      {"missing", "OTHER", 0755, script, "RORAZUZU", false},
+      {"not executable", "RORAZUZU", 0644, script, "RORAZUZU", false},
+      {"a directory", "RORAZUZU", 0, "", "RORAZUZU", false},
+      {"a path", "RORAZUZU", 0755, script, "./RORAZUZU", true},
+      {"interpreter after blanks", "RORAZUZU", 0755, "#!  /bin/sh -e\n", "RORAZUZU", true},
+      {"a program for this machine", "RORAZUZU", 0755, ownElf, "RORAZUZU", true},
+      {"not a program", "RORAZUZU", 0755, "not a program\n", "RORAZUZU", false},
+      {"empty", "RORAZUZU", 0755, "", "RORAZUZU", false},
+      {"missing interpreter", "RORAZUZU", 0755, "#!/no/such/sh\n", "RORAZUZU", false},
+      {"interpreter not executable", "RORAZUZU", 0755, "#!/etc/passwd\n", "RORAZUZU", false},
+      {"no interpreter named", "RORAZUZU", 0755, "#!\n", "RORAZUZU", false},
+      {"a program for another machine", "RORAZUZU", 0755, ForeignElf(), "RORAZUZU", false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(c.entry);
     if (c.mode == 0) {
       ::mkdir(c.entry.c_str(), 0755);
     } else {
-      dir.Write(c.entry, script, c.mode);
+      dir.Write(c.entry, c.content, c.mode);
     }
     SiblingLauncher launcher(c.program);
     EXPECT_EQ(launcher.LocateSibling(), c.located) << c.name;
@@ -66,9 +84,11 @@ TEST_F(SiblingLauncherTest, NeverLooksOnThePath) {
 }
 
 TEST_F(SiblingLauncherTest, AProgramThatCannotStartReturnsWhy) {
-  dir.Write("RORAZUZU", "not a program\n", 0755);
+  dir.Write("RORAZUZU", "#!/bin/sh\nexit 0\n", 0755);
   SiblingLauncher launcher("RORAZUZU");
   ASSERT_TRUE(launcher.LocateSibling());
+  // Changed after it was found: exec's own verdict comes back.
+  dir.Write("RORAZUZU", "not a program\n", 0755);
   EXPECT_EQ(launcher.RunSibling(), "Exec format error");
 }
 

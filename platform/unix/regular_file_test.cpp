@@ -1,0 +1,106 @@
+// Nothing but a regular file is taken where a data file or the hand-off block belongs: a FIFO
+// (which would block the open), a device (which never ends) or a directory is refused at once
+// with its own code, by every way the Unix machine opens those files.
+#include "platform/unix/regular_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/unix/directory_files.h"
+#include "platform/unix/handoff_file.h"
+#include "platform/unix/temp_dir.h"
+#include "platform/unix/unix_error.h"
+
+namespace wordview {
+namespace {
+
+// The code a call raised, 0 when it raised nothing.
+int CodeOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const PlatformError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+TEST(RegularFileTest, AnythingButARegularFileIsRefusedAtOnceByEveryOpen) {
+  struct Node {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  };
+  const std::vector<Node> nodes = {
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"directory", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }},
+      {"link to /dev/zero",
+       [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+      {"link to /dev/null",
+       [](const std::string& path) { ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); }},
+  };
+  struct Use {
+    const char* name;
+    std::function<void(const TempDir& dir)> open;
+  };
+  const std::vector<Use> uses = {
+      {"data file", [](const TempDir& dir) { DirectoryFiles(dir.path()).ReadWholeFile("X.DAT"); }},
+      {"data file by another case",
+       [](const TempDir& dir) { DirectoryFiles(dir.path()).ReadWholeFile("x.dat"); }},
+      {"text file", [](const TempDir& dir) { DirectoryFiles(dir.path()).OpenRecordFile("X.DAT"); }},
+      {"hand-off read", [](const TempDir& dir) { HandOffFile(dir.File("X.DAT")).ReadByte(0); }},
+      {"hand-off write",
+       [](const TempDir& dir) { HandOffFile(dir.File("X.DAT")).WriteByte(0, 4); }},
+  };
+  for (const Node& node : nodes) {
+    for (const Use& use : uses) {
+      TempDir dir;
+      node.make(dir.File("X.DAT"));
+      auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(CodeOf([&] { use.open(dir); }), kErrorNotAFile)
+          << use.name << " on a " << node.name;
+      // A blocked open would never come back; one that came back after waiting is as wrong.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+          << use.name << " on a " << node.name;
+    }
+  }
+}
+
+TEST(RegularFileTest, ARegularFileOpensAndBlocksAsUsual) {
+  TempDir dir;
+  dir.Write("X.DAT", "data");
+  ASSERT_EQ(::symlink(dir.File("X.DAT").c_str(), dir.File("LINK.DAT").c_str()), 0);
+  for (const char* name : {"X.DAT", "LINK.DAT"}) {
+    UnixFd fd = OpenRegularFile(dir.File(name), O_RDONLY);
+    ASSERT_TRUE(fd.valid()) << name;
+    EXPECT_EQ(::fcntl(fd.get(), F_GETFL) & O_NONBLOCK, 0) << name;
+    EXPECT_NE(::fcntl(fd.get(), F_GETFD) & FD_CLOEXEC, 0) << name;
+  }
+  EXPECT_FALSE(OpenRegularFile(dir.File("MISSING.DAT"), O_RDONLY).valid());
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(DirectoryFilesBoundTest, AFileLargerThanTheBoundIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  // Sparse files: only their size matters, the disk holds next to nothing.
+  auto sized = [&](const std::string& name, off_t size) {
+    dir.Write(name, "");
+    ASSERT_EQ(::truncate(dir.File(name).c_str(), size), 0);
+  };
+  const auto bound = static_cast<off_t>(kMaxDataFileBytes);
+  sized("AT.DAT", bound);
+  sized("OVER.DAT", bound + 1);
+  sized("HUGE.DAT", off_t{1} << 36);
+  DirectoryFiles files(dir.path());
+  EXPECT_EQ(files.ReadWholeFile("AT.DAT").value_or("").size(), kMaxDataFileBytes);
+  EXPECT_EQ(CodeOf([&] { files.ReadWholeFile("OVER.DAT"); }), kErrorOutOfMemory);
+  EXPECT_EQ(CodeOf([&] { files.ReadWholeFile("HUGE.DAT"); }), kErrorOutOfMemory);
+}
+
+}  // namespace
+}  // namespace wordview

@@ -7,8 +7,9 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
-FUZZ_TARGETS := field_reader message_table settings
-FUZZ_SECONDS ?= 20
+# One fuzz target for each directory of seeds; each runs FUZZ_SECONDS in fuzz-smoke.
+FUZZ_TARGETS := $(notdir $(wildcard fuzz/corpus/*))
+FUZZ_SECONDS ?= 10
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 

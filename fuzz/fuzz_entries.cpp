@@ -1,7 +1,11 @@
 #include "fuzz/fuzz_entries.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+
+#include "fuzz/fuzz_rules.h"
+#include "library/word_list.h"
 
 #include "platform/memory/memory_machine.h"
 #include "shell/field_reader.h"
@@ -15,10 +19,6 @@ namespace {
 
 // Enough fields to walk any input the fuzzer makes; every read takes at least one byte.
 constexpr int kMaxReads = 100000;
-
-void Require(bool holds, const char* rule) {
-  if (!holds) throw std::logic_error(rule);
-}
 
 // A loader may only fail as a malformed file does: past the end, or a number out of range.
 void RequireFileErrorCode(const ProgramError& error) {
@@ -93,12 +93,113 @@ void FuzzSettings(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-void RunFuzzEntry(void (*entry)(const std::uint8_t*, std::size_t), const std::string& input) {
+FuzzFiles SplitFuzzFiles(std::span<const std::uint8_t> input) {
+  FuzzFiles files;
+  if (input.empty()) return files;
+  files.choice = input[0];
+  std::size_t length = input.size() > 1 ? input[1] : 0;
+  if (input.size() > 2) length |= static_cast<std::size_t>(input[2]) << 8;
+  const std::size_t start = std::min<std::size_t>(3, input.size());
+  const std::size_t split = std::min(input.size(), start + length);
+  const auto* bytes = reinterpret_cast<const char*>(input.data());
+  files.first.assign(bytes + start, bytes + split);
+  files.second.assign(bytes + split, bytes + input.size());
+  return files;
+}
+
+void FuzzWordFiles(const std::uint8_t* data, std::size_t size) {
+  const FuzzFiles input = SplitFuzzFiles({data, size});
+  MemoryMachine machine;
+  machine.files.files["WORDS.DAT"] = input.first;
+  machine.files.files["TEXT.DAT"] = input.second;
+  Program program(machine.platform());
+  WordList& words = program.words;
+  words.wordFileName = "WORDS.DAT";
+  words.textFileName = "TEXT.DAT";
+  words.textLineWidth = static_cast<int16_t>(1 + input.choice % 85);  // 3 lines in 256 bytes
+  program.shell.requestCode = 1;
+  program.shell.textColumn = 1;
+  try {
+    LoadWordList(program);
+  } catch (const ProgramError& error) {
+    RequireFileErrorCode(error);
+    throw;
+  }
+  Require(words.entryCount >= 0 && words.entryCount <= kWordListLimit,
+          "a word list longer than entry numbers reach");
+  Require(words.loadedCollection == 1, "a loaded list that does not say which it is");
+
+  // Entries beyond a few thousand add nothing the first ones do not show.
+  const int shown = std::min(words.entryCount, 2000);
+  for (int entry = 1; entry <= shown; ++entry) {
+    Require(words.entryWord[entry].size() <= kMaxFieldBytes, "a word above 255 bytes");
+    program.field.fieldText = words.entryWord[entry];
+    FindEntry(program);
+    Require(words.entryNotFound == 0 && words.currentEntry >= 1 && words.currentEntry <= entry &&
+                words.entryWord[words.currentEntry] == words.entryWord[entry],
+            "an entry not found by its own word");
+
+    for (const int16_t printing : {int16_t{0}, int16_t{1}}) {
+      words.currentEntry = static_cast<int16_t>(entry);
+      words.printingActive = printing;
+      words.outputLine = 0;
+      try {
+        ShowEntryTextPaged(program, kScreenRows, [](Program& p) {
+          p.words.outputLine = 0;
+          return true;
+        });
+      } catch (const ProgramError& error) {
+        // Only a negative record number stops an entry's text.
+        Require(error.code() == kErrorIllegalFunctionCall,
+                "an entry's text failed with code " + std::to_string(error.code()));
+        continue;
+      }
+      Require(words.linesShown == EntryLinesToShow(program, entry),
+              "an entry showed another number of lines than it has");
+      Require(words.outputLine <= kScreenRows, "a text line below the screen");
+    }
+  }
+  for (const auto& [name, record] : machine.files.recordReads) {
+    Require(record >= 1, "a text record read before the first");
+  }
+}
+
+void RunFuzzEntry(FuzzEntry entry, const std::string& input) {
   try {
     entry(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
   } catch (const ProgramError&) {
   } catch (const FieldError&) {
   }
+}
+
+namespace {
+
+const FuzzTarget kFuzzTargets[] = {
+    {"field_reader", FuzzFieldReader},
+    {"message_table", FuzzMessageTable},
+    {"settings", FuzzSettings},
+    {"word_files", FuzzWordFiles},
+    {"handoff_file", FuzzHandOffFile},
+    {"key_decoder", FuzzKeyDecoder},
+    {"command_line", FuzzCommandLine},
+    {"printer_destination", FuzzPrinterDestination},
+    {"command_words", FuzzCommandWords},
+    {"printed_sheets", FuzzPrintedSheets},
+    {"painter", FuzzPainter},
+    {"data_source", FuzzDataSource},
+};
+
+}  // namespace
+
+std::span<const FuzzTarget> FuzzTargets() {
+  return kFuzzTargets;
+}
+
+FuzzEntry FuzzEntryNamed(const std::string& name) {
+  for (const FuzzTarget& target : kFuzzTargets) {
+    if (name == target.name) return target.entry;
+  }
+  return nullptr;
 }
 
 }  // namespace wordview

@@ -1,16 +1,21 @@
 // The work of each fuzz target, shared by the libFuzzer programs and by the test that runs
 // every kept seed and crash input under the normal build. Each entry takes one input as the
-// bytes of a data file. It may end in a ProgramError or FieldError, as a malformed file does
-// in the program; anything else that escapes is a fault, including std::logic_error, which
-// the entries raise themselves when a rule of the reader or the loaders is broken.
+// bytes that reach one reader of outside bytes: a data file, the hand-off file, the keys a
+// terminal sends, the command line, a printer destination or stream, the painter's cells, or
+// a data source of the tools. It may end in a ProgramError or FieldError, as a malformed file
+// does in the program; anything else that escapes is a fault, including std::logic_error,
+// which the entries raise themselves when a rule of the reader is broken.
 #ifndef WORDVIEW_FUZZ_FUZZ_ENTRIES_H_
 #define WORDVIEW_FUZZ_FUZZ_ENTRIES_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace wordview {
+
+using FuzzEntry = void (*)(const std::uint8_t* data, std::size_t size);
 
 // The first byte chooses string or number reads (one bit per field, in turn); the rest is
 // the data. Reads go on until the data is used up, and one further read must then fail
@@ -23,9 +28,60 @@ void FuzzMessageTable(const std::uint8_t* data, std::size_t size);
 // The input as INIT.DAT, loaded on the memory machine.
 void FuzzSettings(const std::uint8_t* data, std::size_t size);
 
+// A word file and its text file (see SplitFuzzFiles), loaded as a collection whose lines are
+// 1 + the first byte % 85 wide; every entry is then looked up by its word and its text shown
+// on the screen, paged, and on the printer.
+void FuzzWordFiles(const std::uint8_t* data, std::size_t size);
+
+// The input as the hand-off file: read as the block, then one byte of it written (offset and
+// value from the first two bytes); the file keeps every other byte and its length.
+void FuzzHandOffFile(const std::uint8_t* data, std::size_t size);
+
+// The input as the bytes a terminal sends, fed to the key decoder whole and in pieces of
+// 1 + (the first byte % 16) bytes, at one moment and 40 ms x (the first byte / 16) apart.
+void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size);
+
+// The input as the arguments of wordview, separated by zero bytes.
+void FuzzCommandLine(const std::uint8_t* data, std::size_t size);
+
+// The input as the value of --printer.
+void FuzzPrinterDestination(const std::uint8_t* data, std::size_t size);
+
+// The input as a printer command, split into words.
+void FuzzCommandWords(const std::uint8_t* data, std::size_t size);
+
+// The input as a printer stream, laid out on sheets.
+void FuzzPrintedSheets(const std::uint8_t* data, std::size_t size);
+
+// The input as changes to the screen (cells, cursor, border, resizes), painted after each
+// group of changes; no byte of a cell may reach the terminal as a control code.
+void FuzzPainter(const std::uint8_t* data, std::size_t size);
+
+// The input as the source of a data file for wordview-data.
+void FuzzDataSource(const std::uint8_t* data, std::size_t size);
+
+// The input framed as two files: bytes 1 and 2 give the length of the first file (low byte
+// first), which follows; the rest is the second file. Byte 0 is left to the entry.
+struct FuzzFiles {
+  std::uint8_t choice = 0;
+  std::string first;
+  std::string second;
+};
+FuzzFiles SplitFuzzFiles(std::span<const std::uint8_t> input);
+
+// Every fuzz target by the name of its program (fuzz_NAME), seeds (fuzz/corpus/NAME) and kept
+// crash inputs (fuzz/regressions/NAME).
+struct FuzzTarget {
+  const char* name;
+  FuzzEntry entry;
+};
+std::span<const FuzzTarget> FuzzTargets();
+// The entry of a target, or null for a name that is none.
+FuzzEntry FuzzEntryNamed(const std::string& name);
+
 // Runs an entry as the fuzz programs do: a ProgramError or FieldError ends it quietly; any
 // other exception is left to escape.
-void RunFuzzEntry(void (*entry)(const std::uint8_t*, std::size_t), const std::string& input);
+void RunFuzzEntry(FuzzEntry entry, const std::string& input);
 
 }  // namespace wordview
 

@@ -11,17 +11,6 @@
 namespace wordview {
 namespace {
 
-struct Target {
-  const char* name;
-  void (*entry)(const std::uint8_t*, std::size_t);
-};
-
-const Target kTargets[] = {
-    {"field_reader", FuzzFieldReader},
-    {"message_table", FuzzMessageTable},
-    {"settings", FuzzSettings},
-};
-
 std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& directory) {
   std::vector<std::filesystem::path> files;
   if (!std::filesystem::exists(directory)) return files;
@@ -35,7 +24,7 @@ std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& direc
 // the fuzz programs; only a ProgramError or FieldError may end it.
 TEST(FuzzInputsTest, SeedsAndRegressionsEndOnlyInProgramErrors) {
   const std::filesystem::path fuzz = std::filesystem::path(WORDVIEW_SOURCE_DIR) / "fuzz";
-  for (const Target& target : kTargets) {
+  for (const FuzzTarget& target : FuzzTargets()) {
     std::vector<std::filesystem::path> seeds = FilesUnder(fuzz / "corpus" / target.name);
     EXPECT_FALSE(seeds.empty()) << "no seeds found for " << target.name;
     std::vector<std::filesystem::path> inputs = seeds;
@@ -49,6 +38,20 @@ TEST(FuzzInputsTest, SeedsAndRegressionsEndOnlyInProgramErrors) {
         ADD_FAILURE() << target.name << " on " << path << ": " << error.what();
       }
     }
+  }
+}
+
+// make fuzz-smoke runs one target for each directory of seeds: each directory must name a
+// target, and each target have its directory.
+TEST(FuzzInputsTest, EverySeedDirectoryIsATarget) {
+  const std::filesystem::path corpus = std::filesystem::path(WORDVIEW_SOURCE_DIR) / "fuzz/corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    EXPECT_NE(FuzzEntryNamed(entry.path().filename().string()), nullptr)
+        << entry.path() << " names no fuzz target";
+  }
+  for (const FuzzTarget& target : FuzzTargets()) {
+    EXPECT_TRUE(std::filesystem::is_directory(corpus / target.name))
+        << "no seed directory for " << target.name;
   }
 }
 

@@ -61,14 +61,18 @@ void KeyDecoder::Expire(Time now) {
 }
 
 std::optional<std::string> KeyDecoder::Next() {
-  if (keys_.empty()) return std::nullopt;
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  if (waiting_ == 0) return std::nullopt;
+  const WaitingKey& key = keys_[firstKey_];
+  firstKey_ = (firstKey_ + 1) % kMostKeysWaiting;
+  --waiting_;
+  return std::string(key.codes, key.length);
 }
 
-void KeyDecoder::Keep(std::string key) {
-  if (keys_.size() < kMostKeysWaiting) keys_.push_back(std::move(key));
+void KeyDecoder::Keep(std::string_view key) {
+  if (waiting_ == kMostKeysWaiting) return;
+  WaitingKey& slot = keys_[(firstKey_ + waiting_) % kMostKeysWaiting];
+  slot.length = static_cast<std::uint8_t>(key.copy(slot.codes, sizeof slot.codes));
+  ++waiting_;
 }
 
 void KeyDecoder::Decode() {
@@ -94,7 +98,7 @@ void KeyDecoder::Decode() {
       key = std::string(1, static_cast<char>(first));
     }
     if (used == 0) break;  // unfinished: wait for more bytes or for Expire
-    if (key && !tailOfDeliveredEscape_) Keep(std::move(*key));
+    if (key && !tailOfDeliveredEscape_) Keep(*key);
     tailOfDeliveredEscape_ = false;
     at += used;
   }

@@ -13,9 +13,10 @@
 #ifndef WORDVIEW_PLATFORM_TERMINAL_KEY_DECODER_H_
 #define WORDVIEW_PLATFORM_TERMINAL_KEY_DECODER_H_
 
+#include <array>
 #include <chrono>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,7 @@ class KeyDecoder {
 
   // The next complete key, in the order typed.
   std::optional<std::string> Next();
-  bool HasKey() const { return !keys_.empty(); }
+  bool HasKey() const { return waiting_ > 0; }
 
  private:
   // Decodes as much of the pending bytes as is complete.
@@ -55,7 +56,7 @@ class KeyDecoder {
   // `key` is set when the unit is a key (otherwise it is dropped).
   std::size_t TakeEscape(std::size_t at, std::optional<std::string>& key);
   std::size_t TakeUtf8(std::size_t at, std::optional<std::string>& key) const;
-  void Keep(std::string key);
+  void Keep(std::string_view key);
 
   std::string pending_;
   Time lastByteAt_{};
@@ -67,7 +68,14 @@ class KeyDecoder {
   // The pending sequence is such a tail (its ESC, already delivered, stands in front of it
   // again): whatever it decodes to is dropped.
   bool tailOfDeliveredEscape_ = false;
-  std::deque<std::string> keys_;
+  // The keys waiting, in a ring that never grows: one or two bytes each.
+  struct WaitingKey {
+    char codes[2];
+    std::uint8_t length;
+  };
+  std::array<WaitingKey, kMostKeysWaiting> keys_{};
+  std::size_t firstKey_ = 0;
+  std::size_t waiting_ = 0;
 };
 
 }  // namespace wordview

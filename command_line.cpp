@@ -21,6 +21,26 @@ bool IsPrinterDestination(std::string_view value) {
   return false;
 }
 
+// The refusal of a value that is no printer destination; `where` names the option or the
+// environment variable it came from.
+CommandLineError NotADestination(const std::string& where, const std::string& value) {
+  return CommandLineError{"wordview: " + where + " '" + value +
+                          "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+}
+
+// The environment variables that give the defaults of the routing options.
+struct EnvironmentDefault {
+  const char* name;
+  std::string CommandLine::*target;
+};
+constexpr std::array<EnvironmentDefault, 3> kEnvironmentDefaults = {{
+    {"WORDVIEW_HANDOFF", &CommandLine::handOffPath},
+    {"WORDVIEW_PRINTER", &CommandLine::printer},
+    {"WORDVIEW_SIBLING", &CommandLine::sibling},
+}};
+
+// The refusal of a number that is no supported code page; `where` names the option or the
+// environment variable it came from.
 CommandLineError UnknownCodePage(std::string_view where, std::string_view value) {
   return CommandLineError{"wordview: " + std::string(where) + " '" + std::string(value) +
                           "' is not a code page wordview knows; it knows " +
@@ -52,6 +72,14 @@ std::string CodePageLines(std::string_view indent) {
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
                                                              const EnvironmentLookup& environment) {
   CommandLine line;
+  for (const EnvironmentDefault& variable : kEnvironmentDefaults) {
+    const char* value = environment ? environment(variable.name) : nullptr;
+    if (value == nullptr || *value == '\0') continue;
+    if (variable.target == &CommandLine::printer && !IsPrinterDestination(value)) {
+      return NotADestination(variable.name, value);
+    }
+    line.*variable.target = value;
+  }
   if (const char* value = environment ? environment("WORDVIEW_CODE_PAGE") : nullptr;
       value != nullptr && *value != '\0') {
     std::optional<int> number = ParseCodePageNumber(value);
@@ -89,8 +117,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     }
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
     if (arg == "--printer" && !IsPrinterDestination(value)) {
-      return CommandLineError{"wordview: printer destination '" + value +
-                              "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+      return NotADestination("printer destination", value);
     }
     *target = value;
     if (target == &codePage) {
@@ -118,11 +145,14 @@ std::string UsageText() {
          "                       command:CMD   each job piped to a command, e.g. lp -o raw\n"
          "                       pdf:PATH      each job rendered as a PDF of its pages\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
-         "  --code-page N      the DOS code page the package is written in (default\n"
-         "                     WORDVIEW_CODE_PAGE, else 437):\n" +
+         "  --code-page N      the DOS code page the package is written in (default 437):\n" +
          CodePageLines("                       ") +
          "  --help             show this text\n"
-         "  --version          show the version\n";
+         "  --version          show the version\n"
+         "\n"
+         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and WORDVIEW_CODE_PAGE,\n"
+         "when set and not empty, give the defaults of --handoff, --printer, --sibling and\n"
+         "--code-page; an option wins.\n";
 }
 
 }  // namespace wordview

@@ -28,14 +28,16 @@ struct CommandLineError {
   std::string message;
 };
 
-// Looks up an environment variable; null when it is not set.
-using EnvironmentLookup = std::function<const char*(const char* name)>;
+// Looks up an environment variable: its value, or null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // Parses the arguments after the program name. Options take their value as the next
-// argument or after '='. The environment gives the defaults of the options (WORDVIEW_CODE_PAGE
-// for --code-page); an option wins.
+// argument or after '='. WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and
+// WORDVIEW_CODE_PAGE give the defaults of --handoff, --printer, --sibling and --code-page, so
+// that a setting survives a round trip through the sibling; an option wins, and an empty variable
+// counts as unset. A bad value in a variable is refused like a bad option, naming the variable.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
-    const std::vector<std::string>& args, const EnvironmentLookup& environment = nullptr);
+    const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 
 // The text of --help.
 std::string UsageText();

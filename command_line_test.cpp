@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/code_page.h"
 
 namespace wordview {
@@ -88,7 +93,9 @@ TEST(CommandLineTest, TheEnvironmentGivesTheCodePageAndAnOptionWins) {
     EXPECT_EQ(std::get<CommandLine>(parsed).codePage, c.codePage)
         << (c.environment ? c.environment : "unset");
   }
-  auto refused = ParseCommandLine({}, [](const char*) { return "cp850"; });
+  auto refused = ParseCommandLine({}, [](const char* name) -> const char* {
+    return std::string_view(name) == "WORDVIEW_CODE_PAGE" ? "cp850" : nullptr;
+  });
   ASSERT_TRUE(std::holds_alternative<CommandLineError>(refused));
   EXPECT_EQ(std::get<CommandLineError>(refused).message,
             "wordview: WORDVIEW_CODE_PAGE 'cp850' is not a code page wordview knows; it knows "
@@ -105,6 +112,75 @@ TEST(CommandLineTest, HelpListsEveryCodePageWithinEightyColumns) {
   std::size_t start = 0;
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
     EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+  }
+}
+
+// The three routing options take their defaults from the environment: an option still wins,
+// an empty variable counts as unset, and a bad value is refused naming the variable.
+TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> args;
+    std::string handOff;
+    std::string printer;
+    std::string sibling;
+  };
+  const std::map<std::string, std::string> all = {{"WORDVIEW_HANDOFF", "/tmp/block"},
+                                                  {"WORDVIEW_PRINTER", "command:lp -o raw"},
+                                                  {"WORDVIEW_SIBLING", "./next"}};
+  const Case cases[] = {
+      {"nothing set", {}, {}, "HANDOFF.BIN", "file:PRINTER.PRN", "RORAZUZU"},
+      {"all three set", all, {}, "/tmp/block", "command:lp -o raw", "./next"},
+      {"options win",
+       all,
+       {"--handoff=B.BIN", "--printer", "pdf:out.pdf", "--sibling=S"},
+       "B.BIN",
+       "pdf:out.pdf",
+       "S"},
+      {"one option, two variables",
+       all,
+       {"--printer=file:LIST.PRN"},
+       "/tmp/block",
+       "file:LIST.PRN",
+       "./next"},
+      {"empty counts as unset",
+       {{"WORDVIEW_HANDOFF", ""}, {"WORDVIEW_PRINTER", ""}, {"WORDVIEW_SIBLING", ""}},
+       {},
+       "HANDOFF.BIN",
+       "file:PRINTER.PRN",
+       "RORAZUZU"},
+      {"other variables are not looked at",
+       {{"WORDVIEW_PRINTERS", "lpt1"}, {"PRINTER", "lpt1"}},
+       {},
+       "HANDOFF.BIN",
+       "file:PRINTER.PRN",
+       "RORAZUZU"},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      auto it = c.environment.find(name);
+      return it == c.environment.end() ? nullptr : it->second.c_str();
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << c.name;
+    const auto& line = std::get<CommandLine>(parsed);
+    EXPECT_EQ(line.handOffPath, c.handOff) << c.name;
+    EXPECT_EQ(line.printer, c.printer) << c.name;
+    EXPECT_EQ(line.sibling, c.sibling) << c.name;
+  }
+
+  // A bad destination in the variable is refused even where an option would replace it:
+  // the setting the user made is wrong either way.
+  for (const auto& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"--printer=file:X"}}) {
+    auto parsed = ParseCommandLine(args, [](const char* name) -> const char* {
+      return std::string_view(name) == "WORDVIEW_PRINTER" ? "lpt1" : nullptr;
+    });
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message,
+              "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, device:PATH, command:CMD or "
+              "pdf:PATH");
   }
 }
 

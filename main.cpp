@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
               << '\n';
   }
   if (outcome == RunOutcome::kHandOff) {
+    // The routing in force goes with the sibling, so that wordview started again from there
+    // keeps it.
+    ::setenv("WORDVIEW_HANDOFF", line.handOffPath.c_str(), 1);
+    ::setenv("WORDVIEW_PRINTER", line.printer.c_str(), 1);
+    ::setenv("WORDVIEW_SIBLING", line.sibling.c_str(), 1);
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

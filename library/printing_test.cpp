@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "library/test_collection.h"
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/memory/screen_golden.h"
@@ -142,25 +143,9 @@ struct Job {
 
   // Writes the word and text files of the entries and loads them.
   void Load(const std::vector<TestEntry>& entries) {
-    std::string wordFile;
-    std::string textFile;
-    int record = 0;
-    for (const TestEntry& entry : entries) {
-      wordFile += "\"" + entry.word + "\"," + std::to_string(entry.lines.size());
-      int refs = 0;
-      for (std::size_t l = 0; l < entry.lines.size(); l += 3, ++refs) {
-        std::string bytes;
-        for (std::size_t k = l; k < l + 3; ++k) {
-          bytes += Stream::Field(k < entry.lines.size() ? entry.lines[k] : "");
-        }
-        textFile += bytes + std::string(256 - bytes.size(), '\0');
-        wordFile += "," + std::to_string(++record);
-      }
-      for (; refs < 8; ++refs) wordFile += ",0";
-      wordFile += "\r\n";
-    }
-    machine.files.files[kCollectionDWordFile] = wordFile;
-    machine.files.files[kCollectionDTextFile] = textFile;
+    std::vector<TestCollectionEntry> collection;
+    for (const TestEntry& entry : entries) collection.push_back({entry.word, entry.lines});
+    InstallTestCollection(machine.files, 'D', collection);
     LoadWordList(program);
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "library/test_collection.h"
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/memory/screen_golden.h"
@@ -69,23 +70,14 @@ class ViewerTest : public testing::Test {
 
   // The word file of the entries and their text records, each entry's lines "WORD n".
   static void WriteCollection(MemoryFiles& files, const std::vector<Entry>& entries) {
-    std::string wordFile;
-    std::string textFile;
-    int record = 0;
+    std::vector<TestCollectionEntry> collection;
     for (const Entry& entry : entries) {
-      wordFile += "\"" + entry.word + "\"," + std::to_string(entry.lineCount);
-      for (int k = 1; k <= 8; ++k) {
-        wordFile += "," + std::to_string(k <= entry.records ? record + k : 0);
-      }
-      wordFile += "\r\n";
-      for (int k = 1; k <= entry.records; ++k) {
-        for (int j = 1; j <= 3; ++j) textFile += Line(entry.word, (k - 1) * 3 + j);
-        textFile += std::string(256 - 3 * kWidth, '\0');
-      }
-      record += entry.records;
+      TestCollectionEntry& added = collection.emplace_back();
+      added.word = entry.word;
+      added.lineCount = entry.lineCount;
+      for (int n = 1; n <= 3 * entry.records; ++n) added.lines.push_back(Line(entry.word, n));
     }
-    files.files[kCollectionDWordFile] = wordFile;
-    files.files[kCollectionDTextFile] = textFile;
+    InstallTestCollection(files, 'D', collection);
   }
 
   // Loads the collection D files of the program's machine, as the collection D menu does.
@@ -348,16 +340,7 @@ TEST_F(ViewerTest, LongEntriesContinueOnTheNextPage) {
     MemoryMachine& fresh = f->machine;
     Program& run = f->program;
     // The long entry opens the view; a short one follows it.
-    std::string wordFile = "LONG," + std::to_string(c.lineCount) + ",1,2,3,4,5,6,7,8\r\n";
-    wordFile += "NEXT,1,9,0,0,0,0,0,0,0\r\n";
-    std::string textFile;
-    for (int n = 1; n <= 24; ++n) {
-      textFile += Line("LONG", n);
-      if (n % 3 == 0) textFile += std::string(256 - 3 * kWidth, '\0');
-    }
-    textFile += Line("NEXT", 1) + Line("NEXT", 2) + Line("NEXT", 3);
-    fresh.files.files[kCollectionDWordFile] = wordFile;
-    fresh.files.files[kCollectionDTextFile] = textFile;
+    WriteCollection(fresh.files, {{"LONG", c.lineCount, 8}, {"NEXT", 1, 1}});
     LoadCollectionD(run);
     // A line count of 23 or more fails the page-full test already as the first match: its
     // notice comes over the screen the view started from.

@@ -32,7 +32,9 @@ struct EntryCase {
 };
 
 TEST(CollectionREntryTest, ShowsTheEntryOfTheDigitUnderItsHeading) {
-  const std::string noEntry3 = WordEntry("1", 2, {1}) + WordEntry("2", 3, {2});
+  std::vector<TestCollectionEntry> firstTwo = TestCollectionEntries('R');
+  firstTwo.resize(2);
+  const std::string noEntry3 = BuildTestCollection('R', firstTwo).wordFile;
   const EntryCase cases[] = {
       {"item 1 has no heading", "1", "", 1, 2, ""},
       {"item 2 under heading 1", "2", "    First heading", 2, 3, ""},
@@ -85,14 +87,9 @@ TEST(CollectionREntryTest, ShowsTheEntryOfTheDigitUnderItsHeading) {
 TEST(CollectionREntryTest, ClosingPromptReplacesTheLastLineOfAFullScreenEntry) {
   // Entry "2" of 24 lines in eight records: under its heading the lines fill rows 2 to 25.
   TestRun run(3, 0, 1);
-  std::string records;
-  for (int record = 1; record <= 8; ++record) {
-    std::vector<std::string> lines;
-    for (int j = 1; j <= 3; ++j) lines.push_back(TestEntryLine('R', 2, 3 * (record - 1) + j));
-    records += TextRecord(78, lines);
-  }
-  run.machine.files.files["RTEXT.DAT"] = records;
-  run.machine.files.files["PWORDSRf.DAT"] = WordEntry("2", 24, {1, 2, 3, 4, 5, 6, 7, 8});
+  TestCollectionEntry note{"2", {}};
+  for (int line = 1; line <= 24; ++line) note.lines.push_back(TestEntryLine('R', 2, line));
+  InstallTestCollection(run.machine.files, 'R', {note});
   run.keys().Type("2");
   EXPECT_FALSE(run.Run().has_value());
   const ScreenSnapshot& screen = run.LastWait();

@@ -92,67 +92,32 @@ std::string SettingsFileBytes(const std::string& messagePrefix, const std::strin
   return bytes;
 }
 
-std::string WordEntry(const std::string& word, int lineCount, const std::vector<int>& records) {
-  std::string bytes = "\"" + word + "\"," + std::to_string(lineCount);
-  for (std::size_t k = 0; k < 8; ++k) {
-    bytes += "," + std::to_string(k < records.size() ? records[k] : 0);
-  }
-  return bytes + "\r\n";
-}
-
-std::string TextRecord(int width, const std::vector<std::string>& lines) {
-  std::string record;
-  for (const std::string& line : lines) {
-    std::string field = line.substr(0, static_cast<std::size_t>(width));
-    field.resize(static_cast<std::size_t>(width), ' ');
-    record += field;
-  }
-  record.resize(256, ' ');
-  return record;
-}
-
 std::string TestEntryLine(char collection, int entry, int line) {
   return std::string(1, collection) + " entry " + std::to_string(entry) + " line " +
          std::to_string(line);
 }
 
-namespace {
-
-// Entries 1 to 3 with 2, 3 and 4 lines: records 1, 2, then 3 and 4.
-void WriteCollection(MemoryMachine& machine, char collection, const std::vector<std::string>& words,
-                     const std::string& wordFile, const std::string& textFile, int width) {
-  std::string entries;
-  std::string records;
-  int record = 1;
+std::vector<TestCollectionEntry> TestCollectionEntries(char collection) {
+  const char* const words[] = {"APPLE", "BANANA", "CHERRY", "1", "2", "3"};
+  std::vector<TestCollectionEntry> entries;
   for (int entry = 1; entry <= 3; ++entry) {
-    const int lineCount = entry + 1;
-    std::vector<int> refs;
-    for (int first = 1; first <= lineCount; first += 3) {
-      std::vector<std::string> lines;
-      for (int line = first; line <= lineCount && line < first + 3; ++line) {
-        lines.push_back(TestEntryLine(collection, entry, line));
-      }
-      records += TextRecord(width, lines);
-      refs.push_back(record++);
+    TestCollectionEntry& added = entries.emplace_back();
+    added.word = words[(collection == 'R' ? 3 : 0) + entry - 1];
+    for (int line = 1; line <= entry + 1; ++line) {
+      added.lines.push_back(TestEntryLine(collection, entry, line));
     }
-    entries += WordEntry(words[static_cast<std::size_t>(entry - 1)], lineCount, refs);
   }
-  if (collection == 'R') {
-    records += TextRecord(width, {TestEntryLine('R', 4, 1)});
-    entries += WordEntry("9", 1, {record});
-  }
-  machine.files.files[wordFile] = entries;
-  machine.files.files[textFile] = records;
+  if (collection == 'R') entries.push_back({"9", {TestEntryLine('R', 4, 1)}});
+  return entries;
 }
-
-}  // namespace
 
 void InstallTestPackage(MemoryMachine& machine) {
   machine.files.files["RODARIZA.DAT"] =
       MessageFileBytes(TestMessages(), TestHeading1(), TestHeading2());
   machine.files.files["INIT.DAT"] = SettingsFileBytes(kTestMessagePrefix, kTestInfoText);
-  WriteCollection(machine, 'D', {"APPLE", "BANANA", "CHERRY"}, "PWORDSDC.DAT", "DTEXT.DAT", 75);
-  WriteCollection(machine, 'R', {"1", "2", "3"}, "PWORDSRf.DAT", "RTEXT.DAT", 78);
+  for (char collection : {'D', 'R'}) {
+    InstallTestCollection(machine.files, collection, TestCollectionEntries(collection));
+  }
 }
 
 void SetRequest(MemoryMachine& machine, int request, int displayKind, int delayFactor) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "library/test_collection.h"
 #include "platform/memory/memory_machine.h"
 #include "shell/navigation.h"
 #include "shell/program.h"
@@ -46,16 +47,13 @@ std::string MessageFileBytes(const TestMessageList& messages, const TestHeading&
                              const TestHeading& heading2);
 // INIT.DAT with the given first and tenth fields; the others hold fixed texts.
 std::string SettingsFileBytes(const std::string& messagePrefix, const std::string& infoText);
-// One word-file entry: the word quoted, the line count, eight record numbers (missing ones 0).
-std::string WordEntry(const std::string& word, int lineCount, const std::vector<int>& records);
-// One 256-byte text record: up to three lines, each padded with blanks to `width`.
-std::string TextRecord(int width, const std::vector<std::string>& lines);
-
 // Line j of entry k of the package's collections: "D entry k line j" (75 wide in the text
 // file) and "R entry k line j" (78 wide). The words of collection D are APPLE, BANANA,
 // CHERRY (entries 1 to 3, lines 2, 3 and 4); those of collection R are "1", "2", "3"
 // (entries 1 to 3, lines 2, 3 and 4), then "9" (one line).
 std::string TestEntryLine(char collection, int entry, int line);
+// The entries of the package's collection 'D' or 'R', for InstallTestCollection.
+std::vector<TestCollectionEntry> TestCollectionEntries(char collection);
 
 // Writes the six data files of the package into the machine.
 void InstallTestPackage(MemoryMachine& machine);

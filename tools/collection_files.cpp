@@ -49,6 +49,13 @@ bool WrapLine(const std::string& line, int width, std::vector<std::string>& line
   return true;
 }
 
+std::string WordFileLine(const std::string& encodedWord, int lineCount,
+                         const std::array<int16_t, kMaxTextRefs>& refs) {
+  std::string line = encodedWord + "," + std::to_string(lineCount);
+  for (int16_t ref : refs) line += "," + std::to_string(ref);
+  return line + "\r\n";
+}
+
 BuiltCollection BuildCollection(const DataSource& source) {
   BuiltCollection built;
   const CollectionLayout& layout = LayoutOf(source.collection);
@@ -92,12 +99,11 @@ BuiltCollection BuildCollection(const DataSource& source) {
     }
     if (!built.errors.empty()) continue;
 
-    std::string& wordFile = built.files.wordFile;
-    wordFile += word.text + "," + std::to_string(lines.size());
-    for (std::size_t slot = 0; slot < kMaxTextRefs; ++slot) {
-      wordFile += "," + std::to_string(slot < records ? firstRecord + static_cast<int>(slot) : 0);
+    std::array<int16_t, kMaxTextRefs> refs{};
+    for (std::size_t slot = 0; slot < records; ++slot) {
+      refs[slot] = static_cast<int16_t>(firstRecord + static_cast<int>(slot));
     }
-    wordFile += "\r\n";
+    built.files.wordFile += WordFileLine(word.text, static_cast<int>(lines.size()), refs);
     for (std::size_t record = 0; record < records; ++record) {
       std::string bytes(kTextRecordLength, ' ');
       for (std::size_t j = 0; j < kLinesPerTextRecord; ++j) {

@@ -4,6 +4,8 @@
 #ifndef WORDVIEW_TOOLS_COLLECTION_FILES_H_
 #define WORDVIEW_TOOLS_COLLECTION_FILES_H_
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,11 @@ struct BuiltCollection {
 // Splits a text line into lines of at most `width` characters, breaking at blanks. Returns
 // false when a run of characters without a blank is longer than the width.
 bool WrapLine(const std::string& line, int width, std::vector<std::string>& lines);
+
+// One entry of a word file as the builder writes it: the word (as EncodeStringField gives it),
+// the line count and the eight record numbers, separated by commas, ending CR LF.
+std::string WordFileLine(const std::string& encodedWord, int lineCount,
+                         const std::array<int16_t, kMaxTextRefs>& refs);
 
 // Builds the two files of the collection a source describes, wrapping long lines. Refuses
 // entries without lines or with more than 24 after wrapping, words no field can carry, and

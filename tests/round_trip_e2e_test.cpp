@@ -1,0 +1,60 @@
+// The round trip through the demo's sibling: wordview leaves for RORAZUZU, which starts
+// wordview again, and the routing the user chose on the command line (here --printer) is
+// still in force there. The sibling's own screen keeps every line within 80 columns.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/demo_package.h"
+#include "tests/harness/session.h"
+
+namespace wordview::e2e {
+namespace {
+
+constexpr char kCtrlR[] = "\x12";
+
+TEST(RoundTripTest, APrinterChoiceSurvivesTheRoundTripThroughTheSibling) {
+  DemoCopy demo;
+  demo.WriteHandOff(HandOffBlock(0, 0, 1));
+  DemoMessages messages = LoadDemoMessages();
+  std::vector<std::string> environment = TerminalEnvironment(true);
+  environment.push_back("WORDVIEW_BUILD_DIR=" WORDVIEW_BUILD_DIR);
+  Session s(WORDVIEW_BINARY, {"--printer", "file:CHOSEN.PRN"}, demo.path(), environment);
+  auto menu = [&](int titleMessage) {
+    return [&s, &messages, titleMessage] {
+      return s.RowText(4).find(messages[titleMessage]) != std::string::npos &&
+             s.RowText(titleMessage == 36 ? 23 : 20).find(messages[16]) != std::string::npos;
+    };
+  };
+
+  // Leave for the sibling, the demo's own RORAZUZU.
+  ASSERT_TRUE(SendWhenReady(s, menu(22), kCtrlR)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Your choice:", 10s)) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("result code        4: back to the package")) << s.ScreenText();
+  for (int row = 1; row <= 25; ++row) {
+    // A line of more than 79 columns would reach the last column and wrap.
+    EXPECT_EQ(s.RowText(row).back(), ' ') << "row " << row << " runs to the edge:\n"
+                                          << s.ScreenText();
+  }
+
+  // Back into wordview with request 0, and print collection D there.
+  s.Send("0\r");
+  ASSERT_TRUE(SendWhenReady(s, menu(22), "3")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(18).find(messages[6]) != std::string::npos; }))
+      << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s));
+  s.Send(" ");
+  ASSERT_TRUE(SendWhenReady(s, menu(22), "4")) << s.ScreenText();
+  ASSERT_TRUE(SendWhenReady(s, menu(36), "5")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+
+  // The listing went where the first wordview was told, not to the default.
+  EXPECT_GT(std::filesystem::file_size(demo.File("CHOSEN.PRN")), 1000u);
+  EXPECT_FALSE(std::filesystem::exists(demo.File("PRINTER.PRN")));
+}
+
+}  // namespace
+}  // namespace wordview::e2e

@@ -12,13 +12,14 @@ FUZZ_TARGETS := $(notdir $(wildcard fuzz/corpus/*))
 FUZZ_SECONDS ?= 10
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BENCH_RUNS ?= 100
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core \
   dpkg-dev file lintian groff-base man-db
 
 .PHONY: all deps configure build demo run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench screenshots clean
+  fuzz-smoke bench bench-startup screenshots clean
 
 all: build
 
@@ -98,6 +99,10 @@ fuzz-smoke: deps
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
+
+# Start-up to the first full frame against a minimal C program writing the same frame.
+bench-startup: bench
+	$(BUILD_DIR)/bench/startup_bench $(BENCH_RUNS)
 
 # The README's pictures, drawn from real runs on the demo package.
 screenshots: build

@@ -142,8 +142,12 @@ std::string UsageText() {
          "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"
          "                       file:PATH     the raw printer stream appended to a file\n"
          "                       device:PATH   a printer device such as /dev/usb/lp0\n"
-         "                       command:CMD   each job piped to a command, e.g. lp -o raw\n"
-         "                       pdf:PATH      each job rendered as a PDF of its pages\n"
+         "                       command:CMD   each job piped to a command (lp -o raw);\n"
+         "                                     its failure is the printer's, its standard\n"
+         "                                     error shown after the end\n"
+         "                       pdf:PATH      each job drawn as a PDF by wordview-print\n"
+         "                     After the end, a line on standard error says where the jobs\n"
+         "                     went.\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
          "  --code-page N      the DOS code page the package is written in (default 437):\n" +
          CodePageLines("                       ") +

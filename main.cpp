@@ -1,5 +1,7 @@
 // wordview: parses the command line, builds the Unix machine, runs the program, and acts on
 // how the run ended (the hand-off runs the sibling in this process's place).
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +16,7 @@
 #include "installed_demo.h"
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal.h"
 #include "platform/unix/directory_files.h"
 #include "platform/unix/handoff_file.h"
@@ -75,18 +78,29 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A printer destination whose reader has gone is a printer fault, never the end of the
+  // program: its write fails with EPIPE instead.
+  void (*foundPipeAction)(int) = signal(SIGPIPE, SIG_IGN);
+
   std::string error;
   std::optional<CodePage> codePage = CodePage::Load(line.codePage, error);
   if (!codePage) {
     std::cerr << "wordview: " << error << '\n';
     return 2;
   }
-  std::unique_ptr<PrinterPort> printer = OpenPrinterDestination(line.printer, error);
+  std::unique_ptr<Terminal> terminal;
+  PrinterHooks hooks;
+  hooks.beforeWaiting = [&terminal] {
+    if (terminal) terminal->Flush();
+  };
+  hooks.commandGroup = [](pid_t group) { SetCommandGroupToEnd(group); };
+  std::unique_ptr<PrinterDestination> printer =
+      OpenPrinterDestination(line.printer, error, std::move(hooks));
   if (!printer) {
     std::cerr << error << '\n';
     return 2;
   }
-  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  terminal = Terminal::Open(error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -99,6 +113,10 @@ int main(int argc, char** argv) {
   Platform platform{*terminal, *terminal, *printer, handOff, launcher, clock, files};
   Program program(platform);
 
+  // After the terminal is restored: where the run's print jobs went.
+  auto reportPrinting = [&printer] {
+    if (std::string report = printer->Report(); !report.empty()) std::cerr << report << '\n';
+  };
   RunOutcome outcome = RunOutcome::kInterrupted;
   try {
     // A terminal too small at start: the run begins once it is large enough, or not at all,
@@ -108,16 +126,19 @@ int main(int argc, char** argv) {
     // Only a failure while the fatal report itself was being shown gets here.
     terminal->Restore();
     std::cerr << "wordview: " << failure.what() << '\n';
+    reportPrinting();
     return 1;
   }
-  printer->EndJob();
   terminal->Flush();
   terminal->Restore();
   if (program.fatal.reported) {
     std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})
               << '\n';
   }
+  reportPrinting();
   if (outcome == RunOutcome::kHandOff) {
+    // The sibling gets the signal dispositions this program found.
+    signal(SIGPIPE, foundPipeAction);
     // The routing in force goes with the sibling, so that wordview started again from there
     // keeps it.
     ::setenv("WORDVIEW_HANDOFF", line.handOffPath.c_str(), 1);

@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_rules.h"
 #include "platform/printer/command_words.h"
-#include "platform/printer/printed_sheets.h"
 #include "platform/printer/printer_destination.h"
+#include "tools/printed_sheets.h"
 
 namespace wordview {
 namespace {
@@ -85,6 +85,8 @@ void FuzzCommandWords(const std::uint8_t* data, std::size_t size) {
 }
 
 void FuzzPrintedSheets(const std::uint8_t* data, std::size_t size) {
+  using tools::LayOutSheets, tools::PrintedGlyph, tools::PrintedSheet, tools::kSheetColumns,
+      tools::kSheetLines;
   const std::vector<PrintedSheet> sheets =
       LayOutSheets(std::string_view(reinterpret_cast<const char*>(data), size));
   Require(!sheets.empty(), "a stream laid out on no sheet");

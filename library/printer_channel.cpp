@@ -49,4 +49,12 @@ void PrintLineEnd(Program& program) {
   Send(program, "\r\n", 0);
 }
 
+void EndPrintedJob(Program& program) {
+  try {
+    program.platform.printer.EndJob();
+  } catch (const PrinterFailure& failure) {
+    throw ProgramError(failure.code(), Step::kPrinterEndJob);
+  }
+}
+
 }  // namespace wordview

@@ -25,6 +25,9 @@ inline constexpr int kPrinterLineWidth = 80;
 void PrintText(Program& program, std::string_view text);
 // Ends the printed line: CR LF.
 void PrintLineEnd(Program& program);
+// Hands the finished job on (the printer's end of job). Raises ProgramError with the
+// printer's condition code when the destination did not take the job.
+void EndPrintedJob(Program& program);
 
 }  // namespace wordview
 

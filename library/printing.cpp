@@ -41,24 +41,33 @@ constexpr char kEmphasisOff[] =
 constexpr char kCondensedOff[] = "\x12";
 
 // Where the job goes after a part of it has run.
-enum class JobStep { kDialogue, kTestLine, kLeave };
+enum class JobStep { kDialogue, kTestLine, kHandOn, kLeave };
 
 // Leaving the job however it ends, also when an error the job does not handle passes through
 // it on its way to the fatal-error report: errors go to that report again, the entry texts
-// to the screen, and the printer's job ends.
+// to the screen, and the printer's job ends. A job that was handed on whole has ended
+// already; one cut short ends here, where a failure of its end has no one left to tell.
 class JobLeaver {
  public:
   explicit JobLeaver(Program& program) : program_(program) {}
   ~JobLeaver() {
     program_.printJob.armed = false;
     program_.words.printingActive = 0;
-    program_.platform.printer.EndJob();
+    if (handedOn_) return;
+    try {
+      program_.platform.printer.EndJob();
+    } catch (const PrinterFailure&) {
+      // The job was left; the destination keeps its own account of what became of it.
+    }
   }
   JobLeaver(const JobLeaver&) = delete;
   JobLeaver& operator=(const JobLeaver&) = delete;
 
+  void HandedOn() { handedOn_ = true; }
+
  private:
   Program& program_;
+  bool handedOn_ = false;
 };
 
 void WriteAt(Program& program, int row, int column, int attribute, const std::string& text,
@@ -107,7 +116,8 @@ void PrintPageAdvance(Program& program) {
 }
 
 // From the test line to the last entry. Returns kDialogue when the test line went through
-// after the job had reached its first page (the job then starts over), else kLeave.
+// after the job had reached its first page (the job then starts over), kHandOn when every
+// entry went out, kLeave when a special key cut the job short.
 JobStep PrintFromTestLine(Program& program) {
   WordList& words = program.words;
   program.printJob.armed = true;
@@ -125,9 +135,9 @@ JobStep PrintFromTestLine(Program& program) {
     }
     PrintWordLine(program);
     ShowEntryText(program);
-    if (program.keys.specialKey != kSpecialNone) break;
+    if (program.keys.specialKey != kSpecialNone) return JobStep::kLeave;
   }
-  return JobStep::kLeave;
+  return JobStep::kHandOn;
 }
 
 }  // namespace
@@ -193,8 +203,13 @@ void PrintList(Program& program) {
     try {
       if (step == JobStep::kDialogue) {
         step = ShowDialogue(program) ? JobStep::kTestLine : JobStep::kLeave;
-      } else {
+      } else if (step == JobStep::kTestLine) {
         step = PrintFromTestLine(program);
+      } else {
+        // Still armed: a destination that did not take the job fails here as a write does.
+        EndPrintedJob(program);
+        leaver.HandedOn();
+        step = JobStep::kLeave;
       }
     } catch (const ProgramError& error) {
       if (!program.printJob.armed) throw;

@@ -420,6 +420,48 @@ TEST(PrinterErrorHandlerTest, OutOfPaperOnPageThreeStartsTheJobOver) {
   job.ExpectLeft();
 }
 
+// A destination that does not take the finished job (a spooler that refuses it, a PDF that
+// cannot be finished) fails at the end of the job, and the job is recovered as after a
+// failed write: the message under the bare title, the test line again, then the dialogue
+// and the whole job once more.
+TEST(PrinterErrorHandlerTest, AJobWhoseEndFailsIsRecoveredAsAFailedWrite) {
+  struct Case {
+    PrinterCondition condition;
+    int message;
+    int keyWaitRepeat;
+  };
+  const Case cases[] = {
+      {PrinterCondition::kTimeOut, 27, 1},
+      {PrinterCondition::kDeviceFault, 27, 1},
+      {PrinterCondition::kOutOfPaper, 28, 3},
+      {PrinterCondition::kUnavailable, 29, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.condition));
+    Job job;
+    std::vector<TestEntry> entries = Entries(3, 2);
+    job.Load(entries);
+    job.machine.printer.FailJobEnds(0, c.condition);
+    job.machine.keyboard.Type("\r").Type("\r");
+    PrintList(job.program);
+
+    Stream whole;
+    whole.TestLine().Header("THE WORDS", 1);
+    AddEntries(whole, entries);
+    EXPECT_EQ(job.bytes(), whole.bytes() + "\r\n" + whole.bytes());
+    const std::string& message = job.program.messages.messages[c.message];
+    const ScreenSnapshot& retry = job.printer.screens.at(job.printer.screens.size() / 2);
+    EXPECT_EQ(PromptAt(retry, message), " " + message + " ");
+    EXPECT_EQ(retry.RowText(3), std::string(80, ' ')) << "the banner is gone";
+    ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 2u);
+    EXPECT_EQ(job.machine.keyboard.waitScreens()[1].RowText(16, 10, 32),
+              "The listing goes to the printer.");
+    EXPECT_EQ(job.program.printJob.printErrorCount, 0);
+    EXPECT_EQ(job.program.shell.keyWaitRepeat, c.keyWaitRepeat);
+    job.ExpectLeft(2);  // the failed end, then the job handed on whole
+  }
+}
+
 TEST(PrinterErrorHandlerTest, TheErrorCountStartsAgainWithEachJob) {
   Job job;
   std::vector<TestEntry> entries = Entries(1, 1);

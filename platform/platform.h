@@ -141,6 +141,8 @@ class PrinterPort {
   // Sends bytes, or raises PrinterFailure when the printer did not take all of them.
   virtual void Write(std::string_view bytes) = 0;
   // Ends the current job (a spooled destination hands it on here); harmless without a job.
+  // Raises PrinterFailure, as a write does, when the destination did not take the job (a
+  // spooler that failed, a file that could not be finished).
   virtual void EndJob() = 0;
 };
 

@@ -1,6 +1,8 @@
 // Printing collection D of the demo package from wordview in a terminal, as a person does it:
 // item 3 of the collection D menu, a key at the dialogue, and the listing in the destination
 // of --printer, a raw printer file or a PDF.
+#include <signal.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/unix/command_output.h"
 #include "tests/harness/session.h"
@@ -41,20 +46,43 @@ class PrintingEndToEndTest : public ::testing::Test {
     }
   }
 
-  // Runs wordview, prints from the collection D menu and waits for the menu to come back.
-  void PrintTo(const std::string& destination) {
-    Session s(WORDVIEW_BINARY, {"--printer", destination}, directory_.path(),
-              TerminalEnvironment(true));
-    auto menuShown = [&] { return s.ScreenText().find("Print the glossary") != std::string::npos; };
-    bool menu = s.WaitFor([&] { return menuShown() || s.exited(); }, 10s) && menuShown();
+  std::unique_ptr<Session> Start(const std::string& destination) {
+    return std::make_unique<Session>(WORDVIEW_BINARY,
+                                     std::vector<std::string>{"--printer", destination},
+                                     directory_.path(), TerminalEnvironment(true));
+  }
+
+  static bool MenuShown(const Session& s) {
+    return s.ScreenText().find("Print the glossary") != std::string::npos;
+  }
+
+  // From the collection D menu, item 3 and a key at the dialogue.
+  static void StartJob(Session& s) {
+    bool menu = s.WaitFor([&] { return MenuShown(s) || s.exited(); }, 10s) && MenuShown(s);
     ASSERT_TRUE(menu) << s.ScreenText();
     s.Send("3");
     ASSERT_TRUE(s.WaitForText("Press any key to start", 10s)) << s.ScreenText();
     EXPECT_EQ(s.RowText(16).substr(9, 51), "Make sure the printer is switched on and has paper.");
     s.Send("\r");
-    ASSERT_TRUE(s.WaitFor(
-        [&] { return s.ScreenText().find("Print the glossary") != std::string::npos; }, 30s))
-        << s.ScreenText();
+  }
+
+  // Quits by the main menu's item 5 and returns what wordview wrote after its last screen.
+  static std::string QuitAndReadTheEnd(Session& s) {
+    EXPECT_TRUE(s.WaitFor([&] { return MenuShown(s); }, 30s)) << s.ScreenText();
+    s.Send("4");
+    EXPECT_TRUE(s.WaitForText("Quit to the shell", 10s)) << s.ScreenText();
+    s.Send("5");
+    EXPECT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+    const std::string& output = s.output();
+    auto farewell = output.rfind("Goodbye from the wordview demo package.");
+    return farewell == std::string::npos ? output : output.substr(farewell);
+  }
+
+  // Runs wordview, prints from the collection D menu and waits for the menu to come back.
+  void PrintTo(const std::string& destination) {
+    auto s = Start(destination);
+    StartJob(*s);
+    ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 30s)) << s->ScreenText();
   }
 
   std::string Path(const std::string& name) const { return directory_.path() + "/" + name; }
@@ -94,10 +122,89 @@ TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
   std::string info = CommandOutput("pdfinfo '" + Path("glossary.pdf") + "'");
   EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
       << info;
-  std::string text = CommandOutput("pdftotext -layout -fixed 7.2 '" + Path("glossary.pdf") + "' -");
+  std::string text = CommandOutput("pdftotext -layout '" + Path("glossary.pdf") + "' -");
   EXPECT_EQ(Count(text, "PAGE "), pages);
   EXPECT_NE(text.find("@ SIGN"), std::string::npos);
   EXPECT_NE(text.find("ACCUMULATOR"), std::string::npos);
+
+  // The stream captured in the file becomes the same PDF later, by wordview-print.
+  std::string tool = std::filesystem::path(WORDVIEW_BINARY).parent_path() / "wordview-print";
+  std::string later = Path("later.pdf");
+  ASSERT_EQ(
+      std::system(("'" + tool + "' --pdf '" + later + "' '" + Path("PRINTER.PRN") + "'").c_str()),
+      0);
+  EXPECT_EQ(CommandOutput("pdftotext -layout '" + later + "' -"), text);
+}
+
+// When the program ends, one line on standard error says where the run's jobs went.
+TEST_F(PrintingEndToEndTest, TheLineAfterTheEndSaysWhereTheJobsWent) {
+  struct Case {
+    std::string destination;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"file:PRINTER.PRN", "wordview: 1 print job appended to " + Path("PRINTER.PRN")},
+      {"pdf:glossary.pdf", "wordview: 1 print job written as a PDF to " + Path("glossary.pdf")},
+      {"command:tee copy.prn", "wordview: 1 print job piped to tee copy.prn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    auto s = Start(c.destination);
+    StartJob(*s);
+    std::string end = QuitAndReadTheEnd(*s);
+    EXPECT_NE(end.find("\r\n" + c.line + "\r\n"), std::string::npos) << end;
+    EXPECT_EQ(s->ExitCode(), 0);
+  }
+}
+
+// A spooler that takes the whole job and then refuses it: the job is tried again from the
+// dialogue, and what the spooler said is shown with the line after the end.
+TEST_F(PrintingEndToEndTest, ASpoolerThatRefusesTheJobIsTriedAgainAndReported) {
+  const std::string command = "sh -c 'cat >/dev/null; echo lp: no such queue >&2; exit 1'";
+  auto s = Start("command:" + command);
+  StartJob(*s);
+  // The failed end of the job, the retried test line, and the dialogue again.
+  ASSERT_TRUE(s->WaitFor([&] { return Count(s->output(), "Press any key to start") == 2; }, 30s))
+      << s->ScreenText();
+  s->Send("\x0E");  // Ctrl+N at the dialogue leaves the job
+  std::string end = QuitAndReadTheEnd(*s);
+  EXPECT_NE(end.find("\r\nwordview: 0 print jobs piped to " + command +
+                     ", 2 failed: sh exited with status 1\r\n"),
+            std::string::npos)
+      << end;
+  EXPECT_NE(end.find("\r\nlp: no such queue\r\n"), std::string::npos) << end;
+}
+
+// The state letter of a process in /proc, or 0 when it is gone.
+char ProcessState(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  auto close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+// Killed while a spooler takes the job, the program takes the spooler with it: the part of
+// the job it got is never handed on. Meanwhile the stalled job shows its banner.
+TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
+  auto s = Start("command:sh -c 'sleep 3; cat > got.prn'");
+  StartJob(*s);
+  ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
+      << s->ScreenText();
+  std::string children = ReadFile("/proc/" + std::to_string(s->pid()) + "/task/" +
+                                  std::to_string(s->pid()) + "/children");
+  ASSERT_FALSE(children.empty()) << "no spooler runs";
+  pid_t spooler = std::stoi(children);
+  s->Signal(SIGTERM);
+  ASSERT_TRUE(s->WaitForExit(10s));
+  EXPECT_EQ(s->ExitSignal(), SIGTERM);
+  auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (ProcessState(spooler) != 0 && ProcessState(spooler) != 'Z' &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  char state = ProcessState(spooler);
+  EXPECT_TRUE(state == 0 || state == 'Z') << "the spooler runs on: " << state;
+  std::this_thread::sleep_for(3500ms);  // past the spooler's pause
+  EXPECT_FALSE(std::filesystem::exists(Path("got.prn"))) << "a part of the job was handed on";
 }
 
 }  // namespace

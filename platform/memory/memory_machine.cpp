@@ -173,8 +173,21 @@ void MemoryPrinter::FailWrites(int writeIndex, PrinterCondition condition, int c
   for (int i = 0; i < count; ++i) failAt_[writeIndex + i] = condition;
 }
 
+void MemoryPrinter::EndJob() {
+  int index = jobsEnded_++;
+  if (auto it = failEndAt_.find(index); it != failEndAt_.end()) {
+    ++failures_;
+    throw PrinterFailure(it->second);
+  }
+}
+
+void MemoryPrinter::FailJobEnds(int endIndex, PrinterCondition condition, int count) {
+  for (int i = 0; i < count; ++i) failEndAt_[endIndex + i] = condition;
+}
+
 void MemoryPrinter::ClearFailures() {
   failAt_.clear();
+  failEndAt_.clear();
   failAlways_.reset();
 }
 

@@ -121,13 +121,17 @@ class MemoryKeyboard : public KeyboardInput {
 class MemoryPrinter : public PrinterPort {
  public:
   void Write(std::string_view bytes) override;
-  void EndJob() override { ++jobsEnded_; }
+  // Counts every call; the ones chosen by FailJobEnds raise their condition.
+  void EndJob() override;
 
   // Write number `writeIndex` (0-based, counting every call) and the `count` - 1 after it
   // fail with the condition; nothing of a failed write is recorded.
   void FailWrites(int writeIndex, PrinterCondition condition, int count = 1);
   // Every write fails with the condition until cleared.
   void FailAlways(PrinterCondition condition) { failAlways_ = condition; }
+  // End of job number `endIndex` (0-based, counting every EndJob) and the `count` - 1 after it
+  // fail with the condition, as a spooler that refuses the job does.
+  void FailJobEnds(int endIndex, PrinterCondition condition, int count = 1);
   void ClearFailures();
 
   const std::string& bytes() const { return bytes_; }
@@ -141,6 +145,7 @@ class MemoryPrinter : public PrinterPort {
   int failures_ = 0;
   int jobsEnded_ = 0;
   std::map<int, PrinterCondition> failAt_;
+  std::map<int, PrinterCondition> failEndAt_;
   std::optional<PrinterCondition> failAlways_;
 };
 

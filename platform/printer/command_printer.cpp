@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,34 +18,10 @@ namespace wordview {
 
 namespace {
 
-// Keeps SIGPIPE from ending the program while it writes to a command that has stopped
-// reading: the write then fails with EPIPE, and a SIGPIPE raised by it is taken back before
-// the signal mask is restored.
-class SigpipeHeld {
- public:
-  SigpipeHeld() {
-    sigemptyset(&pipeOnly_);
-    sigaddset(&pipeOnly_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeOnly_, &saved_);
-    sigset_t pending;
-    sigpending(&pending);
-    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-  }
-  ~SigpipeHeld() {
-    if (raised_ && !wasPending_) {
-      timespec none{};
-      sigtimedwait(&pipeOnly_, nullptr, &none);
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-  }
-  void Raised() { raised_ = true; }
-
- private:
-  sigset_t pipeOnly_;
-  sigset_t saved_;
-  bool wasPending_ = false;
-  bool raised_ = false;
-};
+// Enough of a command's standard error for its last messages, however much it writes.
+constexpr std::size_t kKeptErrorBytes = 4096;
+// How often a command that is ending is looked at.
+constexpr int kEndPollMs = 10;
 
 long long NowMs() {
   timespec now{};
@@ -52,94 +29,246 @@ long long NowMs() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+void SetNonBlocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+bool Succeeded(int status) {
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Seconds(long long ms) {
+  return std::to_string((ms + 999) / 1000) + (ms > 1000 ? " seconds" : " second");
+}
+
 }  // namespace
 
+std::string DescribeWaitStatus(int status) {
+  if (WIFSIGNALED(status)) {
+    int number = WTERMSIG(status);
+    return "was killed by signal " + std::to_string(number) + " (" + strsignal(number) + ")";
+  }
+  return "exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
+CommandPrinter::CommandPrinter(std::vector<std::string> words, CommandSettings settings)
+    : words_(std::move(words)), settings_(std::move(settings)) {}
+
+// A job still open when the program goes is cancelled, never handed on in part.
+CommandPrinter::~CommandPrinter() {
+  Stop();
+}
+
 void CommandPrinter::Start() {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
+  int input[2];
+  int errors[2];
+  if (pipe2(input, O_CLOEXEC) != 0) {
     throw PrinterFailure(PrinterCondition::kUnavailable,
                          std::string("cannot make a pipe: ") + std::strerror(errno));
   }
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    int error = errno;
+    close(input[0]);
+    close(input[1]);
+    throw PrinterFailure(PrinterCondition::kUnavailable,
+                         std::string("cannot make a pipe: ") + std::strerror(error));
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  // A process group of its own, so that the command and whatever it starts can be ended
+  // together; SIGPIPE, which this program ignores, back to its default for the command.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
   std::vector<char*> argv;
   for (std::string& word : words_) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = -1;
-  int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  int error = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  close(ends[0]);
+  close(input[0]);
+  close(errors[1]);
   if (error != 0) {
-    close(ends[1]);
-    throw PrinterFailure(PrinterCondition::kUnavailable,
-                         "cannot start " + words_[0] + ": " + std::strerror(error));
+    close(input[1]);
+    close(errors[0]);
+    std::string detail = "cannot start " + words_[0] + ": " + std::strerror(error);
+    tally_.Failed(detail);
+    throw PrinterFailure(PrinterCondition::kUnavailable, detail);
   }
   child_ = child;
-  pipe_ = ends[1];
-  // Non-blocking, so that a command that stops taking input is noticed by the time-out.
-  fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+  settings_.hooks.CommandGroup(child_);
+  input_ = input[1];
+  errors_ = errors[0];
+  // Non-blocking, so that a command that stops taking input is noticed by the time-out, and
+  // one that writes much on its standard error never waits for this program to read it.
+  SetNonBlocking(input_);
+  SetNonBlocking(errors_);
 }
 
-int CommandPrinter::Finish() {
-  if (pipe_ >= 0) close(pipe_);
-  pipe_ = -1;
-  int status = 0;
-  if (child_ > 0) {
-    // A spooler ends soon after its input does; one that does not is stopped, so that the
-    // program never hangs at the end of a job.
-    long long deadline = NowMs() + timeOutMs_;
-    while (waitpid(child_, &status, WNOHANG) == 0) {
-      if (NowMs() >= deadline) {
-        kill(child_, SIGKILL);
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-        }
-        break;
-      }
-      timespec pause{0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
+void CommandPrinter::KeepErrorOutput() {
+  char buffer[4096];
+  while (errors_ >= 0) {
+    ssize_t got = read(errors_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return;  // nothing more for now
+    if (got == 0) {
+      close(errors_);
+      errors_ = -1;
+      return;
+    }
+    errorOutput_.append(buffer, static_cast<std::size_t>(got));
+    if (errorOutput_.size() > kKeptErrorBytes) {
+      errorOutput_.erase(0, errorOutput_.size() - kKeptErrorBytes);
     }
   }
+}
+
+void CommandPrinter::Stop() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+  if (child_ > 0) {
+    kill(-child_, SIGKILL);
+    int status = 0;
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    lastStatus_ = status;
+    child_ = -1;
+    settings_.hooks.CommandGroup(0);
+  }
+  KeepErrorOutput();
+  if (errors_ >= 0) close(errors_);
+  errors_ = -1;
+}
+
+std::optional<int> CommandPrinter::Finish() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+  if (child_ <= 0) return lastStatus_;
+  settings_.hooks.BeforeWaiting();
+  // A spooler ends soon after its input does; one that does not is stopped, so that the
+  // program never hangs at the end of a job.
+  long long deadline = NowMs() + settings_.timeOutMs;
+  int status = 0;
+  while (waitpid(child_, &status, WNOHANG) == 0) {
+    long long left = deadline - NowMs();
+    if (left <= 0) {
+      Stop();
+      return std::nullopt;
+    }
+    pollfd entry{errors_, POLLIN, 0};
+    poll(&entry, 1, static_cast<int>(std::min<long long>(left, kEndPollMs)));
+    KeepErrorOutput();
+  }
   child_ = -1;
+  lastStatus_ = status;
+  settings_.hooks.CommandGroup(0);
+  KeepErrorOutput();
+  if (errors_ >= 0) close(errors_);
+  errors_ = -1;
   return status;
 }
 
+PrinterCondition CommandPrinter::ConditionOfStatus(int status) const {
+  if (WIFEXITED(status)) {
+    auto it = settings_.exitConditions.find(WEXITSTATUS(status));
+    if (it != settings_.exitConditions.end()) return it->second;
+  }
+  return PrinterCondition::kDeviceFault;
+}
+
+void CommandPrinter::FailEnded(const std::string& why, std::optional<int> status) {
+  if (status) {
+    Stop();
+  } else {
+    status = Finish();
+  }
+  std::string detail = words_[0] + " " + why;
+  PrinterCondition condition = PrinterCondition::kDeviceFault;
+  if (status) {
+    detail += " and " + DescribeWaitStatus(*status);
+    if (!Succeeded(*status)) condition = ConditionOfStatus(*status);
+  }
+  tally_.Failed(detail);
+  throw PrinterFailure(condition, detail);
+}
+
 void CommandPrinter::Fail(PrinterCondition condition, const std::string& why) {
-  if (condition == PrinterCondition::kTimeOut && child_ > 0) kill(child_, SIGKILL);
-  Finish();
-  throw PrinterFailure(condition, words_[0] + ": " + why);
+  Stop();
+  std::string detail = words_[0] + " " + why;
+  tally_.Failed(detail);
+  throw PrinterFailure(condition, detail);
 }
 
 void CommandPrinter::Write(std::string_view bytes) {
   if (child_ < 0) Start();
   int status = 0;
-  if (pid_t ended = waitpid(child_, &status, WNOHANG); ended == child_) {
+  if (waitpid(child_, &status, WNOHANG) == child_) {
     child_ = -1;
-    Fail(PrinterCondition::kDeviceFault, "ended before the job did");
+    lastStatus_ = status;
+    settings_.hooks.CommandGroup(0);
+    FailEnded("ended before the job did", status);
   }
-  SigpipeHeld held;
   long long lastProgress = NowMs();
   while (!bytes.empty()) {
-    long long left = lastProgress + timeOutMs_ - NowMs();
-    if (left <= 0) Fail(PrinterCondition::kTimeOut, "takes no input");
-    pollfd entry{pipe_, POLLOUT, 0};
-    if (poll(&entry, 1, static_cast<int>(left)) <= 0) continue;
-    ssize_t written = ::write(pipe_, bytes.data(), bytes.size());
+    ssize_t written = ::write(input_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       lastProgress = NowMs();
-    } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
-      int error = errno;
-      if (error == EPIPE) held.Raised();
-      Fail(PrinterCondition::kDeviceFault, std::string("stopped reading: ") + std::strerror(error));
+      continue;
     }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) {
+      FailEnded(std::string("stopped reading (") + std::strerror(errno) + ")", std::nullopt);
+    }
+    long long left = lastProgress + settings_.timeOutMs - NowMs();
+    if (left <= 0)
+      Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
+    settings_.hooks.BeforeWaiting();
+    pollfd entries[2] = {{input_, POLLOUT, 0}, {errors_, POLLIN, 0}};
+    poll(entries, errors_ >= 0 ? 2 : 1, static_cast<int>(left));
+    KeepErrorOutput();
   }
+  KeepErrorOutput();
 }
 
 void CommandPrinter::EndJob() {
-  Finish();
+  if (child_ < 0 && input_ < 0) return;
+  std::optional<int> status = Finish();
+  std::string detail;
+  if (!status) {
+    detail = words_[0] + " did not end within " + Seconds(settings_.timeOutMs) + " of its job";
+    tally_.Failed(detail);
+    throw PrinterFailure(PrinterCondition::kTimeOut, detail);
+  }
+  if (!Succeeded(*status)) {
+    detail = words_[0] + " " + DescribeWaitStatus(*status);
+    tally_.Failed(detail);
+    throw PrinterFailure(ConditionOfStatus(*status), detail);
+  }
+  tally_.HandedOn();
+}
+
+std::string CommandPrinter::Report() const {
+  std::string report = tally_.Line(settings_.place);
+  std::string said = errorOutput_;
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  if (!report.empty() && !said.empty()) {
+    report += "\nwordview: " + words_[0] + " wrote on its standard error:\n" + said;
+  }
+  return report;
 }
 
 }  // namespace wordview

@@ -1,49 +1,80 @@
 // The command destination: each job piped to the standard input of a command (a spooler's raw
-// queue, for example "lp -o raw"), started without a shell.
+// queue, for example "lp -o raw"), started without a shell. The PDF destination runs the
+// wordview-print tool through it.
 #ifndef WORDVIEW_PLATFORM_PRINTER_COMMAND_PRINTER_H_
 #define WORDVIEW_PLATFORM_PRINTER_COMMAND_PRINTER_H_
 
 #include <sys/types.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/printer/job_tally.h"
+#include "platform/printer/printer_destination.h"
 #include "platform/printer/printer_time_out.h"
 
 namespace wordview {
 
-// Starts the command at the first write of a job and waits for it at the job's end. Its
-// output goes to /dev/null, so that it cannot disturb the screen.
-class CommandPrinter : public PrinterPort {
+// How a command is run and accounted for.
+struct CommandSettings {
+  // How long the command may take no input, and how long it may run on after its input
+  // has ended.
+  long long timeOutMs = kPrinterNoProgressMs;
+  // The printer condition of an exit code; any other failure is a device fault.
+  std::map<int, PrinterCondition> exitConditions;
+  // Where a job goes, for the report: "piped to lp -o raw".
+  std::string place;
+  PrinterHooks hooks;
+};
+
+// Starts the command at the first write of a job, in a process group of its own, and waits
+// for it at the job's end. Its standard output goes to /dev/null, so that it cannot disturb
+// the screen; the last few kilobytes of its standard error are kept for the report.
+class CommandPrinter : public PrinterDestination {
  public:
-  // REQUIRES: `words` is not empty. `timeOutMs` is how long the command may take no input,
-  // and how long it may run on after its input has ended.
-  explicit CommandPrinter(std::vector<std::string> words,
-                          long long timeOutMs = kPrinterNoProgressMs)
-      : words_(std::move(words)), timeOutMs_(timeOutMs) {}
-  ~CommandPrinter() override { EndJob(); }
+  // REQUIRES: `words` is not empty.
+  CommandPrinter(std::vector<std::string> words, CommandSettings settings);
+  ~CommandPrinter() override;
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
 
-  // Raises kUnavailable when the command cannot be started, kDeviceFault when it has ended or
-  // stopped reading, kTimeOut when it takes no byte within the time-out.
+  // Raises kUnavailable when the command cannot be started, kTimeOut when it takes no byte
+  // within the time-out, and its exit condition (a fault unless settings say otherwise) when
+  // it has ended or stopped reading.
   void Write(std::string_view bytes) override;
-  // Closes the command's input and waits for it to end.
+  // Closes the command's input and waits for it: raises the exit condition when it failed
+  // (a non-zero exit, a signal) and kTimeOut when it does not end within the time-out.
   void EndJob() override;
+  std::string Report() const override;
 
  private:
   void Start();
-  // Closes the pipe and waits for the command; returns its wait status.
-  int Finish();
+  // Closes the input and waits for the command up to the time-out, then stops it. Returns
+  // its wait status, or nothing when it had to be stopped.
+  std::optional<int> Finish();
+  // The command is gone or going: reaps it and raises the condition its end calls for.
+  [[noreturn]] void FailEnded(const std::string& why, std::optional<int> status);
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
+  PrinterCondition ConditionOfStatus(int status) const;
+  void KeepErrorOutput();
+  // Ends the command and whatever it started at once, without waiting for its job.
+  void Stop();
 
   std::vector<std::string> words_;
-  long long timeOutMs_;
+  CommandSettings settings_;
   pid_t child_ = -1;
-  int pipe_ = -1;
+  int input_ = -1;           // the command's standard input
+  int errors_ = -1;          // its standard error
+  std::string errorOutput_;  // the last kKeptErrorBytes of it, over every job
+  std::optional<int> lastStatus_;
+  JobTally tally_;
 };
+
+// "exited with status 1", "was killed by signal 9 (Killed)".
+std::string DescribeWaitStatus(int status);
 
 }  // namespace wordview
 

@@ -1,6 +1,7 @@
 #include "platform/printer/command_printer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -41,7 +42,7 @@ TEST(CommandWordsTest, SplitsWithoutAShell) {
 TEST(CommandPrinterTest, EachJobGoesToACommandOfItsOwn) {
   TempDir dir;
   std::string out = dir.File("out");
-  CommandPrinter printer({"tee", "-a", out});
+  CommandPrinter printer({"tee", "-a", out}, {});
   printer.Write("\r\n");
   printer.Write(std::string(100000, 'x'));  // more than a pipe holds
   printer.EndJob();
@@ -54,20 +55,26 @@ TEST(CommandPrinterTest, EachJobGoesToACommandOfItsOwn) {
 TEST(CommandPrinterTest, ArgumentsAreNeverGivenToAShell) {
   TempDir dir;
   std::string out = dir.File("out;echo $(id)>x");
-  CommandPrinter printer({"tee", out});
+  CommandPrinter printer({"tee", out}, {});
   printer.Write("x");
   printer.EndJob();
   EXPECT_EQ(ReadFileBytes(out), "x");
 }
 
 TEST(CommandPrinterTest, ACommandThatCannotBeStartedIsUnavailable) {
-  CommandPrinter printer({"/no/such/program-for-wordview"});
+  CommandPrinter printer({"/no/such/program-for-wordview"}, {});
   try {
     printer.Write("\r\n");
     FAIL() << "the write claimed success";
   } catch (const PrinterFailure& failure) {
     EXPECT_EQ(failure.condition(), PrinterCondition::kUnavailable) << failure.what();
   }
+}
+
+CommandSettings ShortTimeOut() {
+  CommandSettings settings;
+  settings.timeOutMs = 200;
+  return settings;
 }
 
 // Writes until the command's end shows; a pipe may take the first bytes before it ends.
@@ -88,7 +95,7 @@ PrinterCondition FirstFailure(CommandPrinter& printer) {
 TEST(CommandPrinterTest, ACommandThatEndsOrStopsReadingIsAFault) {
   for (const char* program : {"false", "true"}) {
     SCOPED_TRACE(program);
-    CommandPrinter printer({program});
+    CommandPrinter printer({program}, {});
     EXPECT_EQ(FirstFailure(printer), PrinterCondition::kDeviceFault);
     // The next write starts the command again, as a retry of the job does.
     EXPECT_EQ(FirstFailure(printer), PrinterCondition::kDeviceFault);
@@ -97,7 +104,7 @@ TEST(CommandPrinterTest, ACommandThatEndsOrStopsReadingIsAFault) {
 }
 
 TEST(CommandPrinterTest, ACommandThatTakesNoInputTimesOut) {
-  CommandPrinter printer({"sleep", "30"}, 200);
+  CommandPrinter printer({"sleep", "30"}, ShortTimeOut());
   auto start = std::chrono::steady_clock::now();
   try {
     printer.Write(std::string(1 << 20, 'x'));  // far more than a pipe holds
@@ -108,12 +115,35 @@ TEST(CommandPrinterTest, ACommandThatTakesNoInputTimesOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-TEST(CommandPrinterTest, ACommandThatDoesNotEndIsStoppedAtTheEndOfTheJob) {
-  CommandPrinter printer({"sleep", "30"}, 200);
+TEST(CommandPrinterTest, ACommandThatDoesNotEndIsStoppedAtTheEndOfTheJobAndTimesOut) {
+  CommandPrinter printer({"sleep", "30"}, ShortTimeOut());
   printer.Write("\r\n");
   auto start = std::chrono::steady_clock::now();
-  printer.EndJob();
+  try {
+    printer.EndJob();
+    FAIL() << "the end of the job claimed success";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.condition(), PrinterCondition::kTimeOut);
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// The screen is made current before the printer is waited for, and the command's process
+// group is passed on while it runs.
+TEST(CommandPrinterTest, TellsTheMachineBeforeWaitingAndWhileACommandRuns) {
+  int waits = 0;
+  std::vector<pid_t> groups;
+  CommandSettings settings;
+  settings.hooks.beforeWaiting = [&waits] { ++waits; };
+  settings.hooks.commandGroup = [&groups](pid_t group) { groups.push_back(group); };
+  CommandPrinter printer({"sh", "-c", "sleep 0.2; cat >/dev/null"}, settings);
+  printer.Write(std::string(1 << 20, 'x'));  // stalls until the command reads
+  EXPECT_GT(waits, 0);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_GT(groups[0], 0);
+  EXPECT_EQ(getpgid(groups[0]), groups[0]) << "the command leads a group of its own";
+  printer.EndJob();
+  EXPECT_EQ(groups, (std::vector<pid_t>{groups[0], 0}));
 }
 
 }  // namespace

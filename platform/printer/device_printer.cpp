@@ -49,14 +49,16 @@ void DevicePrinter::Fail(PrinterCondition condition, const std::string& what, in
   open_ = false;
   std::string detail = path_ + ": " + what;
   if (error != 0) detail += std::string(": ") + std::strerror(error);
+  tally_.Failed(detail);
   throw PrinterFailure(condition, detail);
 }
 
 void DevicePrinter::Write(std::string_view bytes) {
   if (!open_) {
     if (int error = io_->Open(path_); error != 0) {
-      throw PrinterFailure(DeviceOpenCondition(error),
-                           path_ + ": cannot open: " + std::strerror(error));
+      std::string detail = path_ + ": cannot open: " + std::strerror(error);
+      tally_.Failed(detail);
+      throw PrinterFailure(DeviceOpenCondition(error), detail);
     }
     open_ = true;
     if (ShowsPaperOut(io_->Status())) Fail(PrinterCondition::kOutOfPaper, "out of paper", 0);
@@ -65,6 +67,7 @@ void DevicePrinter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     long long left = lastProgress + kPrinterNoProgressMs - io_->NowMs();
     if (left <= 0) Fail(PrinterCondition::kTimeOut, "no progress", 0);
+    hooks_.BeforeWaiting();
     int ready = io_->WaitWritable(left);
     if (ready < 0) Fail(DeviceWriteCondition(-ready, io_->Status()), "cannot wait", -ready);
     if (ready == 0) continue;
@@ -80,8 +83,14 @@ void DevicePrinter::Write(std::string_view bytes) {
 }
 
 void DevicePrinter::EndJob() {
-  if (open_) io_->Close();
+  if (!open_) return;
+  io_->Close();
   open_ = false;
+  tally_.HandedOn();
+}
+
+std::string DevicePrinter::Report() const {
+  return tally_.Line("sent to " + path_);
 }
 
 }  // namespace wordview

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 #include "platform/printer/device_io.h"
+#include "platform/printer/job_tally.h"
+#include "platform/printer/printer_destination.h"
 #include "platform/printer/printer_time_out.h"
 
 namespace wordview {
@@ -21,21 +23,26 @@ PrinterCondition DeviceWriteCondition(int error, std::optional<int> status);
 
 // Writes each job to the device. The device is opened at the first write of a job, closed at
 // its end and after any failure, so that a retry opens it afresh.
-class DevicePrinter : public PrinterPort {
+class DevicePrinter : public PrinterDestination {
  public:
-  DevicePrinter(std::string path, std::unique_ptr<DeviceIo> io)
-      : path_(std::move(path)), io_(std::move(io)) {}
-  ~DevicePrinter() override { EndJob(); }
+  DevicePrinter(std::string path, std::unique_ptr<DeviceIo> io, PrinterHooks hooks = {})
+      : path_(std::move(path)), io_(std::move(io)), hooks_(std::move(hooks)) {}
+  ~DevicePrinter() override {
+    if (open_) io_->Close();
+  }
 
   void Write(std::string_view bytes) override;
   void EndJob() override;
+  std::string Report() const override;
 
  private:
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& what, int error);
 
   std::string path_;
   std::unique_ptr<DeviceIo> io_;
+  PrinterHooks hooks_;
   bool open_ = false;
+  JobTally tally_;
 };
 
 }  // namespace wordview

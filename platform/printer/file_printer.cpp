@@ -1,6 +1,8 @@
 #include "platform/printer/file_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,39 +18,72 @@ PrinterCondition ConditionOfWriteError(int error) {
                                             : PrinterCondition::kDeviceFault;
 }
 
+long long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 FilePrinter::~FilePrinter() {
-  EndJob();
+  Close();
+}
+
+void FilePrinter::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+void FilePrinter::Fail(PrinterCondition condition, const std::string& why) {
+  Close();
+  std::string detail = path_ + ": " + why;
+  tally_.Failed(detail);
+  throw PrinterFailure(condition, detail);
 }
 
 void FilePrinter::Write(std::string_view bytes) {
   if (fd_ < 0) {
-    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+    // Without blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting for
+    // one, and writes to a reader that stops taking bytes run into the time-out.
+    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+               0666);
     if (fd_ < 0) {
       int error = errno;
-      throw PrinterFailure(error == ENOSPC || error == EDQUOT ? PrinterCondition::kOutOfPaper
-                                                              : PrinterCondition::kUnavailable,
-                           "cannot open " + path_ + ": " + std::strerror(error));
+      Fail(error == ENOSPC || error == EDQUOT ? PrinterCondition::kOutOfPaper
+                                              : PrinterCondition::kUnavailable,
+           std::string("cannot open: ") + std::strerror(error));
     }
   }
+  long long lastProgress = NowMs();
   while (!bytes.empty()) {
     ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      throw PrinterFailure(ConditionOfWriteError(error),
-                           "cannot write " + path_ + ": " + std::strerror(error));
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      lastProgress = NowMs();
+      continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) {
+      int error = errno;
+      Fail(ConditionOfWriteError(error), std::string("cannot write: ") + std::strerror(error));
+    }
+    long long left = lastProgress + timeOutMs_ - NowMs();
+    if (left <= 0) Fail(PrinterCondition::kTimeOut, "the reader takes no bytes");
+    hooks_.BeforeWaiting();
+    pollfd entry{fd_, POLLOUT, 0};
+    poll(&entry, 1, static_cast<int>(left));
   }
 }
 
 void FilePrinter::EndJob() {
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
+  if (fd_ < 0) return;
+  Close();
+  tally_.HandedOn();
+}
+
+std::string FilePrinter::Report() const {
+  return tally_.Line("appended to " + AbsolutePath(path_));
 }
 
 }  // namespace wordview

@@ -5,27 +5,40 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/printer/job_tally.h"
+#include "platform/printer/printer_destination.h"
+#include "platform/printer/printer_time_out.h"
 
 namespace wordview {
 
 // Appends every job to the file at `path`. The file is opened (created when missing) at the
-// first write of a job and closed at its end.
-class FilePrinter : public PrinterPort {
+// first write of a job, without blocking, and closed at its end and after any failure, so
+// that a retry opens it afresh. A FIFO in its place must have a reader.
+class FilePrinter : public PrinterDestination {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  explicit FilePrinter(std::string path, PrinterHooks hooks = {},
+                       long long timeOutMs = kPrinterNoProgressMs)
+      : path_(std::move(path)), hooks_(std::move(hooks)), timeOutMs_(timeOutMs) {}
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
 
-  // Raises kUnavailable when the file cannot be opened or created, kOutOfPaper when the disk
-  // is full, kDeviceFault for any other write error.
+  // Raises kUnavailable when the file cannot be opened or created (a FIFO without a reader
+  // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte within
+  // the time-out, kDeviceFault for any other write error (a reader that went away).
   void Write(std::string_view bytes) override;
   void EndJob() override;
+  std::string Report() const override;
 
  private:
+  [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
+  void Close();
+
   std::string path_;
+  PrinterHooks hooks_;
+  long long timeOutMs_;
   int fd_ = -1;
+  JobTally tally_;
 };
 
 }  // namespace wordview

@@ -1,40 +1,27 @@
-// The PDF destination: each job rendered as a PDF of its sheets, 8.5 x 11 inches with a grid
-// of 10 characters and 6 lines to the inch, in DejaVu Sans Mono.
+// The PDF destination: each job piped to the wordview-print tool, which draws the printed
+// sheets as a PDF and puts it in place of the file at the job's end. The drawing lives in
+// the tool so that wordview itself never loads a graphics library.
 #ifndef WORDVIEW_PLATFORM_PRINTER_PDF_PRINTER_H_
 #define WORDVIEW_PLATFORM_PRINTER_PDF_PRINTER_H_
 
-#include <cstdio>
+#include <memory>
 #include <string>
-#include <string_view>
 
-#include "platform/platform.h"
+#include "platform/printer/printer_destination.h"
+#include "platform/printer/printer_time_out.h"
 
 namespace wordview {
 
-// Gathers the stream of a job and, at its end, replaces the file at `path` with its PDF. The
-// new file is written beside the old one and renamed over it, so that a reader never sees
-// half a file.
-class PdfPrinter : public PrinterPort {
- public:
-  explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
-  ~PdfPrinter() override { EndJob(); }
-  PdfPrinter(const PdfPrinter&) = delete;
-  PdfPrinter& operator=(const PdfPrinter&) = delete;
+// wordview-print beside the running program (as installed, and in the build tree), else the
+// bare name for a search of PATH.
+std::string FindPrintTool();
 
-  // Raises kUnavailable when the file cannot be created.
-  void Write(std::string_view bytes) override;
-  void EndJob() override;
-
- private:
-  std::string TemporaryPath() const { return path_ + ".tmp"; }
-
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  std::string stream_;
-};
-
-// Renders a printer stream as PDF into `file`. Returns false when cairo reports an error.
-bool RenderPdf(std::string_view stream, std::FILE* file);
+// Runs `tool` --pdf `path` for every job. A tool that cannot be started, or that cannot
+// create the file, makes the printer unavailable; a full disk is out of paper; any other
+// failure of the tool is a device fault.
+std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, const std::string& tool,
+                                                   PrinterHooks hooks,
+                                                   long long timeOutMs = kPrinterNoProgressMs);
 
 }  // namespace wordview
 

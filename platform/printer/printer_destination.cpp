@@ -11,9 +11,10 @@
 
 namespace wordview {
 
-std::unique_ptr<PrinterPort> OpenPrinterDestination(const std::string& destination,
-                                                    std::string& error) {
-  auto refuse = [&](const std::string& why) -> std::unique_ptr<PrinterPort> {
+std::unique_ptr<PrinterDestination> OpenPrinterDestination(const std::string& destination,
+                                                           std::string& error, PrinterHooks hooks,
+                                                           long long timeOutMs) {
+  auto refuse = [&](const std::string& why) -> std::unique_ptr<PrinterDestination> {
     error = "wordview: printer destination '" + destination + "' " + why;
     return nullptr;
   };
@@ -27,15 +28,21 @@ std::unique_ptr<PrinterPort> OpenPrinterDestination(const std::string& destinati
     auto words = SplitCommandWords(rest);
     if (!words) return refuse("has an unclosed quote or a trailing backslash");
     if (words->empty()) return refuse("names no command");
-    return std::make_unique<CommandPrinter>(std::move(*words));
+    CommandSettings settings;
+    settings.timeOutMs = timeOutMs;
+    settings.place = "piped to " + rest;
+    settings.hooks = std::move(hooks);
+    return std::make_unique<CommandPrinter>(std::move(*words), std::move(settings));
   }
   if (kind != "file" && kind != "device" && kind != "pdf") {
     return refuse("is not file:PATH, device:PATH, command:CMD or pdf:PATH");
   }
   if (rest.empty()) return refuse("names no path");
-  if (kind == "file") return std::make_unique<FilePrinter>(rest);
-  if (kind == "device") return std::make_unique<DevicePrinter>(rest, MakePosixDeviceIo());
-  return std::make_unique<PdfPrinter>(rest);
+  if (kind == "file") return std::make_unique<FilePrinter>(rest, std::move(hooks), timeOutMs);
+  if (kind == "device") {
+    return std::make_unique<DevicePrinter>(rest, MakePosixDeviceIo(), std::move(hooks));
+  }
+  return MakePdfPrinter(rest, FindPrintTool(), std::move(hooks), timeOutMs);
 }
 
 }  // namespace wordview

@@ -6,14 +6,27 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/printer/printer_hooks.h"
+#include "platform/printer/printer_time_out.h"
 
 namespace wordview {
 
+// A printer port that also keeps an account of where the run's jobs went.
+class PrinterDestination : public PrinterPort {
+ public:
+  // What main writes on standard error after the program has ended and the terminal is
+  // restored: one line saying where the jobs went (and, for a command, what it said on its
+  // standard error). Empty when the run printed nothing.
+  virtual std::string Report() const = 0;
+};
+
 // A printer port for the destination. Nothing is opened until the first byte of a job; a
 // destination that cannot be used then reports its condition on that write. Returns null,
-// with a one-line message in `error`, for a destination that is malformed.
-std::unique_ptr<PrinterPort> OpenPrinterDestination(const std::string& destination,
-                                                    std::string& error);
+// with a one-line message in `error`, for a destination that is malformed. `timeOutMs` is
+// how long a file reader or a command may take no byte (tests shorten it).
+std::unique_ptr<PrinterDestination> OpenPrinterDestination(
+    const std::string& destination, std::string& error, PrinterHooks hooks = {},
+    long long timeOutMs = kPrinterNoProgressMs);
 
 }  // namespace wordview
 

@@ -22,6 +22,10 @@ struct SignalRestoreRecord {
 
 SignalRestoreRecord record;  // the backend's one process-wide record
 
+// Set while the program runs, unlike the record: a single word a handler reads whole.
+static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t));
+volatile sig_atomic_t commandGroup = 0;
+
 // The signals whose default action ends the process, other than the crashes below.
 constexpr int kEndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
                                   SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
@@ -50,6 +54,8 @@ void PutTerminalBack() {
 
 void RestoreAndRaiseAgain(int signalNumber) {
   int savedErrno = errno;
+  // A print job's command goes first, before it can hand on the part of the job it got.
+  if (pid_t group = commandGroup; group > 0) kill(-group, SIGKILL);
   PutTerminalBack();
   // SA_RESETHAND has put the default action back: the signal, raised again, ends the
   // process as soon as this handler returns.
@@ -148,6 +154,10 @@ PreviousHandlers InstallSignalHandlers() {
   Install(SIGCONT, TakeTerminalAgain, SA_RESTART, false, previous);
   Install(SIGWINCH, NoteResize, SA_RESTART, false, previous);
   return previous;
+}
+
+void SetCommandGroupToEnd(pid_t group) {
+  commandGroup = group;
 }
 
 void UninstallSignalHandlers(const PreviousHandlers& previous) {

@@ -15,6 +15,7 @@
 #define WORDVIEW_PLATFORM_TERMINAL_SIGNAL_RESTORE_H_
 
 #include <signal.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -38,6 +39,11 @@ PreviousHandlers InstallSignalHandlers();
 
 // Puts back the dispositions found at install.
 void UninstallSignalHandlers(const PreviousHandlers& previous);
+
+// The process group of a command that takes a print job (0 when none runs). A signal that
+// ends the program ends that group first with SIGKILL, so that a spooler never hands on the
+// part of a job it got. Async-signal-safe to read; set it from the program's one thread.
+void SetCommandGroupToEnd(pid_t group);
 
 }  // namespace wordview
 

@@ -1,8 +1,8 @@
-#include "platform/printer/printed_sheets.h"
+#include "tools/printed_sheets.h"
 
 #include <algorithm>
 
-namespace wordview {
+namespace wordview::tools {
 
 std::vector<PrintedSheet> LayOutSheets(std::string_view stream) {
   std::vector<PrintedSheet> sheets(1);
@@ -65,4 +65,4 @@ std::vector<PrintedSheet> LayOutSheets(std::string_view stream) {
   return sheets;
 }
 
-}  // namespace wordview
+}  // namespace wordview::tools

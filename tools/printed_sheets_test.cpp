@@ -1,10 +1,10 @@
-#include "platform/printer/printed_sheets.h"
+#include "tools/printed_sheets.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace wordview {
+namespace wordview::tools {
 namespace {
 
 using Glyphs = std::vector<PrintedGlyph>;
@@ -74,4 +74,4 @@ TEST(PrintedSheetsTest, SixtySixLinesMakeASheet) {
 }
 
 }  // namespace
-}  // namespace wordview
+}  // namespace wordview::tools

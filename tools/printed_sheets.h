@@ -1,14 +1,14 @@
 // What a printer stream puts on paper: the glyphs of each sheet at their line and column,
 // with their width and weight, as an Epson-style printer with 80 columns and 66-line sheets
-// lays them out. The PDF destination draws these sheets.
-#ifndef WORDVIEW_PLATFORM_PRINTER_PRINTED_SHEETS_H_
-#define WORDVIEW_PLATFORM_PRINTER_PRINTED_SHEETS_H_
+// lays them out. wordview-print draws these sheets as a PDF.
+#ifndef WORDVIEW_TOOLS_PRINTED_SHEETS_H_
+#define WORDVIEW_TOOLS_PRINTED_SHEETS_H_
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace wordview {
+namespace wordview::tools {
 
 inline constexpr int kSheetLines = 66;
 inline constexpr int kSheetColumns = 80;
@@ -35,6 +35,6 @@ struct PrintedSheet {
 // There is always at least one sheet; a stream ends on the last sheet that holds a glyph.
 std::vector<PrintedSheet> LayOutSheets(std::string_view stream);
 
-}  // namespace wordview
+}  // namespace wordview::tools
 
-#endif  // WORDVIEW_PLATFORM_PRINTER_PRINTED_SHEETS_H_
+#endif  // WORDVIEW_TOOLS_PRINTED_SHEETS_H_

@@ -1,0 +1,22 @@
+#include "platform/printer/job_tally.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace wordview {
+
+std::string JobTally::Line(const std::string& place) const {
+  if (handedOn_ == 0 && failed_ == 0) return {};
+  std::string line = "wordview: " + std::to_string(handedOn_) +
+                     (handedOn_ == 1 ? " print job " : " print jobs ") + place;
+  if (failed_ > 0) line += ", " + std::to_string(failed_) + " failed: " + lastFailure_;
+  return line;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace wordview

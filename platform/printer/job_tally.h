@@ -1,0 +1,34 @@
+// The account a printer destination keeps of the jobs of a run, for the line on standard
+// error after the program ends that says where they went.
+#ifndef WORDVIEW_PLATFORM_PRINTER_JOB_TALLY_H_
+#define WORDVIEW_PLATFORM_PRINTER_JOB_TALLY_H_
+
+#include <string>
+
+namespace wordview {
+
+class JobTally {
+ public:
+  void HandedOn() { ++handedOn_; }
+  void Failed(const std::string& why) {
+    ++failed_;
+    lastFailure_ = why;
+  }
+
+  // "wordview: 2 print jobs appended to /home/ann/PRINTER.PRN, 1 failed: ..." with `place`
+  // saying where a job goes; empty when the run had no job.
+  std::string Line(const std::string& place) const;
+
+ private:
+  int handedOn_ = 0;
+  int failed_ = 0;
+  std::string lastFailure_;
+};
+
+// `path` made absolute against the current directory, so that the line names the file
+// wherever the shell's prompt stands afterwards.
+std::string AbsolutePath(const std::string& path);
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_PRINTER_JOB_TALLY_H_

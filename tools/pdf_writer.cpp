@@ -1,0 +1,156 @@
+#include "tools/pdf_writer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "tools/printed_sheets.h"
+
+namespace wordview::tools {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kSheetWidth = 8.5 * kPointsPerInch;
+constexpr double kSheetHeight = 11.0 * kPointsPerInch;
+// Half an inch above and below; a printer's unprintable edge is a quarter of an inch at most.
+constexpr double kTopMargin = 0.5 * kPointsPerInch;
+// The sheet's 66 lines at 6 to the inch, and its 80 columns at 10, shrunk alike to fit.
+constexpr double kScale = (kSheetHeight - 2 * kTopMargin) / (kSheetLines * kPointsPerInch / 6.0);
+constexpr double kCellWidth = kScale * kPointsPerInch / 10.0;
+constexpr double kLineHeight = kScale * kPointsPerInch / 6.0;
+constexpr double kLeftMargin = (kSheetWidth - kSheetColumns * kCellWidth) / 2.0;
+// DejaVu Sans Mono advances 0.602 em, so this size stays inside a cell.
+constexpr double kFontSize = kScale * 11.5;
+constexpr double kBaseline = kScale * 9.0;  // from the top of a line
+constexpr char kFontFamily[] = "DejaVu Sans Mono";
+
+PdfOutcome OutcomeOfError(int error, PdfOutcome otherwise) {
+  return error == ENOSPC || error == EDQUOT ? PdfOutcome::kDiskFull : otherwise;
+}
+
+// Where cairo's bytes go, and the first error writing them.
+struct Sink {
+  int fd;
+  int error = 0;
+};
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<Sink*>(closure);
+  while (length > 0 && sink->error == 0) {
+    ssize_t written = write(sink->fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      sink->error = written < 0 ? errno : EIO;
+      break;
+    }
+    data += written;
+    length -= static_cast<unsigned int>(written);
+  }
+  return sink->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void DrawSheet(cairo_t* cr, const PrintedSheet& sheet) {
+  for (const PrintedGlyph& glyph : sheet.glyphs) {
+    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           glyph.emphasised ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_save(cr);
+    cairo_translate(cr, kLeftMargin + glyph.column * kCellWidth,
+                    kTopMargin + glyph.line * kLineHeight + kBaseline);
+    if (glyph.doubleWidth) cairo_scale(cr, 2.0, 1.0);
+    cairo_set_font_size(cr, kFontSize);
+    cairo_move_to(cr, 0, 0);
+    std::string text(Cp437GlyphUtf8(glyph.code));
+    cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
+  }
+}
+
+// Draws the sheets; false when cairo failed.
+bool Render(std::string_view stream, const std::string& title, Sink& sink) {
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(WriteToSink, &sink, kSheetWidth, kSheetHeight);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "wordview-print");
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const PrintedSheet& sheet : LayOutSheets(stream)) {
+    DrawSheet(cr, sheet);
+    cairo_show_page(cr);
+  }
+  bool good = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  good = good && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return good;
+}
+
+}  // namespace
+
+PdfTarget::~PdfTarget() {
+  if (fd_ >= 0) close(fd_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+PdfOutcome PdfTarget::Create(std::string& error) {
+  struct stat existing {};
+  if (stat(path_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    error = path_ + " is a directory";
+    return PdfOutcome::kCannotCreate;
+  }
+  auto slash = path_.rfind('/');
+  std::string directory = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  // A name of its own (mkostemp), never one a file of the user's might have.
+  std::vector<char> name;
+  std::string pattern = directory + "." + base + ".XXXXXX";
+  name.assign(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    int code = errno;
+    error = "cannot create a file beside " + path_ + ": " + std::strerror(code);
+    return OutcomeOfError(code, PdfOutcome::kCannotCreate);
+  }
+  temporary_ = name.data();
+  // The PDF is read by whoever may read a file the user creates there, as any new file.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd_, 0666 & ~mask);
+  return PdfOutcome::kWritten;
+}
+
+PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, std::string& error) {
+  Sink sink{fd_};
+  bool rendered = Render(stream, title, sink);
+  if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;
+  int closed = close(fd_);
+  if (sink.error == 0 && closed != 0) sink.error = errno;
+  fd_ = -1;
+  if (sink.error != 0) {
+    error = "cannot write " + path_ + ": " + std::strerror(sink.error);
+    return OutcomeOfError(sink.error, PdfOutcome::kWriteFailed);
+  }
+  if (!rendered) {
+    error = "cannot draw the PDF of " + path_;
+    return PdfOutcome::kWriteFailed;
+  }
+  if (rename(temporary_.c_str(), path_.c_str()) != 0) {
+    int code = errno;
+    error = "cannot put the PDF in place at " + path_ + ": " + std::strerror(code);
+    return OutcomeOfError(code, PdfOutcome::kWriteFailed);
+  }
+  temporary_.clear();
+  return PdfOutcome::kWritten;
+}
+
+}  // namespace wordview::tools

@@ -1,0 +1,95 @@
+#include "tools/print_command.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "tools/pdf_writer.h"
+
+#ifndef WORDVIEW_VERSION
+#define WORDVIEW_VERSION "0.1.0"
+#endif
+
+namespace wordview::tools {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr char kUsage[] =
+    "usage: wordview-print --pdf OUT.pdf [--title TEXT] [STREAM]\n"
+    "Turns a wordview printer stream (STREAM, or standard input) into a PDF of its sheets.\n"
+    "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
+    "  --title TEXT    the document title (default: the name of the stream or of OUT.pdf)\n"
+    "  --help          this text\n"
+    "  --version       the version\n";
+
+struct PrintLine {
+  std::string pdf;
+  std::optional<std::string> title;
+  std::optional<std::string> stream;
+};
+
+// The last part of a path, without the extension.
+std::string TitleOf(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  auto dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, std::ostream& out,
+                    std::ostream& err) {
+  PrintLine line;
+  auto usage = [&](const std::string& why) {
+    err << "wordview-print: " << why << '\n' << kUsage;
+    return kUsageError;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help") {
+      out << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      out << "wordview-print " << WORDVIEW_VERSION << '\n';
+      return 0;
+    }
+    if (arg == "--pdf" || arg == "--title") {
+      if (i + 1 >= args.size()) return usage(arg + " needs a value");
+      (arg == "--pdf" ? line.pdf : line.title.emplace()) = args[++i];
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') return usage("unknown option " + arg);
+    if (line.stream) return usage("more than one stream named");
+    line.stream = arg;
+  }
+  if (line.pdf.empty()) return usage("--pdf OUT.pdf is missing");
+  bool fromInput = !line.stream || *line.stream == "-";
+
+  // The target first, so that a PDF that cannot be written fails before the stream is read.
+  PdfTarget target(line.pdf);
+  std::string error;
+  if (PdfOutcome created = target.Create(error); created != PdfOutcome::kWritten) {
+    err << "wordview-print: " << error << '\n';
+    return static_cast<int>(created);
+  }
+  std::string stream;
+  if (fromInput) {
+    stream.assign(std::istreambuf_iterator<char>(input), {});
+  } else {
+    std::ifstream file(*line.stream, std::ios::binary);
+    if (!file) {
+      err << "wordview-print: cannot read " << *line.stream << '\n';
+      return 1;
+    }
+    stream.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
+  PdfOutcome written = target.Write(stream, title, error);
+  if (written != PdfOutcome::kWritten) err << "wordview-print: " << error << '\n';
+  return static_cast<int>(written);
+}
+
+}  // namespace wordview::tools

@@ -1,0 +1,204 @@
+#include "tools/print_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "platform/unix/command_output.h"
+#include "platform/unix/temp_dir.h"
+#include "tools/tool_run.h"
+
+namespace wordview::tools {
+namespace {
+
+// The width of a column on the PDF's page, which pdftotext needs to put text back on the grid.
+constexpr char kColumnWidth[] = "6.545";
+
+ToolRun Print(const std::vector<std::string>& args, const std::string& input = {}) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  int code = RunPrintCommand(args, in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The header, word block and text lines of a listing page, as the print job sends them.
+std::string Header(const std::string& title, int page) {
+  return "\x0E\x1B"
+         "E" +
+         title +
+         "\x14"
+         "              PAGE " +
+         std::to_string(page) +
+         " \r\n\x12\x1B"
+         "F\r\n\n\r\n";
+}
+std::string Entry(const std::string& word, const std::vector<std::string>& lines) {
+  std::string bytes =
+      "\x1B"
+      "E\r\n" +
+      word +
+      "\r\n\x1B"
+      "F";
+  for (const std::string& line : lines) bytes += "  " + line + "\r\n";
+  return bytes;
+}
+
+// Where a text stands in the text of a page: its line and column, or -1, -1.
+std::pair<int, int> Place(const std::vector<std::string>& page, const std::string& what) {
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (auto at = page[i].find(what); at != std::string::npos) {
+      return {static_cast<int>(i), static_cast<int>(at)};
+    }
+  }
+  return {-1, -1};
+}
+
+// The pages of a PDF as text on its column grid, each as its lines.
+std::vector<std::vector<std::string>> PagesAsText(const std::string& path) {
+  std::string text =
+      CommandOutput(std::string("pdftotext -layout -fixed ") + kColumnWidth + " '" + path + "' -");
+  std::vector<std::vector<std::string>> pages;
+  std::size_t from = 0;
+  for (std::size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1) {
+    pages.push_back(Lines(text.substr(from, feed - from)));
+  }
+  return pages;
+}
+
+// A field of pdfinfo ("Pages", "Title", "Page size").
+std::string Info(const std::string& path, const std::string& field) {
+  for (const std::string& line : Lines(CommandOutput("pdfinfo '" + path + "'"))) {
+    if (line.rfind(field + ":", 0) == 0) {
+      std::string value = line.substr(field.size() + 1);
+      return value.substr(value.find_first_not_of(' '));
+    }
+  }
+  return "<none>";
+}
+
+TEST(PrintCommandTest, UsageErrorsExitWithTwo) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"listing.prn"},
+      {"--pdf"},
+      {"--pdf", "a.pdf", "--title"},
+      {"--pdf", "a.pdf", "--colour"},
+      {"--pdf", "a.pdf", "one.prn", "two.prn"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    ToolRun run = Print(args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err.rfind("wordview-print: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("usage: wordview-print --pdf OUT.pdf"), std::string::npos);
+  }
+  EXPECT_EQ(Print({"--help"}).code, 0);
+  EXPECT_EQ(Print({"--help"}).out.rfind("usage: wordview-print", 0), 0u);
+  EXPECT_EQ(Print({"--version"}).out.rfind("wordview-print ", 0), 0u);
+}
+
+TEST(PrintCommandTest, TheListingReadsBackAtItsPlacesInsideThePrintableArea) {
+  TempDir dir;
+  std::string path = dir.File("listing.pdf");
+  std::string stream = "\r\n" + Header("WORDS", 1) + Entry("APPLE", {"a fruit", "round"}) +
+                       Entry("BOX", {"a container"});
+  // Lines used on page 1: 4 for the header, 4 + 3 for the entries; then the page advance.
+  stream += std::string(65 - 11, '\n') + "\r\n" + Header("WORDS", 2) + Entry("CAT", {"an animal"});
+  ToolRun run = Print({"--pdf", path}, stream);
+  ASSERT_EQ(run.code, 0) << run.err;
+
+  EXPECT_EQ(Info(path, "Pages"), "2");
+  EXPECT_EQ(Info(path, "Page size"), "612 x 792 pts (letter)");
+  EXPECT_EQ(Info(path, "Title"), "listing");
+  std::vector<std::vector<std::string>> pages = PagesAsText(path);
+  ASSERT_EQ(pages.size(), 2u);
+  // pdftotext leaves out the empty lines above the first text of a page, so lines are
+  // counted from the header (sheet line 2).
+  struct Expected {
+    std::size_t page;
+    const char* text;
+    int line;    // sheet lines below the header
+    int column;  // columns right of the word
+  };
+  const Expected expected[] = {
+      {0, "PAGE 1", 0, 24}, {0, "APPLE", 5, 0}, {0, "a fruit", 6, 2},
+      {0, "round", 7, 2},   {0, "BOX", 9, 0},   {0, "a container", 10, 2},
+      {1, "PAGE 2", 0, 24}, {1, "CAT", 5, 0},   {1, "an animal", 6, 2},
+  };
+  int wordColumn = Place(pages[0], "APPLE").second;
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.text);
+    auto [line, column] = Place(pages[e.page], e.text);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(line - Place(pages[e.page], "PAGE").first, e.line);
+    // The double-width title may round its half cells either way.
+    EXPECT_NEAR(column - wordColumn, e.column, e.column == 24 ? 1 : 0);
+  }
+  EXPECT_NE(pages[0][0].find("WORDS"), std::string::npos);
+
+  // Every glyph, a whole 80-column line and the last line of a sheet included, stands at
+  // least a quarter of an inch inside the sheet's edges.
+  std::string full = "\r\n" + std::string(80, 'W') + std::string(63, '\n') + "\rBOTTOM";
+  ASSERT_EQ(Print({"--pdf", path}, full).code, 0);
+  std::string boxes = CommandOutput("pdftotext -bbox '" + path + "' -");
+  int words = 0;
+  for (std::size_t at = boxes.find("<word "); at != std::string::npos;
+       at = boxes.find("<word ", at + 1), ++words) {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    ASSERT_EQ(
+        std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                    &xMin, &yMin, &xMax, &yMax),
+        4)
+        << boxes.substr(at, 100);
+    EXPECT_GE(xMin, 18.0);
+    EXPECT_GE(yMin, 18.0);
+    EXPECT_LE(xMax, 612.0 - 18.0);
+    EXPECT_LE(yMax, 792.0 - 18.0);
+  }
+  EXPECT_EQ(words, 2);
+}
+
+TEST(PrintCommandTest, ReadsANamedStreamAndReplacesTheFileOnlyWhenWhole) {
+  TempDir dir;
+  std::string path = dir.File("listing.pdf");
+  dir.Write("first.prn", "\r\nFIRST" + std::string(70, '\n') + "MORE");
+  ASSERT_EQ(Print({"--pdf", path, dir.File("first.prn")}).code, 0);
+  EXPECT_EQ(Info(path, "Pages"), "2");
+  EXPECT_EQ(Info(path, "Title"), "first");
+  ASSERT_EQ(Print({"--pdf", path, "--title", "Glossary", "-"}, "\r\nSECOND").code, 0);
+  EXPECT_EQ(Info(path, "Pages"), "1");
+  EXPECT_EQ(Info(path, "Title"), "Glossary");
+  // A file of the user's that looks like a temporary one is never touched.
+  dir.Write(".listing.pdf.tmp", "mine");
+  ToolRun missing = Print({"--pdf", path, dir.File("no-such.prn")});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(Info(path, "Pages"), "1") << "a failed run leaves the old PDF";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".listing.pdf.tmp", "first.prn", "listing.pdf"}));
+  EXPECT_EQ(dir.Read(".listing.pdf.tmp"), "mine");
+}
+
+TEST(PrintCommandTest, APdfThatCannotBeCreatedExitsWithFour) {
+  TempDir dir;
+  for (const std::string& path : {dir.File("no/such/listing.pdf"), dir.path()}) {
+    SCOPED_TRACE(path);
+    ToolRun run = Print({"--pdf", path}, "\r\n");
+    EXPECT_EQ(run.code, 4);
+    EXPECT_EQ(run.err.rfind("wordview-print: ", 0), 0u) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace wordview::tools

@@ -122,6 +122,7 @@ void ParseFieldLine(std::string_view line, int number, const CodePage& page, Dat
       faults.Add(number, "a heading starts with its indent, a whole number");
       return;
     }
+    source.headingLines[static_cast<std::size_t>(index - 1)] = number;
     SourceHeading& heading = source.headings[static_cast<std::size_t>(index - 1)];
     heading.indent = static_cast<int16_t>(indent);
     ParseValue(blank == std::string_view::npos ? "" : rest.substr(blank), number, page, faults,
@@ -136,6 +137,7 @@ void ParseFieldLine(std::string_view line, int number, const CodePage& page, Dat
   std::string value;
   ParseValue(rest, number, page, faults, value);
   source.fields.push_back(std::move(value));
+  source.fieldLines.push_back(number);
 }
 
 }  // namespace

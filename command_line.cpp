@@ -21,6 +21,15 @@ bool IsPrinterDestination(std::string_view value) {
   return false;
 }
 
+// The colour depth a value names, or the usage error; `where` says where the value came
+// from.
+std::variant<ColourChoice, CommandLineError> ColourChoiceOf(const std::string& value,
+                                                            const std::string& where) {
+  if (auto choice = ColourChoiceNamed(value)) return *choice;
+  return CommandLineError{"wordview: " + where + " '" + value +
+                          "' is not auto, truecolor, 256, 16 or 8"};
+}
+
 // The refusal of a value that is no printer destination; `where` names the option or the
 // environment variable it came from.
 CommandLineError NotADestination(const std::string& where, const std::string& value) {
@@ -72,6 +81,12 @@ std::string CodePageLines(std::string_view indent) {
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
                                                              const EnvironmentLookup& environment) {
   CommandLine line;
+  if (const char* colours = environment ? environment("WORDVIEW_COLOURS") : nullptr;
+      colours != nullptr && *colours != '\0') {
+    auto choice = ColourChoiceOf(colours, "WORDVIEW_COLOURS");
+    if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
+    line.colours = std::get<ColourChoice>(choice);
+  }
   for (const EnvironmentDefault& variable : kEnvironmentDefaults) {
     const char* value = environment ? environment(variable.name) : nullptr;
     if (value == nullptr || *value == '\0') continue;
@@ -101,10 +116,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       continue;
     }
     std::string codePage;
+    std::string colours;
     std::string* target = arg == "--handoff"     ? &line.handOffPath
                           : arg == "--printer"   ? &line.printer
                           : arg == "--sibling"   ? &line.sibling
                           : arg == "--code-page" ? &codePage
+                          : arg == "--colours"   ? &colours
                           : arg == "--demo"      ? &line.demoDirectory
                                                  : nullptr;
     if (target == nullptr) {
@@ -125,13 +142,19 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       if (!number) return UnknownCodePage("code page", value);
       line.codePage = *number;
     }
+    if (target == &colours) {
+      auto choice = ColourChoiceOf(colours, "colour depth");
+      if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
+      line.colours = std::get<ColourChoice>(choice);
+    }
   }
   return line;
 }
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--code-page N] [--demo DIR] [--help] [--version]\n"
+         "                [--code-page N] [--colours DEPTH] [--demo DIR] [--help]\n"
+         "                [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
@@ -151,12 +174,14 @@ std::string UsageText() {
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
          "  --code-page N      the DOS code page the package is written in (default 437):\n" +
          CodePageLines("                       ") +
+         "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
+         "                     says), truecolor, 256, 16 or 8\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
-         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and WORDVIEW_CODE_PAGE,\n"
-         "when set and not empty, give the defaults of --handoff, --printer, --sibling and\n"
-         "--code-page; an option wins.\n";
+         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING, WORDVIEW_CODE_PAGE and\n"
+         "WORDVIEW_COLOURS, when set and not empty, give the defaults of --handoff,\n"
+         "--printer, --sibling, --code-page and --colours; an option wins.\n";
 }
 
 }  // namespace wordview

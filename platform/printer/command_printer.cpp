@@ -160,7 +160,7 @@ std::optional<int> CommandPrinter::Finish() {
   settings_.hooks.BeforeWaiting();
   // A spooler ends soon after its input does; one that does not is stopped, so that the
   // program never hangs at the end of a job.
-  long long deadline = NowMs() + settings_.timeOutMs;
+  long long deadline = NowMs() + EndTimeOutMs();
   int status = 0;
   while (waitpid(child_, &status, WNOHANG) == 0) {
     long long left = deadline - NowMs();
@@ -179,6 +179,10 @@ std::optional<int> CommandPrinter::Finish() {
   if (errors_ >= 0) close(errors_);
   errors_ = -1;
   return status;
+}
+
+long long CommandPrinter::EndTimeOutMs() const {
+  return settings_.endTimeOutMs > 0 ? settings_.endTimeOutMs : settings_.timeOutMs;
 }
 
 PrinterCondition CommandPrinter::ConditionOfStatus(int status) const {
@@ -249,7 +253,7 @@ void CommandPrinter::EndJob() {
   std::optional<int> status = Finish();
   std::string detail;
   if (!status) {
-    detail = words_[0] + " did not end within " + Seconds(settings_.timeOutMs) + " of its job";
+    detail = words_[0] + " did not end within " + Seconds(EndTimeOutMs()) + " of its job";
     tally_.Failed(detail);
     throw PrinterFailure(PrinterCondition::kTimeOut, detail);
   }

@@ -4,6 +4,8 @@
 #                                                     CPack and unpacks it into OUT/root
 #   package_test.sh contents  OUT SOURCE_DIR VERSION PROGRAMS MAN_PAGES
 #   package_test.sh lintian   OUT
+#   package_test.sh install   OUT VERSION             installs into and purges from a scratch
+#                                                     root with dpkg
 #   package_test.sh completion OUT PROGRAMS
 #   package_test.sh man       OUT SOURCE_DIR VERSION PROGRAMS MAN_PAGES
 # PROGRAMS and MAN_PAGES are ;-separated lists, as CMake passes them.
@@ -123,6 +125,28 @@ lintian_check() {
   finish
 }
 
+# dpkg installs the package into a root of its own (its libraries are the machine's, so the
+# dependencies are not looked for there), the installed wordview runs, and purging it leaves
+# nothing behind but dpkg's own records.
+install_remove() {
+  local out=$1 version=$2 root
+  root=$(mktemp -d)
+  trap 'rm -rf "$root"' RETURN
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  touch "$root/var/lib/dpkg/status"
+  local dpkg=(dpkg "--root=$root" --log=/dev/null --force-not-root)
+  "${dpkg[@]}" --force-depends -i "$(deb_of "$out" "$version")" >/dev/null || fail "dpkg -i fails"
+  [[ $("${dpkg[@]}" -s wordview 2>/dev/null | sed -n 's/^Status: //p') == "install ok installed" ]] ||
+    fail "dpkg does not record wordview as installed"
+  [[ $("$root/usr/bin/wordview" --version) == "wordview $version" ]] ||
+    fail "the installed wordview does not run"
+  "${dpkg[@]}" --purge wordview >/dev/null || fail "dpkg --purge fails"
+  local left
+  left=$(cd "$root" && find . -mindepth 1 ! -path './var' ! -path './var/lib' ! -path './var/lib/dpkg*')
+  [[ -z $left ]] || fail "purging left: $left"
+  finish
+}
+
 # Completes COMMAND-LINE with the function bash would call for its program, printing the
 # replies one per line (with bash's own COMP_WORDBREAKS, which splits at ':' and '=').
 complete_line() {
@@ -210,6 +234,7 @@ case $command in
   build) build "$@" ;;
   contents) contents "$@" ;;
   lintian) lintian_check "$@" ;;
+  install) install_remove "$@" ;;
   completion) completion "$@" ;;
   man) man_pages "$@" ;;
   *) echo "unknown check $command" >&2; exit 2 ;;

@@ -21,8 +21,7 @@ std::string FileProblem(const ProgramError& error, const std::string& where) {
       return file + " in " + where + " holds a number outside -32768 to 32767, or more " +
              "entries than a word list takes; " + kCheckPackage;
     case kErrorIllegalFunctionCall:
-      return file + " in " + where + " holds a value that does not fit the screen; " +
-             kCheckPackage;
+      return file + " in " + where + " holds a negative record number; " + kCheckPackage;
     case kErrorNotAFile:
       return error.detail() + " (in " + where + "); the package's files must be plain files";
     default:
@@ -38,7 +37,7 @@ std::string FatalExplanation(const ProgramError& error, const RunPlaces& places)
   if (error.step() == Step::kSiblingRun) {
     return line + "the sibling program " + places.sibling + " cannot be started from " +
            places.directory +
-           " (missing, not executable, or not a program for this machine); name another "
+           " (missing, not executable, or not a program); name another "
            "with --sibling or WORDVIEW_SIBLING";
   }
   if (error.step() == Step::kHandOffStartRead || error.step() == Step::kHandOffResultWrite) {
@@ -52,9 +51,11 @@ std::string FatalExplanation(const ProgramError& error, const RunPlaces& places)
       return line + "a text of the package does not fit the 80 x 25 screen; " + kCheckPackage;
     case kErrorOutOfMemory:
       return line + "the machine has no memory left";
-    default:
-      return line + "an unforeseen failure at place " +
-             std::to_string(static_cast<int>(error.step()));
+    default: {
+      std::string meaning(ErrorMeaning(error.code()));
+      return line + (meaning.empty() ? "an unforeseen failure" : meaning) + " (at place " +
+             std::to_string(static_cast<int>(error.step())) + ")";
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
+#include "shell/fatal_explanation.h"
 #include "shell/program.h"
 #include "shell/shell_test_files.h"
 
@@ -18,20 +19,28 @@ namespace wordview {
 namespace {
 
 // A data file that is missing or malformed ends the run in the fatal-error report, with the
-// hand-off block as the previous program left it.
+// hand-off block as the previous program left it. The report keeps the failure, so that the
+// line after the run names the file and says what is wrong with it.
 TEST(RunTest, ABadDataFileEndsInTheFatalReport) {
   struct Case {
     const char* name;
     const char* file;                    // the file replaced
     std::optional<std::string> content;  // nothing: removed
     std::string line;
+    std::string explained;  // how the line on standard error begins
   };
   const std::vector<Case> cases = {
-      {"message file missing", kMessageFileName, std::nullopt, " 53 LINE  110 "},
-      {"message file without sentinel", kMessageFileName, "a,b,c", " 62 LINE  120 "},
-      {"heading indent too large", kMessageFileName, "X999\r\n99999,H\r\n1,H\r\n", " 6 LINE  130 "},
-      {"settings file missing", kSettingsFileName, std::nullopt, " 53 LINE  140 "},
-      {"settings file of ten fields", kSettingsFileName, "A,B,C,D,E,F,G,H,I,J", " 62 LINE  150 "},
+      {"message file missing", kMessageFileName, std::nullopt, " 53 LINE  110 ",
+       "wordview: error 53: RODARIZA.DAT is not in /pkg. wordview runs in the directory of a "
+       "package"},
+      {"message file without sentinel", kMessageFileName, "a,b,c", " 62 LINE  120 ",
+       "wordview: error 62: RODARIZA.DAT in /pkg ends before a field the program reads"},
+      {"heading indent too large", kMessageFileName, "X999\r\n99999,H\r\n1,H\r\n", " 6 LINE  130 ",
+       "wordview: error 6: RODARIZA.DAT in /pkg holds a number outside -32768 to 32767"},
+      {"settings file missing", kSettingsFileName, std::nullopt, " 53 LINE  140 ",
+       "wordview: error 53: INIT.DAT is not in /pkg."},
+      {"settings file of ten fields", kSettingsFileName, "A,B,C,D,E,F,G,H,I,J", " 62 LINE  150 ",
+       "wordview: error 62: INIT.DAT in /pkg ends before a field the program reads"},
   };
   for (const Case& c : cases) {
     MemoryMachine machine;
@@ -53,6 +62,9 @@ TEST(RunTest, ABadDataFileEndsInTheFatalReport) {
     EXPECT_EQ(machine.clock.waits(), std::vector<long>{10000}) << c.name;
     EXPECT_EQ(machine.handOff.block, before) << c.name;
     EXPECT_EQ(machine.launcher.locateCalls, 0) << c.name;
+    ASSERT_TRUE(program.fatal.reported.has_value()) << c.name;
+    std::string explained = FatalExplanation(*program.fatal.reported, {"/pkg", "RORAZUZU"});
+    EXPECT_EQ(explained.substr(0, c.explained.size()), c.explained) << c.name;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,6 +85,47 @@ TEST(PackagedDemoTest, RunsTheDemoFromTheUnpackedPackageAlone) {
   ASSERT_EQ(block.size(), 16u);
   EXPECT_EQ(block[0], 0);
   EXPECT_EQ(block[13], 5);
+}
+
+// The PDF destination runs the wordview-print that came in the same package, found beside the
+// packaged wordview with nothing of the package on the PATH. A hand-off block already in the
+// directory is the user's and stays: here one without pauses.
+TEST(PackagedDemoTest, PrintsToAPdfWithThePackagesOwnPrintTool) {
+  const std::string root = WORDVIEW_PACKAGE_ROOT;
+  TemporaryDirectory scratch;
+  const std::string demo = scratch.path() + "/demo";
+  fs::create_directories(demo);
+  const std::array<std::uint8_t, 16> block = HandOffBlock(0, 0, 0);
+  std::ofstream(demo + "/HANDOFF.BIN", std::ios::binary)
+      .write(reinterpret_cast<const char*>(block.data()), block.size());
+
+  std::vector<std::string> environment;
+  for (const std::string& variable : TerminalEnvironment(true)) {
+    if (!variable.starts_with("PATH=")) environment.push_back(variable);
+  }
+  environment.push_back("PATH=/usr/bin:/bin");
+  Session s(root + "/usr/bin/wordview", {"--demo", demo, "--printer", "pdf:listing.pdf"},
+            scratch.path(), environment);
+  const DemoMessages messages = LoadDemoMessages();
+  ASSERT_TRUE(s.WaitForText("Glossary of computing and typography", 15s)) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s));
+  s.Send("3");
+  ASSERT_TRUE(s.WaitForText(messages[6], 15s)) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForText("Glossary of computing and typography", 30s)) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 30s));
+  s.Send("4");
+  ASSERT_TRUE(s.WaitForText("main menu", 15s)) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s));
+  s.Send("5");
+  ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+
+  EXPECT_EQ(ReadBytes(demo + "/HANDOFF.BIN").substr(1),
+            std::string(reinterpret_cast<const char*>(block.data()), block.size()).substr(1))
+      << "the user's hand-off block was replaced";
+  EXPECT_EQ(ReadBytes(demo + "/listing.pdf").substr(0, 5), "%PDF-") << "no PDF was written";
 }
 
 }  // namespace

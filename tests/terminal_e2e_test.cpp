@@ -381,6 +381,10 @@ TEST_P(StopTest, AStopRestoresTheTerminalAndTheContinueRedrawsInRawMode) {
   EXPECT_FALSE(SameSettings(s->CurrentSettings(), s->initialSettings()));
   EXPECT_EQ(s->CurrentSettings().c_lflag & (ECHO | ICANON | ISIG), 0u);
   EXPECT_EQ(Shown(s->Cell(2 + 176 / 64, 1 + 176 % 64)), "░");
+  for (int a = 0; a < 4; ++a) {  // the colours too, though the stop reset the terminal's
+    EXPECT_EQ(s->Cell(2 + a * 4, 64).backgroundIndex, kAnsiIndex[(kGlyphAttributes[a] >> 4) & 7]);
+  }
+  EXPECT_EQ(s->Cell(18, 20).backgroundIndex, kAnsiIndex[3]);
   int count = 0;
   EXPECT_EQ(KeyCodes(*s, count, "a"), "97");  // a key, without Enter and without an echo
   s->Send("Q");

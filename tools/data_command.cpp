@@ -68,6 +68,8 @@ int Build(const std::string& sourcePath, const fs::path& directory, std::ostream
   bool messages = source.kind == SourceKind::kMessages;
   BuiltFile built = messages ? BuildMessageFile(source) : BuildSettingsFile(source);
   if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
+  std::vector<std::string> findings = CheckBuiltTexts(source, built.bytes);
+  if (!findings.empty()) return Report(err, sourcePath, findings);
   return WriteInto(directory, messages ? kMessageFileName : kSettingsFileName, built.bytes, err)
              ? kExitClean
              : kExitFindings;

@@ -116,6 +116,49 @@ TEST(DataCommandTest, BuildRefusesWhatTheCheckWouldReport) {
   }
 }
 
+// The demo's messages and settings sources with one line replaced: the check's finding is
+// refused at that line.
+TEST(DataCommandTest, BuildRefusesMessagesAndSettingsTheCheckWouldReport) {
+  struct Case {
+    const char* source;
+    std::string prefix;  // the line that is replaced, by its start
+    std::string line;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"messages", "9:", "9: " + std::string(80, 'x'),
+       "message 9 (title of the viewer and printing screens): 80 characters, centred on row 1"},
+      {"messages", "heading 1:", "heading 1: -1 Bad",
+       "heading 1: its indent -1 is negative: wordview stops with error 5"},
+      {"settings", "10:", "10: " + std::string(80, 'y'),
+       "field 10 (information line): 80 characters from column 2 pass column 80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::ifstream file(kDemo + "/src/" + c.source + ".txt");
+    std::string source;
+    int lineNumber = 0;
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+      ++number;
+      if (line.rfind(c.prefix, 0) == 0) {
+        line = c.line;
+        lineNumber = number;
+      }
+      source += line + "\n";
+    }
+    ASSERT_GT(lineNumber, 0);
+    TempDir dir;
+    dir.Write("src.txt", source);
+    ToolRun build = RunData({"build", dir.File("src.txt"), dir.path()});
+    EXPECT_EQ(build.code, 1);
+    std::string expected =
+        dir.File("src.txt") + ": line " + std::to_string(lineNumber) + ": " + c.error;
+    EXPECT_EQ(build.err.rfind(expected, 0), 0u) << build.err;
+    EXPECT_FALSE(dir.Exists(std::string(c.source) == "messages" ? "RODARIZA.DAT" : "INIT.DAT"));
+  }
+}
+
 TEST(DataCommandTest, UsageErrorsExitWithTwo) {
   const std::vector<std::string> cases[] = {
       {},       {"make"},      {"build"},           {"build", "a", "b", "c"},

@@ -119,6 +119,7 @@ void ParseFieldLine(std::string_view line, int number, DataSource& source, Fault
       faults.Add(number, "a heading starts with its indent, a whole number");
       return;
     }
+    source.headingLines[static_cast<std::size_t>(index - 1)] = number;
     SourceHeading& heading = source.headings[static_cast<std::size_t>(index - 1)];
     heading.indent = static_cast<int16_t>(indent);
     ParseValue(blank == std::string_view::npos ? "" : rest.substr(blank), number, faults,
@@ -133,6 +134,7 @@ void ParseFieldLine(std::string_view line, int number, DataSource& source, Fault
   std::string value;
   ParseValue(rest, number, faults, value);
   source.fields.push_back(std::move(value));
+  source.fieldLines.push_back(number);
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ struct DataSource {
   std::vector<SourceEntry> entries;       // collections
   std::vector<std::string> fields;        // messages 1..N, or settings 1..11
   std::array<SourceHeading, 2> headings;  // messages
+  // The source lines of the fields and of the headings; 0 where a dump made the source.
+  std::vector<int> fieldLines;
+  std::array<int, 2> headingLines{};
 };
 
 // A parsed source and every fault found in it, each as "line N: what is wrong".

@@ -1,5 +1,7 @@
 #include "tools/package_check.h"
 
+#include <algorithm>
+
 #include "tools/check_parts.h"
 #include "tools/collection_files.h"
 #include "tools/message_files.h"
@@ -62,19 +64,63 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
   return findings;
 }
 
+namespace {
+
+// The source line of a place a finding names ("message 12 (...)", "heading 2", "field 10
+// (...)"), or 0.
+int SourceLineOf(const DataSource& source, const std::string& where) {
+  auto numberAfter = [&where](const std::string& label) -> std::size_t {
+    if (where.rfind(label, 0) != 0) return 0;
+    std::size_t number = 0;
+    for (std::size_t at = label.size(); at < where.size() && where[at] >= '0' && where[at] <= '9';
+         ++at) {
+      number = number * 10 + static_cast<std::size_t>(where[at] - '0');
+    }
+    return number;
+  };
+  std::size_t field = std::max(numberAfter("message "), numberAfter("field "));
+  if (field >= 1 && field <= source.fieldLines.size()) return source.fieldLines[field - 1];
+  std::size_t heading = numberAfter("heading ");
+  if (heading >= 1 && heading <= source.headingLines.size()) {
+    return source.headingLines[heading - 1];
+  }
+  return 0;
+}
+
+std::string AsBuildError(int line, const Finding& finding) {
+  std::string error = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+  if (!finding.where.empty()) error += finding.where + ": ";
+  return error + finding.what;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckBuiltTexts(const DataSource& source, const std::string& bytes) {
+  std::vector<Finding> findings;
+  LoadedTexts texts;
+  if (source.kind == SourceKind::kMessages) {
+    CheckMessageFile(bytes, texts, findings);
+    if (texts.loaded) CheckMessageLayout(texts, findings);
+  } else {
+    CheckSettingsFile(bytes, texts, findings);
+  }
+  std::vector<std::string> errors;
+  for (const Finding& finding : findings) {
+    errors.push_back(AsBuildError(SourceLineOf(source, finding.where), finding));
+  }
+  return errors;
+}
+
 std::vector<std::string> CheckBuiltCollection(const DataSource& source,
                                               const CollectionFiles& files) {
   std::vector<Finding> findings;
   CheckCollection(source.collection, files.wordFile, files.textFile, findings);
   std::vector<std::string> errors;
   for (const Finding& finding : findings) {
-    std::string error;
-    if (finding.entry >= 1 && finding.entry <= source.entries.size()) {
-      int line = source.entries[finding.entry - 1].sourceLine;
-      if (line > 0) error = "line " + std::to_string(line) + ": ";
-    }
-    if (!finding.where.empty()) error += finding.where + ": ";
-    errors.push_back(error + finding.what);
+    int line = finding.entry >= 1 && finding.entry <= source.entries.size()
+                   ? source.entries[finding.entry - 1].sourceLine
+                   : 0;
+    errors.push_back(AsBuildError(line, finding));
   }
   return errors;
 }

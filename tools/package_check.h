@@ -37,6 +37,12 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory);
 std::vector<std::string> CheckBuiltCollection(const DataSource& source,
                                               const CollectionFiles& files);
 
+// The same for the file built from a messages or settings source: "line N: message K (what it
+// is for): what" or "line N: heading K: what", or "what" alone for the file as a whole. The
+// messages are measured with an empty message prefix, the least INIT.DAT can put in front of
+// them, so that what is refused is wrong with every settings file.
+std::vector<std::string> CheckBuiltTexts(const DataSource& source, const std::string& bytes);
+
 }  // namespace wordview::tools
 
 #endif  // WORDVIEW_TOOLS_PACKAGE_CHECK_H_

@@ -108,6 +108,16 @@ void KeyDecoder::Decode() {
 std::size_t KeyDecoder::TakeEscape(std::size_t at, std::optional<std::string>& key) {
   std::string_view pending = std::string_view(pending_).substr(at);
   if (pending.size() < 2) return 0;
+  bool describedOneMayFollow = false;
+  for (const DescribedKey& described : described_) {
+    std::string_view sequence = described.sequence;
+    if (pending.starts_with(sequence)) {
+      key = ExtendedKey(described.scanCode);
+      return sequence.size();
+    }
+    if (sequence.starts_with(pending)) describedOneMayFollow = true;
+  }
+  if (describedOneMayFollow) return 0;
   auto second = static_cast<unsigned char>(pending[1]);
   if (second == '[' || second == 'O') {
     std::size_t i = 2;

@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace wordview {
 
@@ -33,6 +35,18 @@ class KeyDecoder {
   static constexpr std::chrono::milliseconds kSequencePause{500};
   // The most keys kept waiting; more are dropped as they come.
   static constexpr std::size_t kMostKeysWaiting = 4096;
+
+  // A key sequence a terminal's description names: the bytes it sends, ESC first, and the
+  // PC scan code of its key.
+  struct DescribedKey {
+    std::string sequence;
+    int scanCode = 0;
+  };
+
+  // `described` are the sequences of the terminal's own description, taken before the
+  // built-in table of xterm-compatible terminals and the Linux console.
+  explicit KeyDecoder(std::vector<DescribedKey> described = {})
+      : described_(std::move(described)) {}
 
   // Takes bytes that have arrived at `now`, in pieces of any size.
   void Feed(std::string_view bytes, Time now);
@@ -58,6 +72,7 @@ class KeyDecoder {
   std::size_t TakeUtf8(std::size_t at, std::optional<std::string>& key) const;
   void Keep(std::string_view key);
 
+  std::vector<DescribedKey> described_;
   std::string pending_;
   Time lastByteAt_{};
   // Set while the rest of an over-long sequence is being dropped, up to its final byte.

@@ -208,6 +208,35 @@ TEST(KeyDecoderTest, AKeySplitByAPauseIsItsKeyOrDroppedWhole) {
   for (const SplitCase& c : cases) EXPECT_EQ(Decode(c.pieces), c.keys) << c.name;
 }
 
+TEST(KeyDecoderTest, TheTerminalsDescribedSequencesComeFirst) {
+  // A VT52-like description (cursor keys as ESC and a letter) and a form of its own for F5.
+  const std::vector<KeyDecoder::DescribedKey> described = {{"\x1b"
+                                                            "A",
+                                                            72},
+                                                           {"\x1b[[15~", 63}};
+  const Case cases[] = {
+      {"a described form the built-in table reads otherwise",
+       "\x1b"
+       "A",
+       "0,72"},
+      {"a described form longer than a built-in one", "\x1b[[15~", "0,63"},
+      {"the built-in table for what the description lacks",
+       "\x1b[B\x1b"
+       "b",
+       "0,80 0,48"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : {c.bytes.size(), std::size_t{1}}) {
+      KeyDecoder decoder(described);
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+        decoder.Feed(c.bytes.substr(at, piece), Time{});
+      }
+      decoder.Expire(Time{} + std::chrono::hours(1));
+      EXPECT_EQ(Keys(decoder), c.keys) << c.name << ", " << piece << " byte(s) at a time";
+    }
+  }
+}
+
 TEST(KeyDecoderTest, ALoneEscapeWaitsOnlyTheShortDelay) {
   KeyDecoder decoder;
   Time start{};

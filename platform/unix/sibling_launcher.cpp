@@ -39,12 +39,10 @@ std::optional<std::string> FileHead(const std::string& path) {
   return head;
 }
 
-// The fields of an ELF header that say which machine the program is built for: class, byte
-// order and machine type.
-std::string ElfTarget(const std::string& head) {
-  if (head.size() < 20) return {};
-  return head.substr(4, 2) + head.substr(18, 2);
-}
+// The first bytes of every compiled program.
+constexpr char kElfMagic[] =
+    "\x7f"
+    "ELF";
 
 // The interpreter a "#!" line names, empty when it names none.
 std::string ScriptInterpreter(const std::string& head) {
@@ -54,17 +52,13 @@ std::string ScriptInterpreter(const std::string& head) {
   return head.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// Whether exec would start the file: a program for this machine, or a script whose
-// interpreter is there to run it. A file that cannot be read is left to exec to judge.
+// Whether exec would start the file: a compiled program (ELF), or a script whose interpreter
+// is there to run it. Which machines an ELF program runs on (a 32-bit one may run on a 64-bit
+// system) and a file that cannot be read are left to exec to judge.
 bool IsStartable(const std::string& path) {
   std::optional<std::string> head = FileHead(path);
   if (!head) return true;
-  if (head->rfind("\x7f"
-                  "ELF",
-                  0) == 0) {
-    std::optional<std::string> own = FileHead("/proc/self/exe");
-    return !own || ElfTarget(*own).empty() || ElfTarget(*head) == ElfTarget(*own);
-  }
+  if (head->rfind(kElfMagic, 0) == 0) return true;
   if (head->rfind("#!", 0) == 0) {
     std::string interpreter = ScriptInterpreter(*head);
     return !interpreter.empty() && IsExecutableFile(interpreter);

@@ -4,9 +4,8 @@
 // Whether the sibling can start is judged before the run ends, while the fatal report can
 // still be shown: the exec itself comes after the terminal has been given back, when a
 // failure could only be a line on standard error. So the launcher checks what exec would
-// check: a regular file with execute permission that is a program for this machine (ELF of
-// the same class, byte order and machine as wordview) or a script whose "#!" line names an
-// executable interpreter.
+// check: a regular file with execute permission that is a compiled program (ELF) or a script
+// whose "#!" line names an executable interpreter.
 #ifndef WORDVIEW_PLATFORM_UNIX_SIBLING_LAUNCHER_H_
 #define WORDVIEW_PLATFORM_UNIX_SIBLING_LAUNCHER_H_
 

@@ -28,14 +28,6 @@ class SiblingLauncherTest : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
-// The head of an ELF file for another machine than this one: wordview's own header with
-// the machine type changed.
-std::string ForeignElf() {
-  std::string own = ReadFileBytes("/proc/self/exe").substr(0, 64);
-  own[18] = static_cast<char>(own[18] ^ 0x7f);
-  return own;
-}
-
 TEST_F(SiblingLauncherTest, LocatesOnlyAStartableProgramInTheCurrentDirectory) {
   struct Case {
     const char* name;
@@ -55,13 +47,12 @@ TEST_F(SiblingLauncherTest, LocatesOnlyAStartableProgramInTheCurrentDirectory) {
       {"a directory", "RORAZUZU", 0, "", "RORAZUZU", false},
       {"a path", "RORAZUZU", 0755, script, "./RORAZUZU", true},
       {"interpreter after blanks", "RORAZUZU", 0755, "#!  /bin/sh -e\n", "RORAZUZU", true},
-      {"a program for this machine", "RORAZUZU", 0755, ownElf, "RORAZUZU", true},
+      {"a compiled program", "RORAZUZU", 0755, ownElf, "RORAZUZU", true},
       {"not a program", "RORAZUZU", 0755, "not a program\n", "RORAZUZU", false},
       {"empty", "RORAZUZU", 0755, "", "RORAZUZU", false},
       {"missing interpreter", "RORAZUZU", 0755, "#!/no/such/sh\n", "RORAZUZU", false},
       {"interpreter not executable", "RORAZUZU", 0755, "#!/etc/passwd\n", "RORAZUZU", false},
       {"no interpreter named", "RORAZUZU", 0755, "#!\n", "RORAZUZU", false},
-      {"a program for another machine", "RORAZUZU", 0755, ForeignElf(), "RORAZUZU", false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(c.entry);

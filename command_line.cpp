@@ -19,6 +19,15 @@ bool IsPrinterDestination(std::string_view value) {
   return false;
 }
 
+// The colour depth a value names, or the usage error; `where` says where the value came
+// from.
+std::variant<ColourChoice, CommandLineError> ColourChoiceOf(const std::string& value,
+                                                            const std::string& where) {
+  if (auto choice = ColourChoiceNamed(value)) return *choice;
+  return CommandLineError{"wordview: " + where + " '" + value +
+                          "' is not auto, truecolor, 256, 16 or 8"};
+}
+
 // The refusal of a value that is no printer destination; `where` names the option or the
 // environment variable it came from.
 CommandLineError NotADestination(const std::string& where, const std::string& value) {
@@ -42,6 +51,12 @@ constexpr std::array<EnvironmentDefault, 3> kEnvironmentDefaults = {{
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
                                                              const EnvironmentLookup& environment) {
   CommandLine line;
+  if (const char* colours = environment ? environment("WORDVIEW_COLOURS") : nullptr;
+      colours != nullptr && *colours != '\0') {
+    auto choice = ColourChoiceOf(colours, "WORDVIEW_COLOURS");
+    if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
+    line.colours = std::get<ColourChoice>(choice);
+  }
   for (const EnvironmentDefault& variable : kEnvironmentDefaults) {
     const char* value = environment ? environment(variable.name) : nullptr;
     if (value == nullptr || *value == '\0') continue;
@@ -64,9 +79,11 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       (arg == "--help" ? line.help : line.version) = true;
       continue;
     }
+    std::string colours;
     std::string* target = arg == "--handoff"   ? &line.handOffPath
                           : arg == "--printer" ? &line.printer
                           : arg == "--sibling" ? &line.sibling
+                          : arg == "--colours" ? &colours
                           : arg == "--demo"    ? &line.demoDirectory
                                                : nullptr;
     if (target == nullptr) {
@@ -82,13 +99,18 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       return NotADestination("printer destination", value);
     }
     *target = value;
+    if (target == &colours) {
+      auto choice = ColourChoiceOf(colours, "colour depth");
+      if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
+      line.colours = std::get<ColourChoice>(choice);
+    }
   }
   return line;
 }
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--demo DIR] [--help] [--version]\n"
+         "                [--colours DEPTH] [--demo DIR] [--help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
@@ -106,11 +128,14 @@ std::string UsageText() {
          "                     After the end, a line on standard error says where the jobs\n"
          "                     went.\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
+         "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
+         "                     says), truecolor, 256, 16 or 8\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
-         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER and WORDVIEW_SIBLING, when set and not empty,\n"
-         "give the defaults of --handoff, --printer and --sibling; an option wins.\n";
+         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and WORDVIEW_COLOURS, when\n"
+         "set and not empty, give the defaults of --handoff, --printer, --sibling and\n"
+         "--colours; an option wins.\n";
 }
 
 }  // namespace wordview

@@ -9,12 +9,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/terminal/colours.h"
+
 namespace wordview {
 
 struct CommandLine {
   std::string handOffPath = "HANDOFF.BIN";
   std::string printer = "file:PRINTER.PRN";
   std::string sibling = "RORAZUZU";
+  ColourChoice colours = ColourChoice::kAuto;
   // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
   // there; empty when not asked for.
   std::string demoDirectory;
@@ -34,7 +37,8 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // argument or after '='. WORDVIEW_HANDOFF, WORDVIEW_PRINTER and WORDVIEW_SIBLING give the
 // defaults of --handoff, --printer and --sibling, so that a setting survives a round trip
 // through the sibling; an option wins, and an empty variable counts as unset. A bad value in
-// a variable is refused like a bad option, naming the variable.
+// a variable is refused like a bad option, naming the variable. WORDVIEW_COLOURS gives
+// the default of --colours in the same way.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 

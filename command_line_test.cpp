@@ -46,6 +46,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
       {{"--sibling="}, "wordview: option --sibling needs a value"},
       {{"--demo"}, "wordview: option --demo needs a value"},
       {{"--help=yes"}, "wordview: option --help takes no value"},
+      {{"--colours", "88"}, "wordview: colour depth '88' is not auto, truecolor, 256, 16 or 8"},
+      {{"--colours="}, "wordview: option --colours needs a value"},
       {{"--printer", "lpt1"},
        "wordview: printer destination 'lpt1' is not file:PATH, device:PATH, command:CMD or "
        "pdf:PATH"},
@@ -127,6 +129,35 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
               "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, device:PATH, command:CMD or "
               "pdf:PATH");
   }
+}
+
+// The colour depth: the option, else WORDVIEW_COLOURS, else auto; a bad value in the
+// variable is refused naming it.
+TEST(CommandLineTest, TheColourDepthComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    ColourChoice colours;
+  };
+  const Case cases[] = {
+      {nullptr, {}, ColourChoice::kAuto}, {nullptr, {"--colours", "256"}, ColourChoice::k256},
+      {"8", {}, ColourChoice::k8},        {"8", {"--colours=truecolor"}, ColourChoice::kTrueColour},
+      {"", {}, ColourChoice::kAuto},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string(name) == "WORDVIEW_COLOURS" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    EXPECT_EQ(std::get<CommandLine>(parsed).colours, c.colours);
+  }
+  auto parsed = ParseCommandLine({}, [](const char* name) -> const char* {
+    return std::string(name) == "WORDVIEW_COLOURS" ? "lots" : nullptr;
+  });
+  ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+  EXPECT_EQ(std::get<CommandLineError>(parsed).message,
+            "wordview: WORDVIEW_COLOURS 'lots' is not auto, truecolor, 256, 16 or 8");
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(error);
+  terminal = Terminal::Open(line.colours, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   }
   terminal->Flush();
   terminal->Restore();
+  if (std::string note = terminal->AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
   if (program.fatal.reported) {
     std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})
               << '\n';
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     ::setenv("WORDVIEW_HANDOFF", line.handOffPath.c_str(), 1);
     ::setenv("WORDVIEW_PRINTER", line.printer.c_str(), 1);
     ::setenv("WORDVIEW_SIBLING", line.sibling.c_str(), 1);
+    ::setenv("WORDVIEW_COLOURS", std::string(ColourChoiceName(line.colours)).c_str(), 1);
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

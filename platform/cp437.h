@@ -4,6 +4,7 @@
 #ifndef WORDVIEW_PLATFORM_CP437_H_
 #define WORDVIEW_PLATFORM_CP437_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace wordview {
 
 // The Unicode code point drawn for a character code.
 char32_t Cp437ToUnicode(std::uint8_t code);
+
+// The glyphs of all 256 codes, in code order.
+const std::array<char32_t, 256>& Cp437Glyphs();
 
 // The glyph of one character code as UTF-8.
 std::string_view Cp437GlyphUtf8(std::uint8_t code);

@@ -294,6 +294,15 @@ TEST_F(ProbeTest, ALargerTerminalShowsTheBorderColourAround) {
   auto s = Start(true);
   s->Resize(30, 100);
   ASSERT_TRUE(s->WaitFor([&] { return s->Cell(28, 50).background == kVga[2]; })) << s->ScreenText();
+  // The redraw may reach the emulator in pieces: it is whole once nothing more arrives.
+  std::size_t size = 0;
+  s->WaitFor(
+      [&] {
+        bool still = s->output().size() == size;
+        size = s->output().size();
+        return still && s->RowText(1).starts_with("terminal probe");
+      },
+      2s);
   for (int row : {1, 12, 25}) {
     SCOPED_TRACE(row);
     EXPECT_EQ(s->Cell(row, 81).background, kVga[2]);

@@ -144,7 +144,10 @@ void Sleep(int seconds) {
 
 int main() {
   std::string error;
-  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  const char* colours = std::getenv("WORDVIEW_COLOURS");
+  auto choice = wordview::ColourChoiceNamed(colours != nullptr ? colours : "auto");
+  std::unique_ptr<Terminal> terminal =
+      Terminal::Open(choice.value_or(wordview::ColourChoice::kAuto), error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -171,5 +174,6 @@ int main() {
   }
   t.Flush();
   t.Restore();
+  if (std::string note = t.AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/terminal/painter.h"
 
 #include <array>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -13,10 +15,6 @@ bool IsBlank(std::uint8_t character) {
   return character == ' ' || character == 0 || character == 255;
 }
 
-int Background(std::uint8_t attribute) {
-  return (attribute >> 4) & 7;
-}
-
 // "ESC [ n X", with n left out where it is 1 (the default of the moves).
 std::string Csi(int n, char final) {
   std::string s = "\x1b[";
@@ -25,35 +23,8 @@ std::string Csi(int n, char final) {
   return s;
 }
 
-// The shortest way to reach `to` from `from` on one line of the terminal.
-std::string ColumnMove(int from, int to) {
-  if (from == to) return {};
-  std::array<std::string, 4> options;
-  options[0] = Csi(to, 'G');
-  options[1] = "\r" + (to > 1 ? Csi(to - 1, 'C') : std::string());
-  if (to > from) {
-    options[2] = Csi(to - from, 'C');
-  } else {
-    options[2] = Csi(from - to, 'D');
-    if (from - to <= 3) options[3] = std::string(from - to, '\b');
-  }
-  std::string best = options[0];
-  for (const auto& option : options) {
-    if (!option.empty() && option.size() < best.size()) best = option;
-  }
-  return best;
-}
-
-// The shortest way to reach row `to` from row `from` keeping the column.
-std::string RowMove(int from, int to) {
-  if (from == to) return {};
-  std::string best = Csi(to, 'd');
-  std::string relative = to > from ? Csi(to - from, 'B') : Csi(from - to, 'A');
-  if (relative.size() < best.size()) best = relative;
-  // Line feeds keep the column while output processing is off; they never reach the last
-  // row of the terminal here, so they cannot scroll.
-  if (to > from && to - from < static_cast<int>(best.size())) best = std::string(to - from, '\n');
-  return best;
+std::size_t Index(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
 }
 
 }  // namespace
@@ -72,11 +43,52 @@ int LastUsedRow(const ScreenSnapshot& frame) {
   return 0;
 }
 
+Painter::Painter(ColourMode mode, TerminalProfile profile, GlyphEncoder encoder)
+    : mode_(mode),
+      profile_(std::make_shared<const TerminalProfile>(std::move(profile))),
+      encoder_(std::make_shared<const GlyphEncoder>(std::move(encoder))) {}
+
+Painter::Painter(ColourMode mode)
+    : Painter(mode, BuiltInProfile("xterm"), GlyphEncoder::Utf8(Cp437Glyphs())) {}
+
 void Painter::Invalidate() {
   valid_ = false;
+  alternateEnabled_ = false;
+  pen_ = Pen{};
+  for (ShownCell& shown : shown_) shown.known = Known::kNothing;
   cursor_.reset();
   cursorShown_.reset();
   cursorShape_.reset();
+  border_.reset();
+}
+
+std::string Painter::LeaveSequence() const {
+  return encoder_->usesAlternate() && pen_.alternate != 0 ? profile_->leaveAlternate : "";
+}
+
+Look Painter::CellLook(ScreenCell cell) const {
+  return LookOf(mode_, cell.attribute, profile_->blink, IsBlank(cell.character));
+}
+
+Look Painter::ErasingLook(int background) const {
+  // Neither blinking nor reverse video may go into an erase.
+  return Look{-1, background, -1, mode_ == ColourMode::kMonochrome ? 0 : -1,
+              profile_->blink ? 0 : -1};
+}
+
+Look Painter::BlankLook(std::uint8_t attribute) const {
+  return LookOf(mode_, attribute, profile_->blink, true);
+}
+
+bool Painter::CanEraseIn(int background) const {
+  // Without background-colour erase a terminal erases in its own background only.
+  return profile_->backgroundErase || background == kDefaultBackground;
+}
+
+bool Painter::ErasableBlank(ScreenCell cell) const {
+  if (!IsBlank(cell.character)) return false;
+  Look look = BlankLook(cell.attribute);
+  return look.blink != 1 && look.reverse != 1;
 }
 
 bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
@@ -84,8 +96,7 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
     case Known::kExactly:
       return shown.cell == wanted;
     case Known::kErased:
-      return IsBlank(wanted.character) && (wanted.attribute & 0x80) == 0 &&
-             Background(wanted.attribute) == Background(shown.cell.attribute);
+      return ErasableBlank(wanted) && BlankLook(wanted.attribute).background == shown.background;
     case Known::kNothing:
       break;
   }
@@ -93,74 +104,99 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
 }
 
 void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
-  if (!valid_ || ErasingIsShorter(frame)) EraseAll(frame, out);
-  if (frame.cursorShown == false && cursorShown_ != false) {
-    out += "\x1b[?25l";
+  if (!alternateEnabled_ && encoder_->usesAlternate()) {
+    out += profile_->enableAlternate;
+    alternateEnabled_ = true;
+  }
+  // Both ways are painted and the shorter is sent: the diff from what the terminal shows,
+  // and a full erase followed by the cells that differ from the erased screen.
+  Painter erased = *this;
+  std::string erasedOut;
+  erased.EraseAll(frame, erasedOut);
+  erased.PaintAll(frame, rows, columns, erasedOut);
+  std::string diffOut;
+  if (valid_) PaintAll(frame, rows, columns, diffOut);
+  if (!valid_ || erasedOut.size() < diffOut.size()) {
+    *this = std::move(erased);
+    out += erasedOut;
+  } else {
+    out += diffOut;
+  }
+}
+
+void Painter::PaintAll(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
+  if (!frame.cursorShown && cursorShown_ != false && !profile_->hideCursor.empty()) {
+    out += profile_->hideCursor;
     cursorShown_ = false;
   }
   PaintOutside(frame, rows, columns, out);
-  PaintCells(frame, out);
+  PaintCells(frame, columns, out);
   PaintCursor(frame, columns, out);
 }
 
-int Painter::MostCommonBackground(const ScreenSnapshot& frame) {
-  std::array<int, 8> counts{};
-  for (const ScreenCell& cell : frame.cells) ++counts[Background(cell.attribute)];
+int Painter::EraseBackground(const ScreenSnapshot& frame) const {
+  // Erase in the background most blank cells have, so that only the other cells need
+  // drawing; a terminal that erases in its own background only gets that.
+  if (!profile_->backgroundErase) return kDefaultBackground;
+  std::array<int, kDefaultBackground + 1> counts{};
+  for (const ScreenCell& cell : frame.cells) {
+    if (ErasableBlank(cell)) ++counts[BlankLook(cell.attribute).background];
+  }
   int background = 0;
-  for (int b = 1; b < 8; ++b) {
+  for (int b = 1; b <= kDefaultBackground; ++b) {
     if (counts[b] > counts[background]) background = b;
   }
   return background;
 }
 
-bool Painter::ErasingIsShorter(const ScreenSnapshot& frame) const {
-  // A new screen (cleared in another colour, say) changes most cells: erasing the terminal
-  // and drawing only what is not blank is then cheaper than drawing every changed cell.
-  int background = MostCommonBackground(frame);
-  int changed = 0;
-  int drawnAfterErase = 0;
-  for (std::size_t i = 0; i < frame.cells.size(); ++i) {
-    ScreenCell wanted = frame.cells[i];
-    if (!Shows(shown_[i], wanted)) ++changed;
-    if (!IsBlank(wanted.character) || (wanted.attribute & 0x80) != 0 ||
-        Background(wanted.attribute) != background) {
-      ++drawnAfterErase;
-    }
-  }
-  return changed > 2 * drawnAfterErase + 40;
-}
-
 void Painter::EraseAll(const ScreenSnapshot& frame, std::string& out) {
-  // Erase in the background most cells have, so that only the other cells need drawing.
-  int background = MostCommonBackground(frame);
-  out += "\x1b[0;";
-  AppendBackground(out, mode_, background);
+  int background = EraseBackground(frame);
+  // A reset first: the erase must not take a blink or reverse from the pen.
+  pen_.look = Look{-1, kDefaultBackground, 0, 0, 0};
+  out += "\x1b[0";
+  std::string change = SgrChange(mode_, pen_.look, Look{-1, background, -1, -1, -1});
+  if (!change.empty()) out += ";" + change;
   out += "m\x1b[2J";
-  pen_ = Pen{-1, background, 0};
   for (ShownCell& shown : shown_) {
-    shown.cell = ScreenCell{' ', static_cast<std::uint8_t>(background << 4)};
     shown.known = Known::kErased;
+    shown.background = static_cast<std::uint8_t>(background);
   }
   // Erasing neither moves the cursor nor changes its look.
   border_.reset();
   valid_ = true;
 }
 
+void Painter::Blank(int row, int first, int last, int background, std::string& out) {
+  MoveTo(row, first, out);
+  SetAlternate(false, out);
+  SetLook(ErasingLook(background), out);
+  if (profile_->eraseLine && CanEraseIn(background)) {
+    out += "\x1b[K";
+  } else {
+    out += std::string(static_cast<std::size_t>(last - first + 1), ' ');
+    cursor_.reset();
+  }
+}
+
 void Painter::PaintOutside(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
   if (rows == kScreenRows && columns == kScreenColumns) return;
   if (border_ == frame.border && borderRows_ == rows && borderColumns_ == columns) return;
-  // Erasing takes the current background: the border colour, or the terminal's own.
-  int background = frame.border < 0 ? kDefaultBackground : frame.border;
-  SetPen(pen_.foreground, background, pen_.blink, out);
+  // The border colour, or the terminal's own background before the program sets one.
+  int background = frame.border < 0 ? kDefaultBackground : frame.border & 7;
+  if (mode_ == ColourMode::kMonochrome) background = kDefaultBackground;
   if (columns > kScreenColumns) {
     for (int row = 1; row <= kScreenRows; ++row) {
-      MoveTo(row, kScreenColumns + 1, out);
-      out += "\x1b[K";
+      Blank(row, kScreenColumns + 1, columns, background, out);
     }
   }
   if (rows > kScreenRows) {
-    MoveTo(kScreenRows + 1, 1, out);
-    out += "\x1b[J";
+    if (CanEraseIn(background)) {
+      MoveTo(kScreenRows + 1, 1, out);
+      SetLook(ErasingLook(background), out);
+      out += "\x1b[J";
+    } else {
+      for (int row = kScreenRows + 1; row <= rows; ++row) Blank(row, 1, columns, background, out);
+    }
   }
   border_ = frame.border;
   borderRows_ = rows;
@@ -171,7 +207,7 @@ std::vector<Painter::Run> Painter::ChangedRuns(const ScreenSnapshot& frame) cons
   std::vector<Run> runs;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (Shows(shown_[(row - 1) * kScreenColumns + column - 1], frame.At(row, column))) continue;
+      if (Shows(shown_[Index(row, column)], frame.At(row, column))) continue;
       if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1) {
         runs.back().last = column;
       } else {
@@ -182,7 +218,7 @@ std::vector<Painter::Run> Painter::ChangedRuns(const ScreenSnapshot& frame) cons
   return runs;
 }
 
-void Painter::PaintCells(const ScreenSnapshot& frame, std::string& out) {
+void Painter::PaintCells(const ScreenSnapshot& frame, int columns, std::string& out) {
   std::vector<Run> runs = ChangedRuns(frame);
   // Drawn in reading order, the sides of a box cost a long move per row; drawn nearest
   // first, a line feed and a backspace. Where there are few runs, both orders are tried and
@@ -190,21 +226,21 @@ void Painter::PaintCells(const ScreenSnapshot& frame, std::string& out) {
   if (runs.size() > 2 && runs.size() <= kMostRunsToOrder) {
     Painter nearest = *this;
     std::string nearestOut;
-    nearest.PaintRunsNearestFirst(frame, runs, nearestOut);
+    nearest.PaintRunsNearestFirst(frame, runs, columns, nearestOut);
     std::string inOrder;
-    for (const Run& run : runs) PaintRun(frame, run, inOrder);
+    for (const Run& run : runs) PaintRun(frame, run, columns, inOrder);
     if (nearestOut.size() < inOrder.size()) {
-      *this = nearest;
+      *this = std::move(nearest);
       out += nearestOut;
     } else {
       out += inOrder;
     }
     return;
   }
-  for (const Run& run : runs) PaintRun(frame, run, out);
+  for (const Run& run : runs) PaintRun(frame, run, columns, out);
 }
 
-void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs,
+void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs, int columns,
                                     std::string& out) {
   std::vector<bool> done(runs.size(), false);
   for (std::size_t painted = 0; painted < runs.size(); ++painted) {
@@ -212,34 +248,92 @@ void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vect
     std::size_t bestCost = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
       if (done[i]) continue;
-      std::uint8_t attribute = frame.At(runs[i].row, runs[i].first).attribute;
-      std::size_t cost = PlanMove(runs[i].row, runs[i].first).size() +
-                         PenChange(attribute & 15, Background(attribute), attribute >> 7).size();
+      ScreenCell first = frame.At(runs[i].row, runs[i].first);
+      std::size_t cost =
+          PlanMove(runs[i].row, runs[i].first).size() + LookChangeCost(CellLook(first));
       if (best == runs.size() || cost < bestCost) {
         best = i;
         bestCost = cost;
       }
     }
     done[best] = true;
-    PaintRun(frame, runs[best], out);
+    PaintRun(frame, runs[best], columns, out);
   }
 }
 
-void Painter::PaintRun(const ScreenSnapshot& frame, const Run& run, std::string& out) {
+void Painter::PaintRun(const ScreenSnapshot& frame, const Run& run, int columns, std::string& out) {
   for (int column = run.first; column <= run.last; ++column) {
     ScreenCell wanted = frame.At(run.row, column);
-    ShownCell& shown = shown_[(run.row - 1) * kScreenColumns + column - 1];
-    MoveTo(run.row, column, out);
-    SetAttribute(wanted.attribute, out);
-    out += Cp437GlyphUtf8(wanted.character);
-    shown.cell = wanted;
-    shown.known = Known::kExactly;
-    if (column < kScreenColumns) {
-      cursor_ = ScreenPosition{run.row, column + 1};
+    if (ErasableBlank(wanted)) {
+      column = PaintBlanks(frame, run, column, columns, out);
     } else {
-      cursor_.reset();
+      PaintGlyph(run.row, column, wanted, out);
     }
   }
+}
+
+int Painter::PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column, int columns,
+                         std::string& out) {
+  int row = run.row;
+  int background = BlankLook(frame.At(row, column).attribute).background;
+  auto sameBlank = [&](int c) {
+    ScreenCell cell = frame.At(row, c);
+    return ErasableBlank(cell) && BlankLook(cell.attribute).background == background;
+  };
+  int end = column;
+  while (end < run.last && sameBlank(end + 1)) ++end;
+  int count = end - column + 1;
+  bool toRowEnd = true;
+  for (int c = end + 1; c <= kScreenColumns && toRowEnd; ++c) toRowEnd = sameBlank(c);
+  // Erasing to the end of the line erases beyond column 80 too: only where that shows the
+  // border's colour anyway.
+  int outside =
+      frame.border < 0 || mode_ == ColourMode::kMonochrome ? kDefaultBackground : frame.border & 7;
+  bool lineEraseFits =
+      columns == kScreenColumns || (border_ == frame.border && outside == background);
+  MoveTo(row, column, out);
+  SetAlternate(false, out);
+  SetLook(ErasingLook(background), out);
+  if (CanEraseIn(background) && toRowEnd && profile_->eraseLine && lineEraseFits && count > 3) {
+    out += "\x1b[K";
+    for (int c = column; c <= kScreenColumns; ++c) MarkErased(row, c, background);
+    return run.last;
+  }
+  std::string erase = Csi(count, 'X');
+  std::size_t eraseCost = erase.size() + (end < run.last ? Csi(count, 'C').size() : 0);
+  if (CanEraseIn(background) && profile_->eraseCharacters &&
+      eraseCost < static_cast<std::size_t>(count)) {
+    out += erase;
+    for (int c = column; c <= end; ++c) MarkErased(row, c, background);
+    return end;
+  }
+  out += std::string(static_cast<std::size_t>(count), ' ');
+  for (int c = column; c <= end; ++c) MarkErased(row, c, background);
+  cursor_ = end < kScreenColumns ? std::optional<ScreenPosition>(ScreenPosition{row, end + 1})
+                                 : std::nullopt;
+  return end;
+}
+
+void Painter::PaintGlyph(int row, int column, ScreenCell wanted, std::string& out) {
+  const EncodedGlyph& glyph = encoder_->Of(wanted.character);
+  MoveTo(row, column, out);
+  SetAlternate(glyph.alternate, out);
+  SetLook(CellLook(wanted), out);
+  out += glyph.bytes;
+  ShownCell& shown = shown_[Index(row, column)];
+  shown.cell = wanted;
+  shown.known = Known::kExactly;
+  if (column < kScreenColumns) {
+    cursor_ = ScreenPosition{row, column + 1};
+  } else {
+    cursor_.reset();
+  }
+}
+
+void Painter::MarkErased(int row, int column, int background) {
+  ShownCell& shown = shown_[Index(row, column)];
+  shown.known = Known::kErased;
+  shown.background = static_cast<std::uint8_t>(background);
 }
 
 void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
@@ -247,28 +341,43 @@ void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string&
   int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
   MoveTo(frame.visibleCursor.row, column, out);
   const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
-  if (cursorShape_ != shape) {
+  if (cursorShape_ != shape && profile_->cursorShape) {
     // Steady underline or steady block.
     out += shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
     cursorShape_ = shape;
   }
   if (cursorShown_ != true) {
-    out += "\x1b[?25h";
+    out += profile_->showCursor;
     cursorShown_ = true;
   }
 }
 
 bool Painter::DrawnInPen(const ShownCell& shown) const {
-  std::uint8_t a = shown.cell.attribute;
-  return shown.known == Known::kExactly && pen_.foreground == (a & 15) &&
-         pen_.background == Background(a) && pen_.blink == (a >> 7);
+  if (shown.known != Known::kExactly) return false;
+  if (encoder_->usesAlternate() &&
+      encoder_->Of(shown.cell.character).alternate != (pen_.alternate == 1)) {
+    return false;
+  }
+  Look look = CellLook(shown.cell);
+  Look pen = pen_.look;
+  const std::array<std::pair<int, int>, 5> fields = {{{look.foreground, pen.foreground},
+                                                      {look.background, pen.background},
+                                                      {look.bold, pen.bold},
+                                                      {look.reverse, pen.reverse},
+                                                      {look.blink, pen.blink}}};
+  for (auto [wanted, current] : fields) {
+    if (wanted >= 0 && wanted != current) return false;
+  }
+  return true;
 }
 
 bool Painter::BlankInPen(const ShownCell& shown) const {
-  std::uint8_t a = shown.cell.attribute;
   bool blank = shown.known == Known::kErased ||
-               (shown.known == Known::kExactly && IsBlank(shown.cell.character) && (a & 0x80) == 0);
-  return blank && pen_.background == Background(a) && pen_.blink == 0;
+               (shown.known == Known::kExactly && ErasableBlank(shown.cell));
+  if (!blank || pen_.alternate == 1) return false;
+  int background =
+      shown.known == Known::kErased ? shown.background : BlankLook(shown.cell.attribute).background;
+  return pen_.look.background == background && pen_.look.reverse != 1 && pen_.look.blink != 1;
 }
 
 std::string Painter::PlanMove(int row, int column, bool* writesCellsAgain) const {
@@ -281,19 +390,48 @@ std::string Painter::PlanMove(int row, int column, bool* writesCellsAgain) const
   }
   best += 'H';
   if (!cursor_) return best;
-  std::string relative = RowMove(cursor_->row, row) + ColumnMove(cursor_->column, column);
-  if (relative.size() < best.size()) best = relative;
+  auto shorter = [&best](const std::string& option) {
+    if (option.size() < best.size()) best = option;
+  };
+  // Along the row.
+  std::string across;
+  if (column != cursor_->column) {
+    across = profile_->columnAddress ? Csi(column, 'G') : best;
+    if (column > cursor_->column) {
+      std::string right = Csi(column - cursor_->column, 'C');
+      if (right.size() < across.size()) across = right;
+    } else {
+      std::string left = Csi(cursor_->column - column, 'D');
+      if (cursor_->column - column <= 3) left = std::string(cursor_->column - column, '\b');
+      if (left.size() < across.size()) across = left;
+    }
+    std::string fromStart = "\r" + (column > 1 ? Csi(column - 1, 'C') : std::string());
+    if (fromStart.size() < across.size()) across = fromStart;
+  }
+  // Down or up, keeping the column. Line feeds keep the column while output processing is
+  // off; they never reach the last row of the terminal here, so they cannot scroll.
+  std::string vertical;
+  if (row != cursor_->row) {
+    vertical = profile_->rowAddress ? Csi(row, 'd') : best;
+    std::string relative =
+        row > cursor_->row ? Csi(row - cursor_->row, 'B') : Csi(cursor_->row - row, 'A');
+    if (relative.size() < vertical.size()) vertical = relative;
+    if (row > cursor_->row && row - cursor_->row < static_cast<int>(vertical.size())) {
+      vertical = std::string(row - cursor_->row, '\n');
+    }
+  }
+  shorter(vertical + across);
   // Along a row, writing the cells in between again can be shorter than a move: cells
-  // drawn in the current colours, and blanks of the current background (a blank shows no
+  // drawn in the current look, and blanks of the current background (a blank shows no
   // foreground, so it stays what it was).
   if (row == cursor_->row && column > cursor_->column && row <= kScreenRows &&
       column <= kScreenColumns + 1) {
     std::string again;
     for (int c = cursor_->column; c < column; ++c) {
       if (again.size() >= best.size()) return best;
-      const ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
+      const ShownCell& shown = shown_[Index(row, c)];
       if (DrawnInPen(shown)) {
-        again += Cp437GlyphUtf8(shown.cell.character);
+        again += encoder_->Of(shown.cell.character).bytes;
       } else if (BlankInPen(shown)) {
         again += ' ';
       } else {
@@ -314,47 +452,30 @@ void Painter::MoveTo(int row, int column, std::string& out) {
   if (writesCellsAgain) {
     // Blanks written again in the current pen are still blanks of that background.
     for (int c = cursor_->column; c < column; ++c) {
-      ShownCell& shown = shown_[(row - 1) * kScreenColumns + c - 1];
-      if (!DrawnInPen(shown)) shown.known = Known::kErased;
+      ShownCell& shown = shown_[Index(row, c)];
+      if (!DrawnInPen(shown) && shown.known == Known::kExactly) {
+        MarkErased(row, c, pen_.look.background);
+      }
     }
   }
   cursor_ = ScreenPosition{row, column};
 }
 
-void Painter::SetAttribute(std::uint8_t attribute, std::string& out) {
-  SetPen(attribute & 15, Background(attribute), attribute >> 7, out);
+std::size_t Painter::LookChangeCost(const Look& look) const {
+  Look state = pen_.look;
+  std::string change = SgrChange(mode_, state, look);
+  return change.empty() ? 0 : change.size() + 3;
 }
 
-std::string Painter::PenChange(int foreground, int background, int blink) const {
-  std::string parameters;
-  auto add = [&parameters](const std::string& p) {
-    if (!parameters.empty()) parameters += ';';
-    parameters += p;
-  };
-  if (foreground >= 0 && foreground != pen_.foreground) {
-    std::string p;
-    AppendForeground(p, mode_, foreground);
-    add(p);
-  }
-  if (background >= 0 && background != pen_.background) {
-    std::string p;
-    if (background == kDefaultBackground) {
-      p = "49";
-    } else {
-      AppendBackground(p, mode_, background);
-    }
-    add(p);
-  }
-  if (blink >= 0 && blink != pen_.blink) add(blink ? "5" : "25");
-  if (parameters.empty()) return {};
-  return "\x1b[" + parameters + "m";
+void Painter::SetLook(const Look& look, std::string& out) {
+  std::string change = SgrChange(mode_, pen_.look, look);
+  if (!change.empty()) out += "\x1b[" + change + "m";
 }
 
-void Painter::SetPen(int foreground, int background, int blink, std::string& out) {
-  out += PenChange(foreground, background, blink);
-  if (foreground >= 0) pen_.foreground = foreground;
-  if (background >= 0) pen_.background = background;
-  if (blink >= 0) pen_.blink = blink;
+void Painter::SetAlternate(bool on, std::string& out) {
+  if (!encoder_->usesAlternate() || pen_.alternate == (on ? 1 : 0)) return;
+  out += on ? profile_->enterAlternate : profile_->leaveAlternate;
+  pen_.alternate = on ? 1 : 0;
 }
 
 }  // namespace wordview

@@ -1,17 +1,22 @@
 // Brings a terminal from what it shows to a frame with the fewest bytes: only the cells that
-// differ, the shortest cursor moves between them, and only the colour changes needed. Every
-// character code goes out as its code page 437 glyph in UTF-8, so no byte of the program's
-// text ever reaches the terminal as a control code.
+// differ, the shortest cursor moves between them, only the colour changes needed, runs of
+// blanks erased where the terminal erases in the right background, and a full erase only
+// where it costs less than the diff. What the terminal can do comes from its profile; every
+// character code goes out as the glyph encoder says, so no byte of the program's text ever
+// reaches the terminal as a control code.
 #ifndef WORDVIEW_PLATFORM_TERMINAL_PAINTER_H_
 #define WORDVIEW_PLATFORM_TERMINAL_PAINTER_H_
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
+#include "platform/terminal/glyph_encoder.h"
+#include "platform/terminal/terminal_profile.h"
 
 namespace wordview {
 
@@ -24,12 +29,14 @@ CursorShape ShapeForScanLines(int startLine, int endLine);
 
 class Painter {
  public:
-  explicit Painter(ColourMode mode) : mode_(mode) {}
+  Painter(ColourMode mode, TerminalProfile profile, GlyphEncoder encoder);
+  // An xterm-compatible terminal in a UTF-8 locale, code page 437.
+  explicit Painter(ColourMode mode);
 
   // Forgets everything the terminal was known to show: cells, colours, cursor and border.
-  // The next Paint erases the terminal and draws every cell from the frame. Called at start,
-  // after a resize, and when the program continues after a stop (SIGCONT), since the screen
-  // may then show anything.
+  // The next Paint draws every cell from the frame (after a full erase where that is
+  // cheaper). Called at start, after a resize, and when the program continues after a stop
+  // (SIGCONT), since the screen may then show anything.
   void Invalidate();
 
   // Appends to `out` the bytes that make a terminal of `rows` x `columns` show `frame`: the
@@ -38,22 +45,25 @@ class Painter {
   // REQUIRES: rows >= 25, columns >= 80.
   void Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
 
+  // The bytes that put the terminal's character set back before the terminal is handed back
+  // ("" when it was never changed).
+  std::string LeaveSequence() const;
+
  private:
   // What one cell of the terminal is known to show. An erased cell is a blank of a known
-  // background whose foreground is the terminal's own.
+  // background (kDefaultBackground: the terminal's own) whose foreground does not show.
   enum class Known : std::uint8_t { kNothing, kExactly, kErased };
   struct ShownCell {
     ScreenCell cell;
     Known known = Known::kNothing;
+    std::uint8_t background = 0;  // of an erased cell
   };
-  // The terminal's current SGR state; -1 where unknown. A background of 16 is the
-  // terminal's own default background.
+  // The terminal's current state: its SGR look and whether the alternate character set is
+  // on (-1 where unknown).
   struct Pen {
-    int foreground = -1;
-    int background = -1;
-    int blink = -1;
+    Look look;
+    int alternate = -1;
   };
-  static constexpr int kDefaultBackground = 16;
 
   // A stretch of changed cells on one row, columns first to last.
   struct Run {
@@ -64,16 +74,28 @@ class Painter {
   // Above this many runs, they are drawn in reading order only.
   static constexpr std::size_t kMostRunsToOrder = 96;
 
-  static int MostCommonBackground(const ScreenSnapshot& frame);
+  void PaintAll(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
+  Look CellLook(ScreenCell cell) const;
+  Look BlankLook(std::uint8_t attribute) const;
+  Look ErasingLook(int background) const;
+  // Whether a blank of this attribute may be erased rather than written, and in which
+  // background the erase must be made.
+  bool ErasableBlank(ScreenCell cell) const;
+  bool CanEraseIn(int background) const;
   bool Shows(const ShownCell& shown, ScreenCell wanted) const;
-  bool ErasingIsShorter(const ScreenSnapshot& frame) const;
+  int EraseBackground(const ScreenSnapshot& frame) const;
   void EraseAll(const ScreenSnapshot& frame, std::string& out);
   void PaintOutside(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
+  void Blank(int row, int first, int last, int background, std::string& out);
   std::vector<Run> ChangedRuns(const ScreenSnapshot& frame) const;
-  void PaintCells(const ScreenSnapshot& frame, std::string& out);
-  void PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs,
+  void PaintCells(const ScreenSnapshot& frame, int columns, std::string& out);
+  void PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs, int columns,
                              std::string& out);
-  void PaintRun(const ScreenSnapshot& frame, const Run& run, std::string& out);
+  void PaintRun(const ScreenSnapshot& frame, const Run& run, int columns, std::string& out);
+  // Paints the blanks from `column` on (erasing where that is shorter); returns the last
+  // column done.
+  int PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column, int columns, std::string& out);
+  void PaintGlyph(int row, int column, ScreenCell wanted, std::string& out);
   void PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out);
   bool DrawnInPen(const ShownCell& shown) const;
   bool BlankInPen(const ShownCell& shown) const;
@@ -81,16 +103,21 @@ class Painter {
   // they do it by writing the cells in between once more.
   std::string PlanMove(int row, int column, bool* writesCellsAgain = nullptr) const;
   void MoveTo(int row, int column, std::string& out);
-  std::string PenChange(int foreground, int background, int blink) const;
-  void SetPen(int foreground, int background, int blink, std::string& out);
-  void SetAttribute(std::uint8_t attribute, std::string& out);
+  std::size_t LookChangeCost(const Look& look) const;
+  void SetLook(const Look& look, std::string& out);
+  void SetAlternate(bool on, std::string& out);
+  void MarkErased(int row, int column, int background);
 
   ColourMode mode_;
+  // Shared by the copies the painter makes to try one way of painting against another.
+  std::shared_ptr<const TerminalProfile> profile_;
+  std::shared_ptr<const GlyphEncoder> encoder_;
   bool valid_ = false;
+  bool alternateEnabled_ = false;
   std::array<ShownCell, kScreenRows * kScreenColumns> shown_{};
   Pen pen_;
   // The terminal's cursor position, 1-based; nullopt when not known (for instance after a
-  // glyph in column 80, where terminals differ about wrapping).
+  // glyph in the last column, where terminals differ about wrapping).
   std::optional<ScreenPosition> cursor_;
   std::optional<bool> cursorShown_;
   std::optional<CursorShape> cursorShape_;

@@ -13,14 +13,19 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
+#include "platform/terminal/glyph_encoder.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/signal_restore.h"
+#include "platform/terminal/terminal_profile.h"
 
 namespace wordview {
 
@@ -35,14 +40,28 @@ constexpr std::size_t kReadSize = 4096;
 // The key that ends the program while the terminal is too small to show it.
 constexpr char kCtrlC = 3;
 
-// What is written on the way out when a signal ends the program: plain colours, the
-// terminal's own cursor, and the prompt on a line below the 25 rows.
-constexpr std::string_view kLeaveOnSignal = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[25;1H\r\n";
+// A poll sends the screen only once its changes have waited this long: a page drawn line by
+// line between polls goes out in one write, and still appears at once.
+constexpr auto kPollFlushDelay = std::chrono::milliseconds(20);
+
+// What puts the terminal's look back on the way out: its character set, plain colours, its
+// own cursor shape, the cursor shown.
+std::string LeaveLook(const TerminalProfile& profile, const Painter& painter) {
+  std::string leave = painter.LeaveSequence() + "\x1b[0m";
+  if (profile.cursorShape) leave += "\x1b[0 q";
+  return leave + profile.showCursor;
+}
 
 class UnixTerminal final : public Terminal {
  public:
-  UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode)
-      : original_(original), resizeRead_(resizeRead), resizeWrite_(resizeWrite), painter_(mode) {}
+  UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode,
+               TerminalProfile profile, GlyphEncoder encoder, std::string note)
+      : original_(original),
+        resizeRead_(resizeRead),
+        resizeWrite_(resizeWrite),
+        profile_(profile),
+        painter_(mode, std::move(profile), std::move(encoder)),
+        note_(std::move(note)) {}
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);
@@ -54,35 +73,65 @@ class UnixTerminal final : public Terminal {
   // Takes the terminal over: raw mode, the handlers, the first look at its size.
   void Start() {
     termios raw = RawModeOf(original_);
-    ArmSignalRestore(original_, raw, kInput, kOutput, kLeaveOnSignal, resizeWrite_);
+    // A signal may come while the alternate character set is on: its leaving says to leave
+    // it whatever the state.
+    std::string leave = profile_.leaveAlternate + LeaveLook(profile_, painter_) + "\x1b[25;1H\r\n";
+    ArmSignalRestore(original_, raw, kInput, kOutput, leave, resizeWrite_);
     previousHandlers_ = InstallSignalHandlers();
     tcsetattr(kInput, TCSANOW, &raw);
     TakeSize();
   }
 
-  void SetConsolePosition(ScreenPosition position) override { model_.SetConsolePosition(position); }
+  void SetConsolePosition(ScreenPosition position) override {
+    Touch();
+    model_.SetConsolePosition(position);
+  }
   ScreenPosition ConsolePosition() const override { return model_.ConsolePosition(); }
   void SetConsoleColours(int foreground, int background) override {
     model_.SetConsoleColours(foreground, background);
   }
-  void SetBorderColour(int colour) override { model_.SetBorderColour(colour); }
-  void ClearScreen() override { model_.ClearScreen(); }
-  void ConsoleWrite(std::string_view text) override { model_.ConsoleWrite(text); }
-  void ShowCursor(int startLine, int endLine) override { model_.ShowCursor(startLine, endLine); }
-  void HideCursor() override { model_.HideCursor(); }
+  void SetBorderColour(int colour) override {
+    Touch();
+    model_.SetBorderColour(colour);
+  }
+  void ClearScreen() override {
+    Touch();
+    model_.ClearScreen();
+  }
+  void ConsoleWrite(std::string_view text) override {
+    Touch();
+    model_.ConsoleWrite(text);
+  }
+  void ShowCursor(int startLine, int endLine) override {
+    Touch();
+    model_.ShowCursor(startLine, endLine);
+  }
+  void HideCursor() override {
+    Touch();
+    model_.HideCursor();
+  }
   ScreenPosition VisibleCursor() const override { return model_.VisibleCursor(); }
-  void SetVisibleCursor(ScreenPosition position) override { model_.SetVisibleCursor(position); }
+  void SetVisibleCursor(ScreenPosition position) override {
+    Touch();
+    model_.SetVisibleCursor(position);
+  }
   void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute) override {
+    Touch();
     model_.WriteCell(position, character, attribute);
   }
 
   std::string LookForKey() override {
     // Keys are taken before the screen goes out: a key pressed once the screen shows is
     // never one the program saw as typed ahead of it (and may have discarded). Keys already
-    // taken are handed out first, without a look at the terminal.
+    // taken are handed out first, without a look at the terminal. The screen goes out once
+    // its changes have waited a moment, so that a page drawn line by line between polls goes
+    // out whole; a resize, a continue or the notice of a small terminal at once.
     if (!decoder_.HasKey() || tooSmall_) {
       ReadWithin(0);
-      Flush();
+      if (tooSmall_ || resizeNoted_ ||
+          (changedSince_ && SteadyClock::now() - *changedSince_ >= kPollFlushDelay)) {
+        Flush();
+      }
     }
     // Under the too-small notice the program waits on: keys are kept until it can be seen.
     if (tooSmall_) {
@@ -127,15 +176,18 @@ class UnixTerminal final : public Terminal {
     // A resize is noticed here too, so that a long pause shows the redrawn screen.
     if (DrainResizePipe() || resizeNoted_) TakeSize();
     if (tooSmall_) return;
+    changedSince_.reset();
     std::string out;
     painter_.Paint(model_.state(), rows_, columns_, out);
     WriteOut(out);
   }
 
+  std::string AfterwardsNote() const override { return note_; }
+
   void Restore() override {
     if (restored_) return;
     restored_ = true;
-    std::string out = "\x1b[0m\x1b[0 q\x1b[?25h";
+    std::string out = LeaveLook(profile_, painter_);
     int lastRow = tooSmall_ ? noticeRows_ : LastUsedRow(model_.state());
     if (lastRow == 0) {
       out += "\x1b[H";
@@ -172,6 +224,11 @@ class UnixTerminal final : public Terminal {
       if (tooSmall_ && taken.find(kCtrlC) != std::string_view::npos) interrupted_ = true;
       decoder_.Feed(taken, SteadyClock::now());
     }
+  }
+
+  // Notes when the screen model first changes after a flush.
+  void Touch() {
+    if (!changedSince_) changedSince_ = SteadyClock::now();
   }
 
   // Empties the resize pipe; true when a resize, or a continue after a stop, had been
@@ -235,8 +292,11 @@ class UnixTerminal final : public Terminal {
   termios original_;
   int resizeRead_;
   int resizeWrite_;
+  TerminalProfile profile_;
   ScreenModel model_;
   Painter painter_;
+  std::string note_;
+  std::optional<SteadyClock::time_point> changedSince_;
   KeyDecoder decoder_;
   PreviousHandlers previousHandlers_;
   int rows_ = kScreenRows;
@@ -253,10 +313,27 @@ class UnixTerminal final : public Terminal {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
+std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "wordview: standard input and output must be a terminal";
     return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  TerminalProfile profile = LoadTerminalProfile(term);
+  if (!profile.canAddress) {
+    error = term == nullptr || *term == '\0'
+                ? "wordview: TERM is not set; set it to the terminal's type, for instance "
+                  "TERM=xterm-256color"
+                : "wordview: the terminal TERM=" + std::string(term) +
+                      " cannot move its cursor; run wordview in a terminal that can, with TERM "
+                      "set to its type, for instance TERM=xterm-256color";
+    return nullptr;
+  }
+  std::string note;
+  if (!profile.described) {
+    note = "wordview: TERM=" + profile.term +
+           " has no terminfo description here; the built-in xterm-compatible one was used "
+           "(install ncurses-term or set TERM to a described type)";
   }
   termios original{};
   if (tcgetattr(STDIN_FILENO, &original) != 0) {
@@ -268,8 +345,12 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     error = "wordview: cannot set up the terminal";
     return nullptr;
   }
-  auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1],
-                                                 ColourModeFor(std::getenv("COLORTERM")));
+  ColourMode mode =
+      ChooseColourMode(colours, std::getenv("COLORTERM"), profile.colours, profile.directColour);
+  GlyphEncoder encoder = GlyphEncoder::ForCodeset(Cp437Glyphs(), LocaleCodeset(), profile);
+  auto terminal =
+      std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
+                                     std::move(profile), std::move(encoder), std::move(note));
   terminal->Start();
   return terminal;
 }

@@ -8,14 +8,21 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/terminal/colours.h"
 
 namespace wordview {
 
 class Terminal : public TextScreen, public KeyboardInput {
  public:
-  // Takes the terminal on standard input and output into raw mode. Returns null, with a
-  // one-line message in `error`, when either is not a terminal.
-  static std::unique_ptr<Terminal> Open(std::string& error);
+  // Takes the terminal on standard input and output into raw mode, with what its terminfo
+  // description (TERM) says it can do, the user's locale, and the colour depth `colours`
+  // asks for. Returns null, with a one-line message in `error`, when either is not a
+  // terminal or the terminal cannot move its cursor; the screen is then untouched.
+  static std::unique_ptr<Terminal> Open(ColourChoice colours, std::string& error);
+
+  // A line for standard error once the terminal is restored ("" when there is nothing to
+  // say): that TERM had no description and the built-in profile was used.
+  virtual std::string AfterwardsNote() const = 0;
 
   // Waits while the terminal is too small to show the screen, its notice shown meanwhile.
   // False when the user ended the program there with Ctrl+C.

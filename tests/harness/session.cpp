@@ -113,8 +113,8 @@ struct Session::Callbacks {
 };
 
 std::vector<std::string> TerminalEnvironment(bool truecolour) {
-  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8",
-                                          "PATH=/usr/local/bin:/usr/bin:/bin"};
+  std::vector<std::string> environment = {truecolour ? "TERM=xterm-256color" : "TERM=xterm-16color",
+                                          "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin"};
   if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
   if (truecolour) environment.push_back("COLORTERM=truecolor");
   return environment;

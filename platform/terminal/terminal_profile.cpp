@@ -1,0 +1,122 @@
+#include "platform/terminal/terminal_profile.h"
+
+#include <unistd.h>
+
+#include <array>
+
+// term.h defines capability macros with short common names; it comes last and nothing
+// below uses such a name.
+#include <term.h>
+
+namespace wordview {
+
+namespace {
+
+// The description's string of a capability without its padding ($<5>), or "" when absent.
+std::string StringOf(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string text(value);
+  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
+}
+
+bool FlagOf(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+// Whether a capability is present in the one form the painter writes.
+bool Is(const char* name, std::string_view form) {
+  return StringOf(name) == form;
+}
+
+struct KeyName {
+  const char* capability;
+  int scanCode;
+};
+
+constexpr std::array<KeyName, 20> kKeyNames = {{
+    {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71},
+    {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83},
+    {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},
+    {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
+}};
+constexpr std::array<KeyName, 2> kFarKeyNames = {{{"kf11", 133}, {"kf12", 134}}};
+
+void AddKeys(TerminalProfile& profile) {
+  auto add = [&profile](const KeyName& key) {
+    std::string sequence = StringOf(key.capability);
+    if (sequence.size() > 1 && sequence[0] == '\x1b') {
+      profile.keys.push_back(TerminfoKey{sequence, key.scanCode});
+    }
+  };
+  for (const KeyName& key : kKeyNames) add(key);
+  for (const KeyName& key : kFarKeyNames) add(key);
+}
+
+// Reads the profile from the description setupterm has loaded.
+TerminalProfile ReadLoaded(std::string_view term) {
+  TerminalProfile profile;
+  profile.term = std::string(term);
+  profile.described = true;
+  profile.canAddress = !StringOf("cup").empty() && !FlagOf("hc") && !FlagOf("gn");
+  profile.backgroundErase = FlagOf("bce");
+  profile.eraseCharacters = Is("ech", "\x1b[%p1%dX");
+  profile.eraseLine = Is("el", "\x1b[K");
+  profile.columnAddress = Is("hpa", "\x1b[%i%p1%dG");
+  profile.rowAddress = Is("vpa", "\x1b[%i%p1%dd");
+  int colours = tigetnum("colors");
+  profile.colours = colours > 0 ? colours : 0;
+  profile.directColour = FlagOf("RGB") || FlagOf("Tc") || colours >= 0x1000000;
+  profile.blink = !StringOf("blink").empty();
+  profile.bold = !StringOf("bold").empty();
+  profile.reverse = !StringOf("rev").empty();
+  profile.hideCursor = StringOf("civis");
+  profile.showCursor = StringOf("cnorm");
+  if (profile.hideCursor.empty()) profile.showCursor.clear();
+  profile.cursorShape = !StringOf("Ss").empty();
+  profile.enterAlternate = StringOf("smacs");
+  profile.leaveAlternate = StringOf("rmacs");
+  if (!profile.enterAlternate.empty() && !profile.leaveAlternate.empty()) {
+    profile.alternatePairs = StringOf("acsc");
+    profile.enableAlternate = StringOf("enacs");
+  }
+  AddKeys(profile);
+  return profile;
+}
+
+}  // namespace
+
+TerminalProfile BuiltInProfile(std::string_view term) {
+  TerminalProfile profile;
+  profile.term = std::string(term);
+  return profile;
+}
+
+TerminalProfile LoadTerminalProfile(const char* term) {
+  if (term == nullptr || *term == '\0') {
+    TerminalProfile profile = BuiltInProfile("");
+    profile.canAddress = false;
+    return profile;
+  }
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != 0) {  // 0 is curses' OK
+    // Not in the database (or a generic entry); a hardcopy terminal cannot show a screen.
+    TerminalProfile profile = BuiltInProfile(term);
+    if (status == 1) {
+      profile.described = true;
+      profile.canAddress = false;
+    }
+    return profile;
+  }
+  TerminalProfile profile = ReadLoaded(term);
+  // The loaded description is library state; nothing else reads it, so it goes at once.
+  del_curterm(cur_term);
+  return profile;
+}
+
+}  // namespace wordview

@@ -1,0 +1,59 @@
+// What a terminal can do, read from its terminfo description through ncurses' libtinfo: the
+// cursor moves, erases, colours, attributes, cursor look, line-drawing set and key sequences
+// the painter and the key decoder may use. Only the database is read; the painter writes its
+// own sequences (the ECMA-48 forms every described terminal here uses), so the profile says
+// which of them the terminal has.
+#ifndef WORDVIEW_PLATFORM_TERMINAL_TERMINAL_PROFILE_H_
+#define WORDVIEW_PLATFORM_TERMINAL_TERMINAL_PROFILE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordview {
+
+// A key sequence the description names, with the PC scan code of its key.
+struct TerminfoKey {
+  std::string sequence;  // the bytes the terminal sends, ESC included
+  int scanCode = 0;
+};
+
+struct TerminalProfile {
+  std::string term;             // the TERM it was read for
+  bool described = false;       // false: TERM has no description; the built-in profile
+  bool canAddress = true;       // cup: the cursor can be put anywhere
+  bool backgroundErase = true;  // bce: erases fill with the current background
+  bool eraseCharacters = true;  // ech: CSI n X
+  bool eraseLine = true;        // el: CSI K
+  bool columnAddress = true;    // hpa: CSI n G
+  bool rowAddress = true;       // vpa: CSI n d
+  int colours = 16;             // colors; 0 for a terminal without colour
+  bool directColour = false;    // RGB or Tc: 24-bit colour by SGR 38;2 / 48;2
+  bool blink = true;
+  bool bold = true;
+  bool reverse = true;
+  std::string hideCursor = "\x1b[?25l";  // civis; empty when the cursor cannot be hidden
+  std::string showCursor = "\x1b[?25h";  // cnorm
+  bool cursorShape = true;               // Ss: DECSCUSR
+  // The alternate character set for line drawing: acsc pairs (VT100 name, the byte to send
+  // in the alternate set), and the strings that enable, enter and leave it.
+  std::string alternatePairs;
+  std::string enableAlternate;
+  std::string enterAlternate;
+  std::string leaveAlternate;
+  std::vector<TerminfoKey> keys;
+};
+
+// The xterm-compatible profile used where TERM has no description (most terminals are):
+// everything above, 16 colours, no alternate set (never needed in a UTF-8 locale), no keys of
+// its own (the built-in key table has them).
+TerminalProfile BuiltInProfile(std::string_view term);
+
+// The profile for `term` from the terminfo database; the built-in profile, `described`
+// false, when the database has no description of it. A null or empty `term` gives a
+// profile that cannot address the cursor.
+TerminalProfile LoadTerminalProfile(const char* term);
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_PLATFORM_TERMINAL_TERMINAL_PROFILE_H_

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_rules.h"
+#include "library/word_file.h"
 #include "library/word_list.h"
-
 #include "platform/memory/memory_machine.h"
 #include "shell/field_reader.h"
 #include "shell/message_table.h"
@@ -119,12 +119,18 @@ void FuzzWordFiles(const std::uint8_t* data, std::size_t size) {
   words.textLineWidth = static_cast<int16_t>(1 + input.choice % 85);  // 3 lines in 256 bytes
   program.shell.requestCode = 1;
   program.shell.textColumn = 1;
+  // The loader and the tools read the word file through one parser: they must agree.
+  const WordFileContents parsed = ParseWordFile(input.first);
   try {
     LoadWordList(program);
   } catch (const ProgramError& error) {
     RequireFileErrorCode(error);
+    Require(parsed.stop && parsed.stop->code == error.code(),
+            "the loader stopped where the word file's parser did not");
     throw;
   }
+  Require(!parsed.stop && static_cast<int>(parsed.entries.size()) == words.entryCount,
+          "the loader read other entries than the word file's parser");
   Require(words.entryCount >= 0 && words.entryCount <= kWordListLimit,
           "a word list longer than entry numbers reach");
   Require(words.loadedCollection == 1, "a loaded list that does not say which it is");
@@ -132,6 +138,9 @@ void FuzzWordFiles(const std::uint8_t* data, std::size_t size) {
   // Entries beyond a few thousand add nothing the first ones do not show.
   const int shown = std::min(words.entryCount, 2000);
   for (int entry = 1; entry <= shown; ++entry) {
+    const WordFileEntry& read = parsed.entries[static_cast<std::size_t>(entry - 1)];
+    Require(words.entryWord[entry] == read.word && words.entryLineCount[entry] == read.lineCount,
+            "a loaded entry that is not the one the word file's parser read");
     Require(words.entryWord[entry].size() <= kMaxFieldBytes, "a word above 255 bytes");
     program.field.fieldText = words.entryWord[entry];
     FindEntry(program);

@@ -194,7 +194,13 @@ completion() {
   expect_completion "$completions" wordview "wordview --printer=pd" "pdf: "
   expect_completion "$completions" wordview "wordview --printer pdf:$scratch/lis" "$scratch/listing.pdf "
   expect_completion "$completions" wordview "wordview --demo $scratch/" "$scratch/demo-dir "
+  expect_completion "$completions" wordview "wordview --code-page 86" \
+    "860 861 862 863 864 865 866 869 "
   expect_completion "$completions" wordview-data "wordview-data dump " "D R messages settings "
+  expect_completion "$completions" wordview-data "wordview-data dump --code-page 850 " \
+    "D R messages settings "
+  expect_completion "$completions" wordview-data "wordview-data check --code-page=85" \
+    "850 852 855 857 858 "
   expect_completion "$completions" wordview-data "wordview-data ch" "check "
   expect_completion "$completions" wordview-data "wordview-data check $scratch/" "$scratch/demo-dir "
   expect_completion "$completions" wordview-handoff "wordview-handoff $scratch/lis" "$scratch/listing.pdf "

@@ -121,9 +121,9 @@ void InstallTestPackage(MemoryMachine& machine) {
 }
 
 void SetRequest(MemoryMachine& machine, int request, int displayKind, int delayFactor) {
-  machine.handOff.block[0] = static_cast<std::uint8_t>(request);
-  machine.handOff.block[5] = static_cast<std::uint8_t>(displayKind);
-  machine.handOff.block[13] = static_cast<std::uint8_t>(delayFactor);
+  machine.handOff.block[kHandOffRequestByte] = static_cast<std::uint8_t>(request);
+  machine.handOff.block[kHandOffDisplayKindByte] = static_cast<std::uint8_t>(displayKind);
+  machine.handOff.block[kHandOffDelayFactorByte] = static_cast<std::uint8_t>(delayFactor);
 }
 
 TestRun::TestRun(int request, int displayKind, int delayFactor) {

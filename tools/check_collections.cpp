@@ -1,9 +1,8 @@
 // The checks of a collection's word file and text file: whether the program can load the word
 // file, and how it would show each entry.
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/word_file.h"
@@ -16,11 +15,9 @@ namespace {
 
 constexpr std::size_t kMaxWordLineWord = 78;
 
-struct LoadedEntry {
-  std::string word;
-  int lineCount = 0;
-  std::array<int, kMaxTextRefs> refs{};
-  int shown = 0;  // the lines the program shows for the entry
+// An entry as the word file's parser read it, and the lines the program shows for it.
+struct LoadedEntry : WordFileEntry {
+  int shown = 0;
 };
 
 // How a finding names an entry: its number and the word read for it.
@@ -61,12 +58,7 @@ class CollectionChecker {
   // Takes the entries as the program's loader reads them; false when the loader would stop.
   bool Load(const std::string& wordFile, std::vector<LoadedEntry>& entries) {
     WordFileContents contents = ParseWordFile(wordFile);
-    for (const WordFileEntry& read : contents.entries) {
-      LoadedEntry& entry = entries.emplace_back();
-      entry.word = read.word;
-      entry.lineCount = read.lineCount;
-      std::copy(read.textRefs.begin(), read.textRefs.end(), entry.refs.begin());
-    }
+    for (WordFileEntry& read : contents.entries) entries.push_back({std::move(read)});
     if (!contents.stop) return true;
     const FileStop& stop = *contents.stop;
     const std::size_t number = entries.size() + 1;
@@ -99,7 +91,7 @@ class CollectionChecker {
     int shown = 0;
     long records = static_cast<long>(textFile_.size() / kTextRecordLength);
     std::vector<int> beyond;
-    for (int ref : entry.refs) {
+    for (int ref : entry.textRefs) {
       if (ref == 0 || shown == entry.lineCount) break;
       if (ref < 0) {
         AddAt(number, entry.word,
@@ -139,7 +131,11 @@ class CollectionChecker {
             "a word of " + std::to_string(entry.word.size()) +
                 " characters makes a word line wider than 80 columns, which is not shown");
     }
-    if (entry.word < "@" || entry.word > "[") {
+    // A word that begins with a code above 127 (a letter of the package's code page: a
+    // Cyrillic, Greek or accented capital) is shown by a range that names it, typed in that
+    // code page's letters.
+    bool codePageLetter = !entry.word.empty() && static_cast<unsigned char>(entry.word[0]) >= 0x80;
+    if ((entry.word < "@" || entry.word > "[") && !codePageLetter) {
       AddAt(number, entry.word,
             "the word does not begin with a capital letter or @: neither view shows the "
             "entry on the screen, only the printed listing has it");

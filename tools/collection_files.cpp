@@ -159,12 +159,13 @@ DumpedCollection DumpCollection(char letter, const std::string& wordFile,
     const FileStop& stop = *contents.stop;
     std::string where = "entry " + std::to_string(dumped.source.entries.size() + 1);
     if (stop.field > 1) where += " (" + contents.stoppedEntry.word + ")";
-    dumped.errors.push_back(where + ": " +
-                            (stop.field == 0
-                                 ? "more than " + std::to_string(kWordListLimit) +
-                                       " entries, more than the program's word list takes"
-                             : stop.code == kErrorOverflow ? std::string(ErrorMeaning(stop.code))
-                                                           : "the file ends inside the entry"));
+    std::string what = "the file ends inside the entry";
+    if (stop.field == 0) {
+      what = "the program's word list takes " + std::to_string(kWordListLimit) + " entries";
+    } else if (stop.code == kErrorOverflow) {
+      what = std::string(ErrorMeaning(stop.code));
+    }
+    dumped.errors.push_back(where + ": " + what);
   }
   return dumped;
 }

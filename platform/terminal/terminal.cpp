@@ -61,7 +61,8 @@ class UnixTerminal final : public Terminal {
         resizeWrite_(resizeWrite),
         profile_(profile),
         painter_(mode, std::move(profile), std::move(encoder)),
-        note_(std::move(note)) {}
+        note_(std::move(note)),
+        decoder_(profile_.keys) {}
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);

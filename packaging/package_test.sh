@@ -33,6 +33,11 @@ help_options() {
   "$1" --help | grep -o -- '--[a-z][a-z-]*' | sort -u
 }
 
+# The environment variables a program's --help names.
+help_variables() {
+  "$1" --help | grep -o 'WORDVIEW_[A-Z_]*' | sort -u
+}
+
 build() {
   local build_dir=$1 out=$2 version=$3
   rm -rf "$out"
@@ -222,14 +227,19 @@ man_pages() {
     grep -q "^\.TH .* \"wordview $version\"" "$source/man/$page" ||
       fail "$page does not carry version $version in its .TH line"
   done
-  # Each program's page names every option its --help lists.
+  # Each program's page names every option and environment variable its --help lists, the
+  # variables under ENVIRONMENT.
   IFS=';' read -ra program_list <<<"$programs"
-  local program option
+  local program option variable
   for program in "${program_list[@]}"; do
     while read -r option; do
       grep -q -- "${option//-/\\\\-}" "$source/man/$program.1" ||
         fail "$program.1 does not name $option"
     done < <(help_options "$root/usr/bin/$program")
+    while read -r variable; do
+      sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' "$source/man/$program.1" | grep -q "^\.B $variable\$" ||
+        fail "$program.1 does not describe $variable under ENVIRONMENT"
+    done < <(help_variables "$root/usr/bin/$program")
   done
   finish
 }

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,10 @@ bool Render(std::string_view stream, const std::string& title, Sink& sink) {
   cairo_surface_finish(surface);
   good = good && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
+  // cairo and fontconfig keep their font caches to the end of the process; let go of them
+  // here, so that what the tool holds when it ends is only what it leaked.
+  cairo_debug_reset_static_data();
+  FcFini();
   return good;
 }
 

@@ -19,8 +19,8 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
   libncurses-dev ncurses-base ncurses-term screen locales \
   dpkg-dev file lintian groff-base man-db
 
-.PHONY: all deps configure build demo run-demo test package sanitize-test fuzz-smoke bench bench-startup screenshots \
-  clean
+.PHONY: all deps configure build demo run-demo demo-850 run-demo-850 test package sanitize-test \
+  fuzz-smoke bench bench-startup screenshots clean
 
 all: build
 
@@ -59,6 +59,16 @@ run-demo:
 	$(BUILD_DIR)/tools/wordview-handoff examples/demo/HANDOFF.BIN \
 	  --request 0 --display-kind 0 --delay-factor 5 >/dev/null
 	cd examples/demo && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) $(abspath $(BUILD_DIR))/wordview
+
+# The second demo package, a French glossary written in code page 850, started the same way.
+demo-850: build
+	@$(MAKE) --no-print-directory run-demo-850
+
+run-demo-850:
+	$(BUILD_DIR)/tools/wordview-handoff examples/demo-850/HANDOFF.BIN \
+	  --request 0 --display-kind 0 --delay-factor 5 >/dev/null
+	cd examples/demo-850 && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) \
+	  $(abspath $(BUILD_DIR))/wordview --code-page 850
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace wordview {
 
 namespace {
@@ -46,6 +48,34 @@ constexpr std::array<EnvironmentDefault, 3> kEnvironmentDefaults = {{
     {"WORDVIEW_SIBLING", &CommandLine::sibling},
 }};
 
+// The refusal of a number that is no supported code page; `where` names the option or the
+// environment variable it came from.
+CommandLineError UnknownCodePage(std::string_view where, std::string_view value) {
+  return CommandLineError{"wordview: " + std::string(where) + " '" + std::string(value) +
+                          "' is not a code page wordview knows; it knows " +
+                          SupportedCodePageList()};
+}
+
+// The code pages for --help, "437 English, 737 Greek, ...", in lines that fit 80 columns.
+std::string CodePageLines(std::string_view indent) {
+  std::string lines(indent);
+  std::size_t lineStart = 0;
+  const auto& pages = SupportedCodePages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::string item = std::to_string(pages[i].number) + " " + std::string(pages[i].languages) +
+                       (i + 1 < pages.size() ? "," : "");
+    if (lines.size() - lineStart + 1 + item.size() > 80) {
+      lines += "\n";
+      lineStart = lines.size();
+      lines += indent;
+    } else if (lines.size() - lineStart > indent.size()) {
+      lines += " ";
+    }
+    lines += item;
+  }
+  return lines + "\n";
+}
+
 }  // namespace
 
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
@@ -65,6 +95,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     }
     line.*variable.target = value;
   }
+  if (const char* value = environment ? environment("WORDVIEW_CODE_PAGE") : nullptr;
+      value != nullptr && *value != '\0') {
+    std::optional<int> number = ParseCodePageNumber(value);
+    if (!number) return UnknownCodePage("WORDVIEW_CODE_PAGE", value);
+    line.codePage = *number;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -79,13 +115,15 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       (arg == "--help" ? line.help : line.version) = true;
       continue;
     }
+    std::string codePage;
     std::string colours;
-    std::string* target = arg == "--handoff"   ? &line.handOffPath
-                          : arg == "--printer" ? &line.printer
-                          : arg == "--sibling" ? &line.sibling
-                          : arg == "--colours" ? &colours
-                          : arg == "--demo"    ? &line.demoDirectory
-                                               : nullptr;
+    std::string* target = arg == "--handoff"     ? &line.handOffPath
+                          : arg == "--printer"   ? &line.printer
+                          : arg == "--sibling"   ? &line.sibling
+                          : arg == "--code-page" ? &codePage
+                          : arg == "--colours"   ? &colours
+                          : arg == "--demo"      ? &line.demoDirectory
+                                                 : nullptr;
     if (target == nullptr) {
       return CommandLineError{"wordview: unknown option '" + args[i] + "' (try 'wordview --help')"};
     }
@@ -99,6 +137,11 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       return NotADestination("printer destination", value);
     }
     *target = value;
+    if (target == &codePage) {
+      std::optional<int> number = ParseCodePageNumber(value);
+      if (!number) return UnknownCodePage("code page", value);
+      line.codePage = *number;
+    }
     if (target == &colours) {
       auto choice = ColourChoiceOf(colours, "colour depth");
       if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
@@ -110,7 +153,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--colours DEPTH] [--demo DIR] [--help] [--version]\n"
+         "                [--code-page N] [--colours DEPTH] [--demo DIR] [--help]\n"
+         "                [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
@@ -121,21 +165,23 @@ std::string UsageText() {
          "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"
          "                       file:PATH     the raw printer stream appended to a file\n"
          "                       device:PATH   a printer device such as /dev/usb/lp0\n"
-         "                       command:CMD   each job piped to a command, e.g. lp -o raw;\n"
+         "                       command:CMD   each job piped to a command (lp -o raw);\n"
          "                                     its failure is the printer's, its standard\n"
          "                                     error shown after the end\n"
          "                       pdf:PATH      each job drawn as a PDF by wordview-print\n"
          "                     After the end, a line on standard error says where the jobs\n"
          "                     went.\n"
          "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
+         "  --code-page N      the DOS code page the package is written in (default 437):\n" +
+         CodePageLines("                       ") +
          "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
          "                     says), truecolor, 256, 16 or 8\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
-         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and WORDVIEW_COLOURS, when\n"
-         "set and not empty, give the defaults of --handoff, --printer, --sibling and\n"
-         "--colours; an option wins.\n";
+         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING, WORDVIEW_CODE_PAGE and\n"
+         "WORDVIEW_COLOURS, when set and not empty, give the defaults of --handoff,\n"
+         "--printer, --sibling, --code-page and --colours; an option wins.\n";
 }
 
 }  // namespace wordview

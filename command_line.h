@@ -17,6 +17,7 @@ struct CommandLine {
   std::string handOffPath = "HANDOFF.BIN";
   std::string printer = "file:PRINTER.PRN";
   std::string sibling = "RORAZUZU";
+  int codePage = 437;  // the code page the package's bytes are drawn in
   ColourChoice colours = ColourChoice::kAuto;
   // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
   // there; empty when not asked for.
@@ -34,11 +35,11 @@ struct CommandLineError {
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // Parses the arguments after the program name. Options take their value as the next
-// argument or after '='. WORDVIEW_HANDOFF, WORDVIEW_PRINTER and WORDVIEW_SIBLING give the
-// defaults of --handoff, --printer and --sibling, so that a setting survives a round trip
-// through the sibling; an option wins, and an empty variable counts as unset. A bad value in
-// a variable is refused like a bad option, naming the variable. WORDVIEW_COLOURS gives
-// the default of --colours in the same way.
+// argument or after '='. WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and
+// WORDVIEW_CODE_PAGE give the defaults of --handoff, --printer, --sibling and --code-page, so
+// that a setting survives a round trip through the sibling; an option wins, and an empty variable
+// counts as unset. A bad value in a variable is refused like a bad option, naming the variable.
+// WORDVIEW_COLOURS gives the default of --colours in the same way.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 

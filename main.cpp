@@ -14,6 +14,7 @@
 
 #include "command_line.h"
 #include "installed_demo.h"
+#include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal.h"
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
   void (*foundPipeAction)(int) = signal(SIGPIPE, SIG_IGN);
 
   std::string error;
+  std::optional<CodePage> codePage = CodePage::Load(line.codePage, error);
+  if (!codePage) {
+    std::cerr << "wordview: " << error << '\n';
+    return 2;
+  }
   std::unique_ptr<Terminal> terminal;
   PrinterHooks hooks;
   hooks.beforeWaiting = [&terminal] {
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, error);
+  terminal = Terminal::Open(line.colours, *codePage, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -140,6 +146,7 @@ int main(int argc, char** argv) {
     ::setenv("WORDVIEW_PRINTER", line.printer.c_str(), 1);
     ::setenv("WORDVIEW_SIBLING", line.sibling.c_str(), 1);
     ::setenv("WORDVIEW_COLOURS", std::string(ColourChoiceName(line.colours)).c_str(), 1);
+    ::setenv("WORDVIEW_CODE_PAGE", std::to_string(line.codePage).c_str(), 1);
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

@@ -1,7 +1,8 @@
 // Start-up to the first full frame: wordview on the demo package in a pseudo-terminal of
 // 80 x 25, started many times beside a minimal C program that writes the same frame, and the
 // ratio of the two medians. Each run is timed from the fork to the last byte of the frame.
-// Run it with `make bench-startup`, or: build/bench/startup_bench [RUNS]
+// Run it with `make bench-startup`, or: build/bench/startup_bench [RUNS [WORDVIEW]] (another
+// build of wordview to measure in place of this one).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -81,7 +82,14 @@ int main(int argc, char** argv) {
   if (mkdtemp(work) == nullptr) return 1;
   std::string handOff = std::string(work) + "/HANDOFF.BIN";
   std::string framePath = std::string(work) + "/frame";
-  std::vector<std::string> wordview = {WORDVIEW_BINARY, "--handoff", handOff};
+  std::string binary = WORDVIEW_BINARY;
+  if (argc > 2) {
+    char* absolute = realpath(argv[2], nullptr);  // the runs start in the demo's directory
+    if (absolute == nullptr) return 2;
+    binary = absolute;
+    std::free(absolute);
+  }
+  std::vector<std::string> wordview = {binary, "--handoff", handOff};
   std::vector<std::string> writer = {FRAME_WRITER, framePath};
 
   // The first frame as wordview draws it, to be written by the C program too.

@@ -4,6 +4,7 @@
 // Run it after `make bench`: build/bench/terminal_bench
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
 namespace {
@@ -200,35 +202,143 @@ long SettledOutput(Session& s, std::size_t from) {
   return static_cast<long>(s.output().size() - from);
 }
 
-void PrintScreenFigures(const char* what, long bytes, const ScreenContent& content,
-                        bool truecolour) {
-  int colourChange = truecolour ? 33 : 9;
-  double bound =
-      1.3 * static_cast<double>(content.visibleBytes) + content.colourRuns * colourChange;
-  std::printf(
-      "  %s: %ld bytes; %d visible cells, %ld bytes of them, %d colour runs; goal <= "
-      "%.0f: %s\n",
-      what, bytes, content.visibleCells, content.visibleBytes, content.colourRuns, bound,
-      static_cast<double>(bytes) <= bound ? "met" : "NOT met");
+// The write calls a process has made (from the kernel's count; wordview writes only to the
+// terminal in this session).
+long WriteCalls(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  for (std::string name; in >> name;) {
+    long value = 0;
+    in >> value;
+    if (name == "syscw:") return value;
+  }
+  return -1;
 }
 
-// wordview itself on a copy of the demo package: its menus as drawn, flushes not told apart.
-void RunWordview(bool truecolour) {
-  TemporaryDirectory directory;
-  std::string copy = "cp -r " WORDVIEW_DEMO_DIR "/. " + directory.path();
-  if (std::system(copy.c_str()) != 0) return;
-  Session s(WORDVIEW_BINARY, {}, directory.path(), TerminalEnvironment(truecolour));
-  std::printf("\nwordview on the demo package, %s colours\n", truecolour ? "24-bit" : "16");
-  long first = SettledOutput(s, 0);
-  PrintScreenFigures("the first menu", first, Content(s), truecolour);
-  std::size_t from = s.output().size();
-  s.Send("\x05");  // Ctrl+E: the main menu
-  long menu = SettledOutput(s, from);
-  PrintScreenFigures("the main menu after another menu", menu, Content(s), truecolour);
-  from = s.output().size();
-  s.Send("9");  // not an item: a line of text appears
-  long line = SettledOutput(s, from);
-  std::printf("  a key that is no item (a message line appears): %ld bytes\n", line);
+// One cell as the figures see it: its glyph's UTF-8 bytes and the SGR parameters of its
+// colours as the shortest terminal sequences name them.
+struct SeenCell {
+  std::string glyph;
+  std::string foreground;  // "" for a blank, whose foreground does not show
+  std::string background;
+  friend bool operator==(const SeenCell&, const SeenCell&) = default;
+};
+
+std::string ColourParameter(const CellView& cell, bool foreground, bool truecolour) {
+  const auto& rgb = foreground ? cell.foreground : cell.background;
+  bool isDefault = foreground ? cell.defaultForeground : cell.defaultBackground;
+  if (isDefault) return foreground ? "39" : "49";
+  if (truecolour) {
+    return std::string(foreground ? "38;2;" : "48;2;") + std::to_string(rgb.red) + ";" +
+           std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+  }
+  int index = foreground ? cell.foregroundIndex : cell.backgroundIndex;
+  int base = foreground ? 30 : 40;
+  return std::to_string(index < 8 ? base + index : base + 60 + index - 8);
+}
+
+std::vector<SeenCell> SeeScreen(const Session& s, bool truecolour) {
+  std::vector<SeenCell> cells;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      CellView cell = s.Cell(row, column);
+      SeenCell seen;
+      seen.glyph = cell.text.empty() ? " " : cell.text;
+      if (seen.glyph != " ") seen.foreground = ColourParameter(cell, true, truecolour);
+      seen.background = ColourParameter(cell, false, truecolour);
+      cells.push_back(seen);
+    }
+  }
+  return cells;
+}
+
+// The bytes a perfect painter would send to draw `cells` where they differ from `shown`: their
+// glyphs and, in reading order, the colour changes (only the parts that change).
+long DiffCost(const std::vector<SeenCell>& shown, const std::vector<SeenCell>& cells,
+              std::string foreground, std::string background) {
+  long bytes = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const SeenCell& cell = cells[i];
+    bool same = cell.glyph == shown[i].glyph && cell.background == shown[i].background &&
+                (cell.glyph == " " || cell.foreground == shown[i].foreground);
+    if (same) continue;
+    std::string change;
+    if (!cell.foreground.empty() && cell.foreground != foreground) change = cell.foreground;
+    if (cell.background != background) change += (change.empty() ? "" : ";") + cell.background;
+    if (!change.empty()) bytes += static_cast<long>(change.size()) + 3;
+    if (!cell.foreground.empty()) foreground = cell.foreground;
+    background = cell.background;
+    bytes += static_cast<long>(cell.glyph.size());
+  }
+  return bytes;
+}
+
+// The same after one full erase in the background most cells have: the erase, then the cells
+// that are not a blank of that background.
+long EraseCost(const std::vector<SeenCell>& cells) {
+  std::map<std::string, int> counts;
+  for (const SeenCell& cell : cells) ++counts[cell.background];
+  std::string background;
+  int most = 0;
+  for (const auto& [colour, count] : counts) {
+    if (count > most) {
+      most = count;
+      background = colour;
+    }
+  }
+  std::vector<SeenCell> erased(cells.size(), SeenCell{" ", "", background});
+  long erase = static_cast<long>(std::string("\x1b[0;" + background + "m\x1b[2J").size());
+  return erase + DiffCost(erased, cells, "", background);
+}
+
+// wordview on a copy of the demo package, a scripted session as a person would go through
+// it: the glossary menu, a range asked for at the two range prompts, the viewer's pages,
+// back to the menu, the main menu, and out.
+void RunDemoSession(bool truecolour) {
+  wordview::e2e::DemoCopy demo;
+  demo.WriteHandOff(wordview::e2e::HandOffBlock(0, 0, 1));
+  Session s(WORDVIEW_BINARY, {}, demo.path(), TerminalEnvironment(truecolour));
+  std::printf("\nwordview, a scripted demo session, %s colours\n", truecolour ? "24-bit" : "16");
+  std::vector<SeenCell> shown(25 * 80, SeenCell{" ", "", truecolour ? "49" : "49"});
+  long total = 0;
+  long ideal = 0;
+  long idealWithErase = 0;
+  std::vector<long> pageWrites;
+  int steps = 0;
+  auto step = [&](const std::string& keys, bool viewerPage) {
+    std::size_t from = s.output().size();
+    long writesBefore = WriteCalls(s.pid());
+    if (!keys.empty()) s.Send(keys);
+    wordview::e2e::WaitUntilReadingKey(s);
+    total += SettledOutput(s, from);
+    if (viewerPage) pageWrites.push_back(WriteCalls(s.pid()) - writesBefore);
+    std::vector<SeenCell> cells = SeeScreen(s, truecolour);
+    long diff = DiffCost(shown, cells, "", "");
+    ideal += diff;
+    idealWithErase += std::min(diff, EraseCost(cells));
+    shown = cells;
+    ++steps;
+  };
+  auto showing = [&s](const char* text) { return s.ScreenText().find(text) != std::string::npos; };
+  step("", false);    // the glossary menu
+  step("1", false);   // the first range prompt
+  step("u", false);   // a letter typed
+  step("\r", false);  // the second prompt
+  step("\r", true);   // the first page of the range
+  while (!showing("Glossary of computing and typography")) step(" ", true);
+  pageWrites.pop_back();  // the last key goes back to the menu
+  step("\x05", false);    // Ctrl+E: the main menu
+  step("9", false);       // no item: the message line
+  s.Send("5");
+  s.WaitForExit(5s);
+  std::printf(
+      "  %d screens: %ld bytes sent; ideal (changed cells and colour changes) %ld; "
+      "ideal with a full erase where shorter %ld\n",
+      steps, total, ideal, idealWithErase);
+  std::printf("  sent / ideal with erase: %.3f (goal <= 1.05)\n",
+              static_cast<double>(total) / static_cast<double>(idealWithErase));
+  std::printf("  writes per viewer page:");
+  for (long writes : pageWrites) std::printf(" %ld", writes);
+  std::printf(" (goal 1)\n");
 }
 
 }  // namespace
@@ -237,7 +347,7 @@ int main() {
   std::printf("terminal backend over the probe, 80 x 25 pseudo-terminal\n");
   Run(false);
   Run(true);
-  RunWordview(false);
-  RunWordview(true);
+  RunDemoSession(false);
+  RunDemoSession(true);
   return 0;
 }

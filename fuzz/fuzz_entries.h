@@ -54,7 +54,8 @@ void FuzzCommandWords(const std::uint8_t* data, std::size_t size);
 void FuzzPrintedSheets(const std::uint8_t* data, std::size_t size);
 
 // The input as changes to the screen (cells, cursor, border, resizes), painted after each
-// group of changes; no byte of a cell may reach the terminal as a control code.
+// group of changes for a terminal the first byte chooses (colours, capabilities, character
+// set); no byte of a cell may reach the terminal as a control code.
 void FuzzPainter(const std::uint8_t* data, std::size_t size);
 
 // The input as the source of a data file for wordview-data.

@@ -10,9 +10,12 @@
 
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_rules.h"
+#include "platform/cp437.h"
 #include "platform/screen_model.h"
+#include "platform/terminal/glyph_encoder.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
+#include "platform/terminal/terminal_profile.h"
 #include "platform/unix/handoff_file.h"
 #include "platform/unix/temp_dir.h"
 
@@ -56,19 +59,30 @@ std::size_t Utf8Length(const std::string& bytes, std::size_t at, char32_t& codeP
   return length;
 }
 
-// What the painter sends is control sequences (CSI), its own cursor moves (backspace, line
-// feed, carriage return) and glyphs as UTF-8; never another control code, raw or as a C1
-// character, and never DEL.
-void RequireOnlySequencesMovesAndGlyphs(const std::string& out) {
+// The character set of the terminal's locale, as the painter's glyphs are written in it.
+enum class Charset { kUtf8, kLatin1, kAscii };
+
+// What the painter sends is control sequences (CSI, and the designations of character sets
+// that enter and leave line drawing), its own cursor moves (backspace, line feed, carriage
+// return) and glyphs in the locale's character set; never another control code, raw or as a
+// C1 character, and never DEL.
+void RequireOnlySequencesMovesAndGlyphs(const std::string& out, Charset charset) {
   std::size_t i = 0;
   while (i < out.size()) {
     auto b = static_cast<unsigned char>(out[i]);
     if (b == 0x1B) {
-      Require(i + 1 < out.size() && out[i + 1] == '[', "an escape that starts no CSI sequence");
-      std::size_t j = i + 2;
-      while (j < out.size() && out[j] >= 0x30 && out[j] <= 0x3F) ++j;
-      while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x2F) ++j;
-      Require(j < out.size() && out[j] >= 0x40 && out[j] <= 0x7E, "an unfinished CSI sequence");
+      std::size_t j = i + 1;
+      if (j < out.size() && out[j] == '[') {
+        ++j;
+        while (j < out.size() && out[j] >= 0x30 && out[j] <= 0x3F) ++j;
+        while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x2F) ++j;
+        Require(j < out.size() && out[j] >= 0x40 && out[j] <= 0x7E, "an unfinished CSI sequence");
+      } else {
+        Require(j < out.size() && out[j] >= 0x20 && out[j] <= 0x2F,
+                "an escape that starts no CSI sequence or designation");
+        while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x2F) ++j;
+        Require(j < out.size() && out[j] >= 0x30 && out[j] <= 0x7E, "an unfinished designation");
+      }
       i = j + 1;
     } else if (b == '\b' || b == '\n' || b == '\r') {
       ++i;
@@ -76,13 +90,43 @@ void RequireOnlySequencesMovesAndGlyphs(const std::string& out) {
       throw std::logic_error("the control code " + std::to_string(b) + " sent to the terminal");
     } else if (b < 0x80) {
       ++i;
-    } else {
+    } else if (charset == Charset::kUtf8) {
       char32_t codePoint = 0;
       std::size_t length = Utf8Length(out, i, codePoint);
       Require(length > 0, "a byte that is not well-formed UTF-8");
       Require(codePoint > 0x9F, "a C1 control character sent to the terminal");
       i += length;
+    } else {
+      Require(charset == Charset::kLatin1, "a byte above 127 sent to an ASCII terminal");
+      Require(b > 0x9F, "a C1 control code sent to the terminal");
+      ++i;
     }
+  }
+}
+
+// The painter for the terminal the first byte chooses: the colour depth, what its
+// description lacks, and the character set of its locale, where line drawing goes through
+// the alternate character set as on xterm.
+Painter PainterFor(std::uint8_t choice, Charset& charset) {
+  const auto mode = static_cast<ColourMode>(choice % 5);
+  TerminalProfile profile = BuiltInProfile("xterm");
+  if (choice & 0x08) profile.backgroundErase = false;
+  if (choice & 0x10) profile.eraseCharacters = profile.eraseLine = false;
+  if (choice & 0x20) profile.columnAddress = profile.rowAddress = profile.cursorShape = false;
+  profile.alternatePairs = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  profile.enterAlternate = "\x1b(0";
+  profile.leaveAlternate = "\x1b(B";
+  switch (choice >> 6) {
+    case 1:
+      charset = Charset::kLatin1;
+      return Painter(mode, profile, GlyphEncoder::ForCodeset(Cp437Glyphs(), "ISO-8859-1", profile));
+    case 2:
+      charset = Charset::kAscii;
+      return Painter(mode, profile,
+                     GlyphEncoder::ForCodeset(Cp437Glyphs(), "ANSI_X3.4-1968", profile));
+    default:
+      charset = Charset::kUtf8;
+      return Painter(mode, profile, GlyphEncoder::Utf8(Cp437Glyphs()));
   }
 }
 
@@ -157,7 +201,8 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
 
 void FuzzPainter(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return;
-  Painter painter(data[0] & 1 ? ColourMode::kTrueColour : ColourMode::kAnsi16);
+  Charset charset = Charset::kUtf8;
+  Painter painter = PainterFor(data[0], charset);
   int rows = kScreenRows + data[1] % 16;
   int columns = kScreenColumns + data[2] % 64;
   ScreenModel screen;
@@ -166,7 +211,7 @@ void FuzzPainter(const std::uint8_t* data, std::size_t size) {
   auto paint = [&] {
     std::string out;
     painter.Paint(screen.state(), rows, columns, out);
-    RequireOnlySequencesMovesAndGlyphs(out);
+    RequireOnlySequencesMovesAndGlyphs(out, charset);
     std::string again;
     painter.Paint(screen.state(), rows, columns, again);
     Require(again.empty(), "a second paint of the same screen sent bytes");
@@ -202,6 +247,7 @@ void FuzzPainter(const std::uint8_t* data, std::size_t size) {
     }
   }
   paint();
+  RequireOnlySequencesMovesAndGlyphs(painter.LeaveSequence(), charset);
 }
 
 }  // namespace wordview

@@ -33,6 +33,11 @@ help_options() {
   "$1" --help | grep -o -- '--[a-z][a-z-]*' | sort -u
 }
 
+# The environment variables a program's --help names.
+help_variables() {
+  "$1" --help | grep -o 'WORDVIEW_[A-Z_]*' | sort -u
+}
+
 build() {
   local build_dir=$1 out=$2 version=$3
   rm -rf "$out"
@@ -194,7 +199,13 @@ completion() {
   expect_completion "$completions" wordview "wordview --printer=pd" "pdf: "
   expect_completion "$completions" wordview "wordview --printer pdf:$scratch/lis" "$scratch/listing.pdf "
   expect_completion "$completions" wordview "wordview --demo $scratch/" "$scratch/demo-dir "
+  expect_completion "$completions" wordview "wordview --code-page 86" \
+    "860 861 862 863 864 865 866 869 "
   expect_completion "$completions" wordview-data "wordview-data dump " "D R messages settings "
+  expect_completion "$completions" wordview-data "wordview-data dump --code-page 850 " \
+    "D R messages settings "
+  expect_completion "$completions" wordview-data "wordview-data check --code-page=85" \
+    "850 852 855 857 858 "
   expect_completion "$completions" wordview-data "wordview-data ch" "check "
   expect_completion "$completions" wordview-data "wordview-data check $scratch/" "$scratch/demo-dir "
   expect_completion "$completions" wordview-handoff "wordview-handoff $scratch/lis" "$scratch/listing.pdf "
@@ -216,14 +227,19 @@ man_pages() {
     grep -q "^\.TH .* \"wordview $version\"" "$source/man/$page" ||
       fail "$page does not carry version $version in its .TH line"
   done
-  # Each program's page names every option its --help lists.
+  # Each program's page names every option and environment variable its --help lists, the
+  # variables under ENVIRONMENT.
   IFS=';' read -ra program_list <<<"$programs"
-  local program option
+  local program option variable
   for program in "${program_list[@]}"; do
     while read -r option; do
       grep -q -- "${option//-/\\\\-}" "$source/man/$program.1" ||
         fail "$program.1 does not name $option"
     done < <(help_options "$root/usr/bin/$program")
+    while read -r variable; do
+      sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' "$source/man/$program.1" | grep -q "^\.B $variable\$" ||
+        fail "$program.1 does not describe $variable under ENVIRONMENT"
+    done < <(help_variables "$root/usr/bin/$program")
   done
   finish
 }

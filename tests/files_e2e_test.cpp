@@ -55,27 +55,29 @@ TEST_F(OddFilesTest, AnythingButAPlainFileWhereAFileBelongsEndsInTheReportAtOnce
     const char* name;
     std::string file;
     enum { kFifo, kZeroDevice, kHugeFile } kind;
-    std::string keys;  // typed at the menu to reach the file
+    int menu;  // the title message of the menu that opens the file with its item 1
     int code;
     int step;
     std::string said;  // what the line on standard error says of it
   };
   const std::vector<Case> cases = {
-      {"messages as a FIFO", "RODARIZA.DAT", Case::kFifo, "", 75, 110, "is a FIFO, not a file"},
-      {"settings as a FIFO", "INIT.DAT", Case::kFifo, "", 75, 140, "is a FIFO, not a file"},
-      {"hand-off block as a FIFO", "HANDOFF.BIN", Case::kFifo, "", 75, 170,
+      {"messages as a FIFO", "RODARIZA.DAT", Case::kFifo, 0, 75, 110, "is a FIFO, not a file"},
+      {"settings as a FIFO", "INIT.DAT", Case::kFifo, 0, 75, 140, "is a FIFO, not a file"},
+      {"hand-off block as a FIFO", "HANDOFF.BIN", Case::kFifo, 0, 75, 170,
        "the hand-off block: HANDOFF.BIN is a FIFO, not a file"},
-      {"word file as a FIFO", "PWORDSDC.DAT", Case::kFifo, "1", 75, 410, "is a FIFO, not a file"},
-      {"text file as a FIFO", "DTEXT.DAT", Case::kFifo, "1", 75, 430, "is a FIFO, not a file"},
-      {"messages as /dev/zero", "RODARIZA.DAT", Case::kZeroDevice, "", 75, 110,
+      {"D word file as a FIFO", "PWORDSDC.DAT", Case::kFifo, 22, 75, 410, "is a FIFO, not a file"},
+      {"D text file as a FIFO", "DTEXT.DAT", Case::kFifo, 22, 75, 430, "is a FIFO, not a file"},
+      {"R word file as a FIFO", "PWORDSRf.DAT", Case::kFifo, 43, 75, 410, "is a FIFO, not a file"},
+      {"R text file as a FIFO", "RTEXT.DAT", Case::kFifo, 43, 75, 430, "is a FIFO, not a file"},
+      {"messages as /dev/zero", "RODARIZA.DAT", Case::kZeroDevice, 0, 75, 110,
        "is a device, not a file"},
-      {"messages as a huge file", "RODARIZA.DAT", Case::kHugeFile, "", 7, 110,
+      {"messages as a huge file", "RODARIZA.DAT", Case::kHugeFile, 0, 7, 110,
        "is larger than 16 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DemoCopy demo;
-    demo.WriteHandOff(HandOffBlock(0, 0, 1));
+    demo.WriteHandOff(HandOffBlock(c.menu == 43 ? 3 : 0, 0, 1));  // request 3: collection R
     std::string path = demo.File(c.file);
     std::filesystem::remove(path);
     switch (c.kind) {
@@ -91,10 +93,10 @@ TEST_F(OddFilesTest, AnythingButAPlainFileWhereAFileBelongsEndsInTheReportAtOnce
         break;
     }
     Session s(WORDVIEW_BINARY, {}, demo.path(), TerminalEnvironment(true));
-    if (!c.keys.empty()) {
-      const std::string& title = messages_[22];
+    if (c.menu != 0) {
+      const std::string& title = messages_[c.menu];
       ASSERT_TRUE(SendWhenReady(
-          s, [&] { return s.ScreenText().find(title) != std::string::npos; }, c.keys))
+          s, [&] { return s.ScreenText().find(title) != std::string::npos; }, "1"))
           << s.ScreenText();
     }
     // A blocked open never gets here; the report comes within a second or so.

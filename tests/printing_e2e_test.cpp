@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,28 +183,39 @@ char ProcessState(pid_t pid) {
   return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
 }
 
-// Killed while a spooler takes the job, the program takes the spooler with it: the part of
-// the job it got is never handed on. Meanwhile the stalled job shows its banner.
+// The processes a process started, from /proc.
+std::vector<pid_t> Children(pid_t pid) {
+  std::istringstream in(
+      ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
+}
+
+// Killed while a spooler takes the job, the program takes the spooler and what it started
+// with it: the part of the job it got is never handed on. Meanwhile the stalled job shows
+// its banner.
 TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
-  auto s = Start("command:sh -c 'sleep 3; cat > got.prn'");
+  auto s = Start("command:sh -c 'sleep 30; cat > got.prn'");
   StartJob(*s);
   ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
       << s->ScreenText();
-  std::string children = ReadFile("/proc/" + std::to_string(s->pid()) + "/task/" +
-                                  std::to_string(s->pid()) + "/children");
-  ASSERT_FALSE(children.empty()) << "no spooler runs";
-  pid_t spooler = std::stoi(children);
+  std::vector<pid_t> spooler = Children(s->pid());
+  ASSERT_EQ(spooler.size(), 1u) << "no spooler runs";
+  for (pid_t started : Children(spooler[0])) spooler.push_back(started);
+  ASSERT_EQ(spooler.size(), 2u) << "the spooler's pause does not run";
   s->Signal(SIGTERM);
   ASSERT_TRUE(s->WaitForExit(10s));
   EXPECT_EQ(s->ExitSignal(), SIGTERM);
-  auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (ProcessState(spooler) != 0 && ProcessState(spooler) != 'Z' &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
+  for (pid_t pid : spooler) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (ProcessState(pid) != 0 && ProcessState(pid) != 'Z' &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);
+    }
+    char state = ProcessState(pid);
+    EXPECT_TRUE(state == 0 || state == 'Z') << "process " << pid << " runs on: " << state;
   }
-  char state = ProcessState(spooler);
-  EXPECT_TRUE(state == 0 || state == 'Z') << "the spooler runs on: " << state;
-  std::this_thread::sleep_for(3500ms);  // past the spooler's pause
   EXPECT_FALSE(std::filesystem::exists(Path("got.prn"))) << "a part of the job was handed on";
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr char kCtrlR[] = "\x12";
 
-TEST(RoundTripTest, APrinterChoiceSurvivesTheRoundTripThroughTheSibling) {
+TEST(SiblingRoundTripTest, APrinterChoiceSurvivesTheRoundTripThroughTheSibling) {
   DemoCopy demo;
   demo.WriteHandOff(HandOffBlock(0, 0, 1));
   DemoMessages messages = LoadDemoMessages();

@@ -131,7 +131,11 @@ class CollectionChecker {
             "a word of " + std::to_string(entry.word.size()) +
                 " characters makes a word line wider than 80 columns, which is not shown");
     }
-    if (entry.word < "@" || entry.word > "[") {
+    // A word that begins with a code above 127 (a letter of the package's code page: a
+    // Cyrillic, Greek or accented capital) is shown by a range that names it, typed in that
+    // code page's letters.
+    bool codePageLetter = !entry.word.empty() && static_cast<unsigned char>(entry.word[0]) >= 0x80;
+    if ((entry.word < "@" || entry.word > "[") && !codePageLetter) {
       AddAt(number, entry.word,
             "the word does not begin with a capital letter or @: neither view shows the "
             "entry on the screen, only the printed listing has it");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/data_source.h"
 #include "tools/package_check.h"
 
 namespace wordview::tools {
@@ -37,6 +38,11 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
 // text file is missing (the program then creates it empty; that is reported by the caller).
 void CheckCollection(char letter, const std::string& wordFile,
                      const std::optional<std::string>& textFile, std::vector<Finding>& findings);
+
+// Reports every text of a dumped file that uses a code `page` leaves undefined, once per
+// text.
+void CheckCodePage(const std::string& file, const DataSource& source, const CodePage& page,
+                   std::vector<Finding>& findings);
 
 }  // namespace wordview::tools
 

@@ -9,8 +9,6 @@ namespace wordview::tools {
 
 namespace {
 
-constexpr char32_t kNoBreakSpace = 0x00A0;
-
 std::string DescribeCodePoint(char32_t codePoint) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
@@ -39,8 +37,8 @@ long DecodeUtf8(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-Cp437Conversion Utf8ToCp437(std::string_view utf8) {
-  Cp437Conversion result;
+CodePageConversion Utf8ToCodePage(std::string_view utf8, const CodePage& page) {
+  CodePageConversion result;
   std::size_t at = 0;
   while (at < utf8.size()) {
     long codePoint = DecodeUtf8(utf8, at);
@@ -48,20 +46,11 @@ Cp437Conversion Utf8ToCp437(std::string_view utf8) {
       result.error = "the text is not valid UTF-8";
       return result;
     }
-    if (codePoint >= 0x20 && codePoint < 0x7F) {
-      result.bytes += static_cast<char>(codePoint);
-      continue;
-    }
-    if (codePoint == kNoBreakSpace) {
-      result.bytes += static_cast<char>(255);
-      continue;
-    }
-    int code = codePoint < 0x20 || codePoint == 0x7F
-                   ? -1
-                   : UnicodeToCp437(static_cast<char32_t>(codePoint));
+    int code =
+        codePoint < 0x20 || codePoint == 0x7F ? -1 : page.CodeOf(static_cast<char32_t>(codePoint));
     if (code < 0) {
       result.error = "character " + DescribeCodePoint(static_cast<char32_t>(codePoint)) +
-                     " has no place in code page 437";
+                     " has no place in code page " + std::to_string(page.number());
       return result;
     }
     result.bytes += static_cast<char>(code);
@@ -69,16 +58,9 @@ Cp437Conversion Utf8ToCp437(std::string_view utf8) {
   return result;
 }
 
-std::string Cp437ToUtf8(std::string_view bytes) {
+std::string CodePageToUtf8(std::string_view bytes, const CodePage& page) {
   std::string out;
-  for (char byte : bytes) {
-    auto code = static_cast<std::uint8_t>(byte);
-    if (code == 255) {
-      AppendUtf8(out, kNoBreakSpace);
-    } else {
-      out += Cp437GlyphUtf8(code);
-    }
-  }
+  for (char byte : bytes) AppendUtf8(out, page.Character(static_cast<std::uint8_t>(byte)));
   return out;
 }
 

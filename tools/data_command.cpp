@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/code_page.h"
+#include "tools/code_page_text.h"
 #include "tools/collection_files.h"
 #include "tools/data_source.h"
 #include "tools/message_files.h"
@@ -44,13 +46,14 @@ bool WriteInto(const fs::path& directory, const std::string& name, const std::st
   return false;
 }
 
-int Build(const std::string& sourcePath, const fs::path& directory, std::ostream& err) {
+int Build(const std::string& sourcePath, const fs::path& directory, const CodePage& page,
+          std::ostream& err) {
   std::optional<std::string> text = ReadFileBytes(sourcePath);
   if (!text) {
     err << FileFailure(kProgram, "read", sourcePath, errno) << "\n";
     return kExitFindings;
   }
-  ParsedSource parsed = ParseSource(*text);
+  ParsedSource parsed = ParseSource(*text, page);
   if (!parsed.errors.empty()) return Report(err, sourcePath, parsed.errors);
   const DataSource& source = parsed.source;
   if (!UsableDirectory(directory, err)) return kExitFindings;
@@ -86,7 +89,8 @@ std::optional<std::string> ReadForDump(const fs::path& directory, const std::str
   return bytes;
 }
 
-int Dump(const std::string& what, const fs::path& directory, std::ostream& out, std::ostream& err) {
+int Dump(const std::string& what, const fs::path& directory, const CodePage& page,
+         std::ostream& out, std::ostream& err) {
   if (what == "D" || what == "R") {
     const CollectionLayout& layout = LayoutOf(what[0]);
     std::optional<std::string> words = ReadForDump(directory, layout.wordFileName, err);
@@ -95,7 +99,7 @@ int Dump(const std::string& what, const fs::path& directory, std::ostream& out, 
     std::optional<fs::path> textPath = FindPackageFile(directory, layout.textFileName);
     std::string text = textPath ? ReadFileBytes(*textPath).value_or("") : "";
     DumpedCollection dumped = DumpCollection(what[0], *words, text);
-    out << FormatSource(dumped.source);
+    out << FormatSource(dumped.source, page);
     return Report(err, (directory / layout.wordFileName).string(), dumped.errors);
   }
   bool messages = what == "messages";
@@ -103,23 +107,68 @@ int Dump(const std::string& what, const fs::path& directory, std::ostream& out, 
   std::optional<std::string> bytes = ReadForDump(directory, name, err);
   if (!bytes) return kExitFindings;
   DumpedSource dumped = messages ? DumpMessageFile(*bytes) : DumpSettingsFile(*bytes);
-  out << FormatSource(dumped.source);
+  out << FormatSource(dumped.source, page);
   return Report(err, (directory / name).string(), dumped.errors);
 }
 
-int Check(const fs::path& directory, std::ostream& err) {
+int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
   if (!UsableDirectory(directory, err)) return kExitFindings;
-  std::vector<Finding> findings = CheckPackage(directory);
-  for (const Finding& finding : findings) err << FormatFinding(finding) << "\n";
+  std::vector<Finding> findings = CheckPackage(directory, page);
+  // A finding quotes the package's own texts, which read right only in its code page.
+  for (const Finding& finding : findings) {
+    err << CodePageToUtf8(FormatFinding(finding), page) << "\n";
+  }
   return findings.empty() ? kExitClean : kExitFindings;
+}
+
+// Takes "--code-page N" (or "--code-page=N") out of the arguments. Returns false, with the
+// problem in `error`, when the option is malformed or names an unknown code page.
+bool TakeCodePage(std::vector<std::string>& args, int& number, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    if (args[i] == "--code-page") {
+      if (i + 1 >= args.size()) {
+        error = "option --code-page needs a value";
+        return false;
+      }
+      value = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else if (args[i].rfind("--code-page=", 0) == 0) {
+      value = args[i].substr(12);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      continue;
+    }
+    std::optional<int> parsed = ParseCodePageNumber(value);
+    if (!parsed) {
+      error = "code page '" + value + "' is not one of " + SupportedCodePageList();
+      return false;
+    }
+    number = *parsed;
+    --i;
+  }
+  return true;
+}
+
+// The supported code pages for the usage text, eight to a line.
+std::string CodePageLines() {
+  std::string lines;
+  const auto& pages = SupportedCodePages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    lines += i % 8 == 0 ? "                 " : " ";
+    lines += std::to_string(pages[i].number) + (i + 1 < pages.size() ? "," : "");
+    if (i % 8 == 7 || i + 1 == pages.size()) lines += "\n";
+  }
+  return lines;
 }
 
 }  // namespace
 
 std::string DataUsageText() {
-  return "Usage: wordview-data build SOURCE [DIR]\n"
-         "       wordview-data dump D|R|messages|settings [DIR]\n"
-         "       wordview-data check [DIR]\n"
+  return "Usage: wordview-data build [--code-page N] SOURCE [DIR]\n"
+         "       wordview-data dump [--code-page N] D|R|messages|settings [DIR]\n"
+         "       wordview-data check [--code-page N] [DIR]\n"
          "\n"
          "  build  turns a readable source into the package file(s) it describes, written\n"
          "         into DIR (default: the current directory)\n"
@@ -128,13 +177,27 @@ std::string DataUsageText() {
          "  check  reports everything in the package in DIR that would stop wordview or\n"
          "         make it show wrongly\n"
          "\n"
-         "  --help     show this text\n"
-         "  --version  show the version\n"
+         "  --code-page N  the DOS code page the package is written in (default 437):\n"
+         "                 the source's UTF-8 is written in it, dumped from it and the\n"
+         "                 package checked with it; one of\n" +
+         CodePageLines() +
+         "  --help         show this text\n"
+         "  --version      show the version\n"
          "\n"
          "Exit status: 0 done and clean, 1 errors or findings, 2 usage errors.\n";
 }
 
-int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunDataCommand(const std::vector<std::string>& givenArgs, std::ostream& out,
+                   std::ostream& err) {
+  std::vector<std::string> args = givenArgs;
+  int number = kDefaultCodePage;
+  std::string problem;
+  if (!TakeCodePage(args, number, problem)) return Usage(err, problem);
+  std::optional<CodePage> page = CodePage::Load(number, problem);
+  if (!page) {
+    err << kProgram << ": " << problem << "\n";
+    return kExitUsage;
+  }
   if (args.empty()) return Usage(err, "no command given");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
@@ -147,7 +210,7 @@ int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (command == "build") {
     if (args.size() < 2 || args.size() > 3) return Usage(err, "build takes SOURCE [DIR]");
-    return Build(args[1], args.size() == 3 ? args[2] : ".", err);
+    return Build(args[1], args.size() == 3 ? args[2] : ".", *page, err);
   }
   if (command == "dump") {
     if (args.size() < 2 || args.size() > 3) return Usage(err, "dump takes WHAT [DIR]");
@@ -155,11 +218,11 @@ int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (what != "D" && what != "R" && what != "messages" && what != "settings") {
       return Usage(err, "dump: '" + what + "' is not D, R, messages or settings");
     }
-    return Dump(what, args.size() == 3 ? args[2] : ".", out, err);
+    return Dump(what, args.size() == 3 ? args[2] : ".", *page, out, err);
   }
   if (command == "check") {
     if (args.size() > 2) return Usage(err, "check takes [DIR]");
-    return Check(args.size() == 2 ? args[1] : ".", err);
+    return Check(args.size() == 2 ? args[1] : ".", *page, err);
   }
   return Usage(err, "unknown command '" + command + "'");
 }

@@ -90,6 +90,78 @@ TEST(DataCommandTest, FileFailuresCarryTheSystemsReason) {
   }
 }
 
+// A source in UTF-8 is written in the chosen code page, dumped back from it the same, and
+// checked with it; the same source does not fit code page 437.
+TEST(DataCommandTest, SourcesRoundTripInTheChosenCodePage) {
+  struct Case {
+    std::string codePage;
+    std::string source;
+    std::string wordBytes;  // how the first word is stored
+  };
+  const Case cases[] = {
+      {"850", "collection D\n\n= \xC3\x8ATRE\n| \xC3\x80 No\xC3\xABl, o\xC3\xB9 va-t-on ?\n",
+       "\xD2TRE"},  // "ÊTRE", "À Noël, où va-t-on ?"
+      {"866",
+       "collection D\n\n= \xD0\xA8\xD0\x9A\xD0\x9E\xD0\x9B\xD0\x90\n| "
+       "\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0\n",
+       "\x98\x8A\x8E\x8B\x80"},  // "ШКОЛА", "ёлка"
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("source.txt", c.source);
+    ToolRun build =
+        RunData({"build", "--code-page", c.codePage, dir.File("source.txt"), dir.path()});
+    ASSERT_EQ(build.code, 0) << c.codePage << ": " << build.err;
+    EXPECT_EQ(dir.Read("PWORDSDC.DAT").find(c.wordBytes), 0u) << c.codePage;
+    ToolRun dump = RunData({"dump", "D", dir.path(), "--code-page=" + c.codePage});
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_EQ(dump.out, c.source) << c.codePage;
+
+    ToolRun in437 = RunData({"build", dir.File("source.txt"), dir.path()});
+    EXPECT_EQ(in437.code, 1) << c.codePage;
+    EXPECT_NE(in437.err.find(": line 3: character U+"), std::string::npos) << in437.err;
+    EXPECT_NE(in437.err.find(": line 4: character U+"), std::string::npos) << in437.err;
+    EXPECT_NE(in437.err.find(" has no place in code page 437"), std::string::npos) << in437.err;
+  }
+}
+
+// A finding quotes the package's text in the chosen code page, and a code the code page
+// leaves undefined is a finding of its own.
+TEST(DataCommandTest, CheckReadsThePackageInTheChosenCodePage) {
+  TempDir dir;
+  for (const char* name : {"RODARIZA.DAT", "INIT.DAT", "PWORDSRf.DAT", "RTEXT.DAT"}) {
+    std::ifstream file(kDemo + "/" + name, std::ios::binary);
+    dir.Write(name, std::string((std::istreambuf_iterator<char>(file)), {}));
+  }
+  // Collection D in Greek: its first word is too wide for its line, so a finding quotes it;
+  // its second holds code 0x80 (Ç in code page 437), which code page 869 leaves undefined.
+  dir.Write("words.txt", "collection D\n= AB\n| x\n= AC\n| y\n");
+  ASSERT_EQ(RunData({"build", "--code-page", "869", dir.File("words.txt"), dir.path()}).code, 0);
+  std::string words = dir.Read("PWORDSDC.DAT");
+  // ΛΕΞΗ in code page 869, then 76 more letters
+  words.replace(words.find("AB,"), 2, "\xB6\xA8\xBD\xAA" + std::string(76, 'S'));
+  words.replace(words.find("AC,"), 2, "\x80");
+  dir.Write("PWORDSDC.DAT", words);
+
+  ToolRun check = RunData({"check", "--code-page", "869", dir.path()});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.err.find("PWORDSDC.DAT: entry 1 (\xCE\x9B\xCE\x95\xCE\x9E\xCE\x97" +
+                           std::string(76, 'S') +
+                           "): a word of 80 characters makes a word line wider than 80 columns"),
+            std::string::npos)
+      << check.err;
+  EXPECT_NE(check.err.find("PWORDSDC.DAT: entry 2 (\xEF\xBF\xBD): code 0x80 has no character in "
+                           "code page 869: wordview shows it as a replacement mark"),
+            std::string::npos)
+      << check.err;
+  ToolRun in437 = RunData({"check", dir.path()});
+  EXPECT_EQ(in437.err.find("has no character"), std::string::npos) << in437.err;
+  // The same bytes read in code page 437: box pieces and symbols.
+  EXPECT_NE(in437.err.find("entry 1 (\xE2\x95\xA2\xC2\xBF\xE2\x95\x9C\xC2\xACSSS"),
+            std::string::npos)
+      << in437.err;
+}
+
 // A source whose files the check would find fault with is refused, with the source line of the
 // entry the finding is about, and nothing is written.
 TEST(DataCommandTest, BuildRefusesWhatTheCheckWouldReport) {
@@ -161,8 +233,16 @@ TEST(DataCommandTest, BuildRefusesMessagesAndSettingsTheCheckWouldReport) {
 
 TEST(DataCommandTest, UsageErrorsExitWithTwo) {
   const std::vector<std::string> cases[] = {
-      {},       {"make"},      {"build"},           {"build", "a", "b", "c"},
-      {"dump"}, {"dump", "X"}, {"check", "a", "b"},
+      {},
+      {"make"},
+      {"build"},
+      {"build", "a", "b", "c"},
+      {"dump"},
+      {"dump", "X"},
+      {"check", "a", "b"},
+      {"check", "--code-page"},
+      {"check", "--code-page", "1252"},
+      {"dump", "--code-page=", "D"},
   };
   for (const std::vector<std::string>& args : cases) {
     ToolRun run = RunData(args);

@@ -38,13 +38,14 @@ class Faults {
 };
 
 // The value after a marker: outer blanks removed, or the inside of double quotes, converted to
-// code page 437.
-bool ParseValue(std::string_view rest, int line, Faults& faults, std::string& value) {
+// the package's code page.
+bool ParseValue(std::string_view rest, int line, const CodePage& page, Faults& faults,
+                std::string& value) {
   std::string_view text = TrimBlanks(rest);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
     text = text.substr(1, text.size() - 2);
   }
-  Cp437Conversion converted = Utf8ToCp437(text);
+  CodePageConversion converted = Utf8ToCodePage(text, page);
   if (!converted.error.empty()) {
     faults.Add(line, converted.error);
     return false;
@@ -54,8 +55,8 @@ bool ParseValue(std::string_view rest, int line, Faults& faults, std::string& va
 }
 
 // The canonical source form of a value: quoted when plain text would lose blanks or quotes.
-std::string FormatValue(const std::string& bytes) {
-  std::string text = Cp437ToUtf8(bytes);
+std::string FormatValue(const std::string& bytes, const CodePage& page) {
+  std::string text = CodePageToUtf8(bytes, page);
   bool quote = bytes.empty() || bytes.front() == ' ' || bytes.back() == ' ' ||
                (bytes.size() >= 2 && bytes.front() == '"' && bytes.back() == '"');
   return quote ? "\"" + text + "\"" : text;
@@ -73,11 +74,12 @@ std::string_view KindHeader(const DataSource& source) {
   return source.collection == 'R' ? "collection R" : "collection D";
 }
 
-void ParseEntryLine(std::string_view line, int number, DataSource& source, Faults& faults) {
+void ParseEntryLine(std::string_view line, int number, const CodePage& page, DataSource& source,
+                    Faults& faults) {
   if (line.front() == '=') {
     SourceEntry entry;
     entry.sourceLine = number;
-    ParseValue(line.substr(1), number, faults, entry.word);
+    ParseValue(line.substr(1), number, page, faults, entry.word);
     source.entries.push_back(std::move(entry));
     return;
   }
@@ -89,7 +91,7 @@ void ParseEntryLine(std::string_view line, int number, DataSource& source, Fault
     std::string_view text = line.substr(1);
     if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    Cp437Conversion converted = Utf8ToCp437(text);
+    CodePageConversion converted = Utf8ToCodePage(text, page);
     if (!converted.error.empty()) faults.Add(number, converted.error);
     source.entries.back().lines.push_back(std::move(converted.bytes));
     return;
@@ -98,7 +100,8 @@ void ParseEntryLine(std::string_view line, int number, DataSource& source, Fault
 }
 
 // "N: text" for the next field, or "heading N: INDENT text" in a messages source.
-void ParseFieldLine(std::string_view line, int number, DataSource& source, Faults& faults) {
+void ParseFieldLine(std::string_view line, int number, const CodePage& page, DataSource& source,
+                    Faults& faults) {
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) {
     faults.Add(number, "expected \"N: text\"");
@@ -122,7 +125,7 @@ void ParseFieldLine(std::string_view line, int number, DataSource& source, Fault
     source.headingLines[static_cast<std::size_t>(index - 1)] = number;
     SourceHeading& heading = source.headings[static_cast<std::size_t>(index - 1)];
     heading.indent = static_cast<int16_t>(indent);
-    ParseValue(blank == std::string_view::npos ? "" : rest.substr(blank), number, faults,
+    ParseValue(blank == std::string_view::npos ? "" : rest.substr(blank), number, page, faults,
                heading.text);
     return;
   }
@@ -132,14 +135,14 @@ void ParseFieldLine(std::string_view line, int number, DataSource& source, Fault
     return;
   }
   std::string value;
-  ParseValue(rest, number, faults, value);
+  ParseValue(rest, number, page, faults, value);
   source.fields.push_back(std::move(value));
   source.fieldLines.push_back(number);
 }
 
 }  // namespace
 
-ParsedSource ParseSource(std::string_view utf8) {
+ParsedSource ParseSource(std::string_view utf8, const CodePage& page) {
   ParsedSource parsed;
   Faults faults(parsed.errors);
   DataSource& source = parsed.source;
@@ -171,9 +174,9 @@ ParsedSource ParseSource(std::string_view utf8) {
       continue;
     }
     if (source.kind == SourceKind::kCollection) {
-      ParseEntryLine(line, number, source, faults);
+      ParseEntryLine(line, number, page, source, faults);
     } else {
-      ParseFieldLine(line, number, source, faults);
+      ParseFieldLine(line, number, page, source, faults);
     }
   }
   if (!headerSeen) faults.Add(number, "the source is empty");
@@ -185,25 +188,25 @@ ParsedSource ParseSource(std::string_view utf8) {
   return parsed;
 }
 
-std::string FormatSource(const DataSource& source) {
+std::string FormatSource(const DataSource& source, const CodePage& page) {
   std::string out(KindHeader(source));
   out += '\n';
   if (source.kind == SourceKind::kCollection) {
     for (const SourceEntry& entry : source.entries) {
-      out += "\n= " + FormatValue(entry.word) + "\n";
+      out += "\n= " + FormatValue(entry.word, page) + "\n";
       for (const std::string& line : entry.lines) {
-        out += line.empty() ? "|\n" : "| " + Cp437ToUtf8(line) + "\n";
+        out += line.empty() ? "|\n" : "| " + CodePageToUtf8(line, page) + "\n";
       }
     }
     return out;
   }
   for (std::size_t i = 0; i < source.fields.size(); ++i) {
-    out += std::to_string(i + 1) + ": " + FormatValue(source.fields[i]) + "\n";
+    out += std::to_string(i + 1) + ": " + FormatValue(source.fields[i], page) + "\n";
   }
   if (source.kind == SourceKind::kMessages) {
     for (std::size_t i = 0; i < source.headings.size(); ++i) {
       out += "heading " + std::to_string(i + 1) + ": " + std::to_string(source.headings[i].indent) +
-             " " + FormatValue(source.headings[i].text) + "\n";
+             " " + FormatValue(source.headings[i].text, page) + "\n";
     }
   }
   return out;

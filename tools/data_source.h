@@ -1,6 +1,7 @@
 // The readable source form of the package's data files, as kept in the repository and as
 // written by `wordview-data dump`: a header line naming what the source builds, then its
-// entries, messages or settings. Texts are UTF-8 in the source and code page 437 bytes here.
+// entries, messages or settings. Texts are UTF-8 in the source and bytes of the package's code
+// page (437 unless another is chosen) here.
 //
 //   collection D | collection R      entries: "= WORD", then "| text" lines ("|" alone: empty)
 //   messages                         "N: text" for messages 1..N, "heading N: INDENT text"
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "shell/settings_file.h"
 
 namespace wordview::tools {
@@ -56,11 +58,12 @@ struct ParsedSource {
   std::vector<std::string> errors;
 };
 
-// Parses a source text.
-ParsedSource ParseSource(std::string_view utf8);
+// Parses a source text, storing its texts in the bytes of `page`.
+ParsedSource ParseSource(std::string_view utf8, const CodePage& page = CodePage437());
 
-// Writes a source in its canonical form, which ParseSource reads back to the same DataSource.
-std::string FormatSource(const DataSource& source);
+// Writes a source in its canonical form, which ParseSource reads back to the same DataSource,
+// its texts read as bytes of `page`.
+std::string FormatSource(const DataSource& source, const CodePage& page = CodePage437());
 
 }  // namespace wordview::tools
 

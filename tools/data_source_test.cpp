@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "tools/code_page_text.h"
 
 namespace wordview::tools {
@@ -101,13 +104,71 @@ TEST(DataSourceTest, CanonicalFormReadsBackTheSameSource) {
   }
 }
 
-TEST(CodePageTextTest, EveryByteSurvivesTheTripThroughUtf8ExceptZero) {
-  std::string all;
-  for (int code = 1; code < 256; ++code) all += static_cast<char>(code);
-  Cp437Conversion back = Utf8ToCp437(Cp437ToUtf8(all));
-  EXPECT_EQ(back.error, "");
-  EXPECT_EQ(back.bytes, all);
-  EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
+// Every byte survives a dump and a build in every code page, except code 0 (a blank), the
+// codes the code page leaves undefined, and the control codes whose PC glyph is also a letter
+// of the code page (which come back as the letter).
+TEST(CodePageTextTest, EveryByteSurvivesTheTripThroughUtf8InEveryCodePage) {
+  struct Case {
+    int page;
+    std::set<int> undefined;
+    std::map<int, int> becomes;  // control code -> the letter's code it comes back as
+  };
+  const std::map<int, int> pilcrowAndSection = {{20, 0xF4}, {21, 0xF5}};
+  const Case cases[] = {
+      {437, {}, {}},
+      {737, {}, {}},
+      {775, {}, pilcrowAndSection},
+      {850, {}, pilcrowAndSection},
+      {852, {}, {{21, 0xF5}}},
+      {855, {}, {{21, 0xFD}}},
+      {857, {0xD5, 0xE7, 0xF2}, pilcrowAndSection},
+      {858, {}, pilcrowAndSection},
+      {860, {}, {}},
+      {861, {}, {}},
+      {862, {}, {}},
+      {863, {}, {{20, 0x86}, {21, 0x8F}}},
+      {864, {0x9B, 0x9C, 0x9F, 0xA6, 0xA7, 0xFF}, {}},
+      {865, {}, {}},
+      {866, {}, {}},
+      {869, {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x87, 0x93, 0x94}, {{21, 0xF5}}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::optional<CodePage> page = CodePage::Load(c.page, error);
+    ASSERT_TRUE(page) << error;
+    std::string all, expected;
+    for (int code = 1; code < 256; ++code) {
+      if (c.undefined.count(code) != 0) continue;
+      all += static_cast<char>(code);
+      auto becomes = c.becomes.find(code);
+      expected += static_cast<char>(becomes == c.becomes.end() ? code : becomes->second);
+    }
+    CodePageConversion back = Utf8ToCodePage(CodePageToUtf8(all, *page), *page);
+    EXPECT_EQ(back.error, "") << c.page;
+    EXPECT_EQ(back.bytes, expected) << c.page;
+    EXPECT_EQ(CodePageToUtf8(std::string(1, '\0'), *page), " ") << c.page;
+    for (int code : c.undefined) {
+      std::string dumped = CodePageToUtf8(std::string(1, static_cast<char>(code)), *page);
+      EXPECT_EQ(dumped, "\xEF\xBF\xBD") << c.page << " code " << code;
+      EXPECT_EQ(Utf8ToCodePage(dumped, *page).error,
+                "character U+FFFD has no place in code page " + std::to_string(c.page));
+    }
+  }
+}
+
+TEST(CodePageTextTest, ASourceIsWrittenInTheChosenCodePage) {
+  std::string error;
+  std::optional<CodePage> page852 = CodePage::Load(852, error);
+  ASSERT_TRUE(page852) << error;
+  const std::string source = "collection D\n= \xC4\x85\n| \xC5\x82\n";  // ą, ł
+  ParsedSource parsed = ParseSource(source, *page852);
+  ASSERT_EQ(parsed.errors, std::vector<std::string>());
+  EXPECT_EQ(parsed.source.entries[0].word, "\xA5");
+  EXPECT_EQ(parsed.source.entries[0].lines[0], "\x88");
+  EXPECT_EQ(FormatSource(parsed.source, *page852), "collection D\n\n= \xC4\x85\n| \xC5\x82\n");
+  EXPECT_EQ(ParseSource(source).errors,
+            (std::vector<std::string>{"line 2: character U+0105 has no place in code page 437",
+                                      "line 3: character U+0142 has no place in code page 437"}));
 }
 
 }  // namespace

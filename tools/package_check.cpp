@@ -26,7 +26,7 @@ std::string FormatFinding(const Finding& finding) {
   return text + finding.what;
 }
 
-std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
+std::vector<Finding> CheckPackage(const std::filesystem::path& directory, const CodePage& page) {
   std::vector<Finding> findings;
   LoadedTexts texts;
   std::optional<std::string> messages = ReadPackageFile(directory, kMessageFileName);
@@ -36,12 +36,14 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
         {kMessageFileName, "", "missing: wordview stops at start with error 53 (file not found)"});
   } else {
     CheckMessageFile(*messages, texts, findings);
+    CheckCodePage(kMessageFileName, DumpMessageFile(*messages).source, page, findings);
   }
   if (!settings) {
     findings.push_back(
         {kSettingsFileName, "", "missing: wordview stops at start with error 53 (file not found)"});
   } else {
     CheckSettingsFile(*settings, texts, findings);
+    CheckCodePage(kSettingsFileName, DumpSettingsFile(*settings).source, page, findings);
   }
   if (texts.loaded) CheckMessageLayout(texts, findings);
 
@@ -59,7 +61,11 @@ std::vector<Finding> CheckPackage(const std::filesystem::path& directory) {
                           "missing: wordview creates it empty" + opened +
                               ", and every text line of the collection shows blank"});
     }
-    if (words) CheckCollection(letter, *words, text, findings);
+    if (words) {
+      CheckCollection(letter, *words, text, findings);
+      CheckCodePage(layout.wordFileName, DumpCollection(letter, *words, text.value_or("")).source,
+                    page, findings);
+    }
   }
   return findings;
 }

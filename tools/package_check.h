@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "tools/collection_files.h"
 #include "tools/data_source.h"
 
@@ -28,8 +29,10 @@ struct Finding {
 // "FILE: where: what", the form in which the tool reports a finding.
 std::string FormatFinding(const Finding& finding);
 
-// Checks the package in `directory`; no findings means the package is clean.
-std::vector<Finding> CheckPackage(const std::filesystem::path& directory);
+// Checks the package in `directory`, written in code page `page`; no findings means the
+// package is clean. A finding quotes the package's texts as its bytes.
+std::vector<Finding> CheckPackage(const std::filesystem::path& directory,
+                                  const CodePage& page = CodePage437());
 
 // What the check would report about the two files built from a collection source, each in
 // the form of a build error: "line N: entry K (WORD): what" with the source line of the entry,

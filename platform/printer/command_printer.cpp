@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,12 +21,6 @@ namespace {
 constexpr std::size_t kKeptErrorBytes = 4096;
 // How often a command that is ending is looked at.
 constexpr int kEndPollMs = 10;
-
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 void SetNonBlocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -160,10 +153,10 @@ std::optional<int> CommandPrinter::Finish() {
   settings_.hooks.BeforeWaiting();
   // A spooler ends soon after its input does; one that does not is stopped, so that the
   // program never hangs at the end of a job.
-  long long deadline = NowMs() + settings_.timeOutMs;
+  long long deadline = MonotonicNowMs() + EndTimeOutMs();
   int status = 0;
   while (waitpid(child_, &status, WNOHANG) == 0) {
-    long long left = deadline - NowMs();
+    long long left = deadline - MonotonicNowMs();
     if (left <= 0) {
       Stop();
       return std::nullopt;
@@ -179,6 +172,10 @@ std::optional<int> CommandPrinter::Finish() {
   if (errors_ >= 0) close(errors_);
   errors_ = -1;
   return status;
+}
+
+long long CommandPrinter::EndTimeOutMs() const {
+  return settings_.endTimeOutMs > 0 ? settings_.endTimeOutMs : settings_.timeOutMs;
 }
 
 PrinterCondition CommandPrinter::ConditionOfStatus(int status) const {
@@ -221,19 +218,19 @@ void CommandPrinter::Write(std::string_view bytes) {
     settings_.hooks.CommandGroup(0);
     FailEnded("ended before the job did", status);
   }
-  long long lastProgress = NowMs();
+  long long lastProgress = MonotonicNowMs();
   while (!bytes.empty()) {
     ssize_t written = ::write(input_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-      lastProgress = NowMs();
+      lastProgress = MonotonicNowMs();
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN) {
       FailEnded(std::string("stopped reading (") + std::strerror(errno) + ")", std::nullopt);
     }
-    long long left = lastProgress + settings_.timeOutMs - NowMs();
+    long long left = lastProgress + settings_.timeOutMs - MonotonicNowMs();
     if (left <= 0)
       Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
     settings_.hooks.BeforeWaiting();
@@ -249,7 +246,7 @@ void CommandPrinter::EndJob() {
   std::optional<int> status = Finish();
   std::string detail;
   if (!status) {
-    detail = words_[0] + " did not end within " + Seconds(settings_.timeOutMs) + " of its job";
+    detail = words_[0] + " did not end within " + Seconds(EndTimeOutMs()) + " of its job";
     tally_.Failed(detail);
     throw PrinterFailure(PrinterCondition::kTimeOut, detail);
   }

@@ -20,9 +20,10 @@ namespace wordview {
 
 // How a command is run and accounted for.
 struct CommandSettings {
-  // How long the command may take no input, and how long it may run on after its input
-  // has ended.
+  // How long the command may take no input.
   long long timeOutMs = kPrinterNoProgressMs;
+  // How long it may run on after its input has ended; 0 for as long as it may take no input.
+  long long endTimeOutMs = 0;
   // The printer condition of an exit code; any other failure is a device fault.
   std::map<int, PrinterCondition> exitConditions;
   // Where a job goes, for the report: "piped to lp -o raw".
@@ -59,6 +60,7 @@ class CommandPrinter : public PrinterDestination {
   [[noreturn]] void FailEnded(const std::string& why, std::optional<int> status);
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
   PrinterCondition ConditionOfStatus(int status) const;
+  long long EndTimeOutMs() const;
   void KeepErrorOutput();
   // Ends the command and whatever it started at once, without waiting for its job.
   void Stop();

@@ -128,6 +128,23 @@ TEST(CommandPrinterTest, ACommandThatDoesNotEndIsStoppedAtTheEndOfTheJobAndTimes
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+// A command that writes much on its standard error is never held up by it; the report keeps
+// the last few kilobytes, its last line included.
+TEST(CommandPrinterTest, KeepsTheLastOfTheCommandsStandardError) {
+  CommandSettings settings;
+  settings.place = "piped to a chatty command";
+  CommandPrinter printer(
+      {"sh", "-c", "head -c 200000 /dev/zero | tr '\\0' e >&2; cat >/dev/null; echo last >&2"},
+      settings);
+  printer.Write(std::string(200000, 'x'));
+  printer.EndJob();
+  std::string report = printer.Report();
+  EXPECT_EQ(report.rfind("wordview: 1 print job piped to a chatty command\n", 0), 0u)
+      << report.substr(0, 200);
+  EXPECT_TRUE(report.ends_with("eeeelast")) << report.substr(report.size() - 20);
+  EXPECT_LT(report.size(), 4096u + 200u);
+}
+
 // The screen is made current before the printer is waited for, and the command's process
 // group is passed on while it runs.
 TEST(CommandPrinterTest, TellsTheMachineBeforeWaitingAndWhileACommandRuns) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,12 +15,6 @@ namespace {
 PrinterCondition ConditionOfWriteError(int error) {
   return error == ENOSPC || error == EDQUOT ? PrinterCondition::kOutOfPaper
                                             : PrinterCondition::kDeviceFault;
-}
-
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 }  // namespace
@@ -55,12 +48,12 @@ void FilePrinter::Write(std::string_view bytes) {
            std::string("cannot open: ") + std::strerror(error));
     }
   }
-  long long lastProgress = NowMs();
+  long long lastProgress = MonotonicNowMs();
   while (!bytes.empty()) {
     ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-      lastProgress = NowMs();
+      lastProgress = MonotonicNowMs();
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
@@ -68,7 +61,7 @@ void FilePrinter::Write(std::string_view bytes) {
       int error = errno;
       Fail(ConditionOfWriteError(error), std::string("cannot write: ") + std::strerror(error));
     }
-    long long left = lastProgress + timeOutMs_ - NowMs();
+    long long left = lastProgress + timeOutMs_ - MonotonicNowMs();
     if (left <= 0) Fail(PrinterCondition::kTimeOut, "the reader takes no bytes");
     hooks_.BeforeWaiting();
     pollfd entry{fd_, POLLOUT, 0};

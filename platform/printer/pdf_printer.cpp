@@ -15,6 +15,8 @@ constexpr char kToolName[] = "wordview-print";
 // wordview-print's exit codes for a full disk and for a file it cannot create.
 constexpr int kToolDiskFull = 3;
 constexpr int kToolCannotCreate = 4;
+// The tool draws the whole PDF after the job's last byte: some seconds for a long listing.
+constexpr long long kDrawingTimeOutMs = 120000;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, cons
                                                    PrinterHooks hooks, long long timeOutMs) {
   CommandSettings settings;
   settings.timeOutMs = timeOutMs;
+  settings.endTimeOutMs = kDrawingTimeOutMs;
   settings.exitConditions = {{kToolDiskFull, PrinterCondition::kOutOfPaper},
                              {kToolCannotCreate, PrinterCondition::kUnavailable}};
   settings.place = "written as a PDF to " + AbsolutePath(path);

@@ -6,13 +6,13 @@
 #include <linux/lp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 
 #include "platform/printer/device_io.h"
+#include "platform/printer/printer_time_out.h"
 
 namespace wordview {
 
@@ -59,11 +59,7 @@ class PosixDeviceIo : public DeviceIo {
     fd_ = -1;
   }
 
-  long long NowMs() override {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  }
+  long long NowMs() override { return MonotonicNowMs(); }
 
  private:
   int fd_ = -1;

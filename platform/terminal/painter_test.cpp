@@ -2,12 +2,14 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "platform/terminal/terminal_profile.h"
 
 namespace wordview {
 namespace {
@@ -66,10 +68,37 @@ Rgb ToRgb(const VTermColor& colour) {
   return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
 }
 
-// Checks that the emulator shows every cell of the frame: its glyph, its background, its
-// foreground (unless blank) and its blinking.
+// The colour the emulator shows for a PC colour in `mode`; the palette fixture's cells give
+// the 16 ANSI colours as the emulator has them.
+Rgb Expected(ColourMode mode, int colour, const Emulator& palette) {
+  switch (mode) {
+    case ColourMode::kTrueColour:
+      return VgaColour(colour);
+    case ColourMode::k256: {
+      // The emulator's own 256-colour palette, which need not be xterm's.
+      static const Emulator* const entries = [] {
+        auto* emulator = new Emulator(1, 256);
+        std::string cells;
+        for (int n = 0; n < 256; ++n) cells += "\x1b[48;5;" + std::to_string(n) + "m ";
+        emulator->Take(cells);
+        return emulator;
+      }();
+      return ToRgb(entries->Cell(1, 1 + Palette256Colour(colour)).bg);
+    }
+    case ColourMode::kAnsi8:
+      return ToRgb(palette.Cell(1, 1 + (AnsiColour(colour) & 7)).bg);
+    case ColourMode::kAnsi16:
+    case ColourMode::kMonochrome:
+      break;
+  }
+  return ToRgb(palette.Cell(1, 1 + AnsiColour(colour)).bg);
+}
+
+// Checks that the emulator shows every cell of the frame: its glyph (as `encoder` sends
+// it), its background, its foreground (unless blank) and its blinking (where the terminal
+// blinks). Without colour, reverse video stands for a light background.
 void ExpectShows(const Emulator& emulator, const ScreenSnapshot& frame, ColourMode mode,
-                 const Emulator& palette) {
+                 const Emulator& palette, bool blinks = true) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       ScreenCell wanted = frame.At(row, column);
@@ -82,26 +111,68 @@ void ExpectShows(const Emulator& emulator, const ScreenSnapshot& frame, ColourMo
       }
       SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column));
       ASSERT_EQ(glyph, Cp437GlyphUtf8(wanted.character));
-      Rgb background = ToRgb(cell.bg);
-      Rgb foreground = ToRgb(cell.fg);
       int bg = (wanted.attribute >> 4) & 7;
       int fg = wanted.attribute & 15;
-      if (mode == ColourMode::kTrueColour) {
-        ASSERT_EQ(background, VgaColour(bg));
-      } else {
-        ASSERT_EQ(background, ToRgb(palette.Cell(1, 1 + AnsiColour(bg)).bg));
-      }
       bool blank = wanted.character == ' ' || wanted.character == 0 || wanted.character == 255;
+      if (mode == ColourMode::kMonochrome) {
+        ASSERT_EQ(cell.attrs.reverse != 0,
+                  LookOf(mode, wanted.attribute, true, blank).reverse == 1);
+        continue;
+      }
+      ASSERT_EQ(ToRgb(cell.bg), Expected(mode, bg, palette));
       if (!blank) {
-        ASSERT_EQ(cell.attrs.blink, (wanted.attribute >> 7) != 0);
-        if (mode == ColourMode::kTrueColour) {
-          ASSERT_EQ(foreground, VgaColour(fg));
-        } else {
-          ASSERT_EQ(foreground, ToRgb(palette.Cell(1, 1 + AnsiColour(fg)).bg));
+        if (blinks) {
+          ASSERT_EQ(cell.attrs.blink, (wanted.attribute >> 7) != 0);
+        }
+        ASSERT_EQ(ToRgb(cell.fg), Expected(mode, fg, palette));
+        if (mode == ColourMode::kAnsi8) {
+          ASSERT_EQ(cell.attrs.bold != 0, (fg & 8) != 0);
         }
       }
     }
   }
+}
+
+// Changes a frame as the program might between two flushes; every fifth round the painter
+// forgets the terminal, as after a resize.
+void ChangeAtRandom(ScreenSnapshot& frame, Painter& painter, std::mt19937& random, int round) {
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  switch (round % 5) {
+    case 0: {  // a cleared screen in one colour with text on it
+      auto attribute = static_cast<std::uint8_t>(pick(256));
+      frame.cells.fill(ScreenCell{' ', attribute});
+      for (int i = 0; i < 200; ++i) {
+        frame.cells[pick(2000)] = {static_cast<std::uint8_t>(pick(256)), attribute};
+      }
+      break;
+    }
+    case 1:  // scattered cells of any code and attribute
+      for (int i = 0; i < 60; ++i) {
+        frame.cells[pick(2000)] = {static_cast<std::uint8_t>(pick(256)),
+                                   static_cast<std::uint8_t>(pick(256))};
+      }
+      break;
+    case 2: {  // one row rewritten, with a run of blanks to its end
+      int row = 1 + pick(25);
+      auto attribute = static_cast<std::uint8_t>(pick(256));
+      int blanksFrom = 1 + pick(80);
+      for (int c = 1; c <= 80; ++c) {
+        auto character = static_cast<std::uint8_t>(c >= blanksFrom ? ' ' : pick(256));
+        frame.At(row, c) = {character, attribute};
+      }
+      break;
+    }
+    case 3:  // every cell different
+      for (auto& cell : frame.cells) {
+        cell = {static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(256))};
+      }
+      break;
+    case 4:  // forgotten, as after a resize
+      painter.Invalidate();
+      break;
+  }
+  frame.cursorShown = pick(2) == 0;
+  frame.visibleCursor = {1 + pick(25), 1 + pick(81)};
 }
 
 // The palette fixture's first row shows the 16 ANSI backgrounds, to compare with.
@@ -124,43 +195,9 @@ TEST_P(PainterTest, RandomScreensAreDrawnExactly) {
     Painter painter(mode);
     ScreenSnapshot frame;
     std::mt19937 random(7);
-    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int round = 0; round < 40; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
-      switch (round % 5) {
-        case 0: {  // a cleared screen in one colour with text on it
-          auto attribute = static_cast<std::uint8_t>(pick(256));
-          frame.cells.fill(ScreenCell{' ', attribute});
-          for (int i = 0; i < 200; ++i) {
-            frame.cells[pick(2000)] = {static_cast<std::uint8_t>(pick(256)), attribute};
-          }
-          break;
-        }
-        case 1:  // scattered cells of any code and attribute
-          for (int i = 0; i < 60; ++i) {
-            frame.cells[pick(2000)] = {static_cast<std::uint8_t>(pick(256)),
-                                       static_cast<std::uint8_t>(pick(256))};
-          }
-          break;
-        case 2: {  // one row rewritten
-          int row = 1 + pick(25);
-          auto attribute = static_cast<std::uint8_t>(pick(256));
-          for (int c = 1; c <= 80; ++c) {
-            frame.At(row, c) = {static_cast<std::uint8_t>(pick(256)), attribute};
-          }
-          break;
-        }
-        case 3:  // every cell different
-          for (auto& cell : frame.cells) {
-            cell = {static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(256))};
-          }
-          break;
-        case 4:  // forgotten, as after a resize
-          painter.Invalidate();
-          break;
-      }
-      frame.cursorShown = pick(2) == 0;
-      frame.visibleCursor = {1 + pick(25), 1 + pick(81)};
+      ChangeAtRandom(frame, painter, random, round);
       std::string out;
       painter.Paint(frame, rows, columns, out);
       emulator.Take(out);
@@ -299,6 +336,155 @@ INSTANTIATE_TEST_SUITE_P(ColourModes, PainterTest,
                          [](const auto& mode) {
                            return mode.param == ColourMode::kAnsi16 ? "Ansi16" : "TrueColour";
                          });
+
+// What a painter sent, read as a terminal reads it: the colour parameters of its SGR
+// sequences, and every erase with the background it was made in.
+struct Sent {
+  std::vector<std::string> colours;  // "41", "48;5;124", "38;2;255;255;85", ...
+  int erases = 0;
+  int erasesInColour = 0;   // made while the background was not the terminal's own
+  int eraseCharacters = 0;  // CSI n X
+  int columnAddresses = 0;  // CSI n G
+  int rowAddresses = 0;     // CSI n d
+  int attributes[8] = {};   // SGR 1, 5, 7 counted by number
+};
+
+Sent Read(const std::string& out) {
+  Sent sent;
+  bool colouredBackground = false;  // the terminal starts in its own colours
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+    if (out[i] != '\x1b' || out[i + 1] != '[') continue;
+    std::size_t end = i + 2;
+    while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7E)) ++end;
+    if (end >= out.size()) break;
+    std::string parameters = out.substr(i + 2, end - i - 2);
+    char final = out[end];
+    if (final == 'm') {
+      std::vector<std::string> p;
+      std::size_t from = 0;
+      for (std::size_t at; (at = parameters.find(';', from)) != std::string::npos; from = at + 1) {
+        p.push_back(parameters.substr(from, at - from));
+      }
+      p.push_back(parameters.substr(from));
+      for (std::size_t k = 0; k < p.size(); ++k) {
+        int n = p[k].empty() ? 0 : std::stoi(p[k]);
+        if (n == 38 || n == 48) {
+          std::size_t length = k + 1 < p.size() && p[k + 1] == "5" ? 3 : 5;
+          std::string colour;
+          for (std::size_t m = k; m < k + length && m < p.size(); ++m) {
+            colour += (colour.empty() ? "" : ";") + p[m];
+          }
+          sent.colours.push_back(colour);
+          if (n == 48) colouredBackground = true;
+          k += length - 1;
+          continue;
+        }
+        if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) sent.colours.push_back(p[k]);
+        if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+          sent.colours.push_back(p[k]);
+          colouredBackground = true;
+        }
+        if (n == 0 || n == 49) colouredBackground = false;
+        if (n < 8) ++sent.attributes[n];
+      }
+    } else if (final == 'J' || final == 'K' || final == 'X') {
+      ++sent.erases;
+      if (colouredBackground) ++sent.erasesInColour;
+      if (final == 'X') ++sent.eraseCharacters;
+    } else if (final == 'G') {
+      ++sent.columnAddresses;
+    } else if (final == 'd') {
+      ++sent.rowAddresses;
+    }
+    i = end;
+  }
+  return sent;
+}
+
+bool Has(const std::vector<std::string>& colours, const std::string& colour) {
+  return std::find(colours.begin(), colours.end(), colour) != colours.end();
+}
+
+// The painter on the real descriptions, each at the colour depth it names: every screen is
+// drawn exactly; a terminal without background-colour erase is never erased in colour; a
+// capability the description lacks is never used; the colours go out in its depth's form.
+TEST(PainterTerminalsTest, EachDescriptionGetsWhatItCanShow) {
+  struct Case {
+    const char* term;
+    ColourMode mode;
+    const char* red;     // the colour parameter of a red background, "" for none
+    const char* yellow;  // of a yellow foreground
+  };
+  const Case cases[] = {
+      {"xterm-256color", ColourMode::k256, "48;5;124", "38;5;227"},
+      {"xterm", ColourMode::kAnsi8, "41", "33"},
+      {"screen", ColourMode::kAnsi8, "41", "33"},
+      {"tmux-256color", ColourMode::k256, "48;5;124", "38;5;227"},
+      {"linux", ColourMode::kAnsi8, "41", "33"},
+      {"vt100", ColourMode::kMonochrome, "", ""},
+      {"no-such-terminal", ColourMode::kAnsi16, "41", "93"},
+  };
+  Emulator palette(1, 17);
+  std::string cells;
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
+  palette.Take(cells);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    TerminalProfile profile = LoadTerminalProfile(c.term);
+    ASSERT_TRUE(profile.canAddress);
+    ColourMode mode =
+        ChooseColourMode(ColourChoice::kAuto, nullptr, profile.colours, profile.directColour);
+    ASSERT_EQ(mode, c.mode);
+    Painter painter(mode, profile, GlyphEncoder::Utf8(Cp437Glyphs()));
+    Emulator emulator(25, 80);
+    ScreenSnapshot frame;
+    std::mt19937 random(11);
+    std::string all;
+    for (int round = 0; round < 15; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      ChangeAtRandom(frame, painter, random, round);
+      std::string out;
+      painter.Paint(frame, 25, 80, out);
+      emulator.Take(out);
+      ExpectShows(emulator, frame, mode, palette, profile.blink);
+      all += out;
+    }
+    // A menu: cleared in red, yellow text on it.
+    frame.cells.fill({' ', 0x4E});
+    for (int column = 10; column < 30; ++column) frame.At(5, column) = {'M', 0x4E};
+    painter.Paint(frame, 25, 80, all);
+    Sent sent = Read(all);
+    EXPECT_GT(sent.erases, 0);
+    if (!profile.backgroundErase) {
+      EXPECT_EQ(sent.erasesInColour, 0);
+    }
+    if (!profile.eraseCharacters) {
+      EXPECT_EQ(sent.eraseCharacters, 0);
+    }
+    if (!profile.columnAddress) {
+      EXPECT_EQ(sent.columnAddresses, 0);
+    }
+    if (!profile.rowAddress) {
+      EXPECT_EQ(sent.rowAddresses, 0);
+    }
+    if (*c.red != '\0') {
+      EXPECT_TRUE(Has(sent.colours, c.red));
+      EXPECT_TRUE(Has(sent.colours, c.yellow));
+    } else {
+      EXPECT_TRUE(sent.colours.empty()) << sent.colours.front();
+      EXPECT_GT(sent.attributes[7], 0) << "reverse video for light backgrounds";
+    }
+    for (const std::string& colour : sent.colours) {
+      bool direct = colour.starts_with("38;2;") || colour.starts_with("48;2;");
+      bool indexed = colour.starts_with("38;5;") || colour.starts_with("48;5;");
+      bool bright = colour.size() >= 2 && (colour[0] == '9' || colour.starts_with("10"));
+      EXPECT_EQ(direct, mode == ColourMode::kTrueColour) << colour;
+      EXPECT_EQ(indexed, mode == ColourMode::k256) << colour;
+      EXPECT_FALSE(mode == ColourMode::kAnsi8 && bright) << colour;
+    }
+  }
+}
 
 TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
   Emulator emulator(30, 100);

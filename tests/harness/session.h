@@ -88,6 +88,10 @@ class Session {
   // Waits for the program to end, reading its output to the end.
   bool WaitForExit(std::chrono::milliseconds timeout = 5s);
 
+  // Makes the terminal one whose character set is ISO-8859-1 (Latin-1), as in a Latin-1
+  // locale: every byte the program writes is one character. Call before the first wait.
+  void DecodeAsLatin1() { latin1_ = true; }
+
   // Sends bytes as typed on the terminal (reading the program's output while it waits).
   void Send(std::string_view bytes);
   // Lets time pass, reading output: the pause of a slow link inside a key's bytes.
@@ -152,6 +156,7 @@ class Session {
   CursorView cursor_;
   int bells_ = 0;
   std::string title_;
+  bool latin1_ = false;
 };
 
 // Starts `binary` with standard input from /dev/null and standard output and error into a

@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_rules.h"
 #include "platform/cp437.h"
+#include "platform/handoff_block.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/glyph_encoder.h"
 #include "platform/terminal/key_decoder.h"
@@ -21,8 +22,6 @@
 
 namespace wordview {
 namespace {
-
-constexpr int kBlockSize = 16;
 
 // Every key the decoder has ready.
 std::vector<std::string> TakeKeys(KeyDecoder& decoder) {
@@ -141,15 +140,15 @@ void FuzzHandOffFile(const std::uint8_t* data, std::size_t size) {
   auto expected = [&](std::size_t at) -> std::uint8_t { return at < size ? data[at] : 0; };
 
   HandOffFile block(path);
-  for (int offset = 0; offset < kBlockSize; ++offset) {
+  for (int offset = 0; offset < kHandOffBlockSize; ++offset) {
     Require(block.ReadByte(offset) == expected(static_cast<std::size_t>(offset)),
             "a hand-off byte read as another than the file holds");
   }
-  const int offset = size > 0 ? data[0] % kBlockSize : 0;
+  const int offset = size > 0 ? data[0] % kHandOffBlockSize : 0;
   const std::uint8_t value = size > 1 ? data[1] : 0x5A;
   block.WriteByte(offset, value);
   const std::string after = ReadFileBytes(path);
-  Require(after.size() == std::max<std::size_t>(kBlockSize, size),
+  Require(after.size() == std::max<std::size_t>(kHandOffBlockSize, size),
           "a hand-off write changed the file's length to " + std::to_string(after.size()));
   for (std::size_t at = 0; at < after.size(); ++at) {
     const auto want = at == static_cast<std::size_t>(offset) ? value : expected(at);

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, error);
+  terminal = Terminal::Open(line.colours, *codePage, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;

@@ -31,13 +31,13 @@ std::string Unquoted(const std::string& text) {
 
 }  // namespace
 
-std::string DemoFile(const std::string& name) {
-  return std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/" + name;
+std::string DemoFile(const std::string& name, const std::string& package) {
+  return std::string(WORDVIEW_SOURCE_DIR) + "/examples/" + package + "/" + name;
 }
 
-DemoMessages LoadDemoMessages() {
+DemoMessages LoadDemoMessages(const std::string& package) {
   DemoMessages messages;
-  std::istringstream lines(ReadWhole(DemoFile("src/messages.txt")));
+  std::istringstream lines(ReadWhole(DemoFile("src/messages.txt", package)));
   for (std::string line; std::getline(lines, line);) {
     if (line.empty() || line[0] == '#') continue;
     auto colon = line.find(": ");
@@ -111,8 +111,8 @@ std::vector<std::string> TextFile::EntryLines(const WordEntry& entry) const {
   return lines;
 }
 
-DemoCopy::DemoCopy() {
-  for (const auto& item : std::filesystem::directory_iterator(DemoFile(""))) {
+DemoCopy::DemoCopy(const std::string& package) {
+  for (const auto& item : std::filesystem::directory_iterator(DemoFile("", package))) {
     if (item.is_regular_file()) {
       std::filesystem::copy_file(item.path(), path() + "/" + item.path().filename().string());
     }

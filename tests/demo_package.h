@@ -37,7 +37,9 @@ struct DemoMessages {
   std::array<Heading, 2> headings;
   const std::string& operator[](int number) const { return text.at(number); }
 };
-DemoMessages LoadDemoMessages();
+// `package` names the folder of examples/ that holds the package: the first demo package by
+// default, "demo-850" for the second.
+DemoMessages LoadDemoMessages(const std::string& package = "demo");
 
 // One entry of a word file.
 struct WordEntry {
@@ -63,12 +65,12 @@ class TextFile {
 };
 
 // The path of a demo package file in the source tree.
-std::string DemoFile(const std::string& name);
+std::string DemoFile(const std::string& name, const std::string& package = "demo");
 
 // A working copy of the demo package in a fresh temporary directory.
 class DemoCopy {
  public:
-  DemoCopy();
+  explicit DemoCopy(const std::string& package = "demo");
   const std::string& path() const { return directory_.path(); }
   std::string File(const std::string& name) const { return path() + "/" + name; }
 

@@ -4,9 +4,11 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,29 +184,49 @@ char ProcessState(pid_t pid) {
   return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
 }
 
+// The processes a process started, from /proc.
+std::vector<pid_t> Children(pid_t pid) {
+  std::istringstream in(
+      ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
+}
+
 // Killed while a spooler takes the job, the program takes the spooler with it: the part of
-// the job it got is never handed on. Meanwhile the stalled job shows its banner.
+// the job it got is never handed on. A signal the program handles ends what the spooler
+// started too; SIGKILL, which no handler sees, still ends the spooler itself. Meanwhile the
+// stalled job shows its banner.
 TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
-  auto s = Start("command:sh -c 'sleep 3; cat > got.prn'");
-  StartJob(*s);
-  ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
-      << s->ScreenText();
-  std::string children = ReadFile("/proc/" + std::to_string(s->pid()) + "/task/" +
-                                  std::to_string(s->pid()) + "/children");
-  ASSERT_FALSE(children.empty()) << "no spooler runs";
-  pid_t spooler = std::stoi(children);
-  s->Signal(SIGTERM);
-  ASSERT_TRUE(s->WaitForExit(10s));
-  EXPECT_EQ(s->ExitSignal(), SIGTERM);
-  auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (ProcessState(spooler) != 0 && ProcessState(spooler) != 'Z' &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    auto s = Start("command:sh -c 'sleep 30; cat > got.prn'");
+    StartJob(*s);
+    ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
+        << s->ScreenText();
+    std::vector<pid_t> spooler = Children(s->pid());
+    ASSERT_EQ(spooler.size(), 1u) << "no spooler runs";
+    for (pid_t started : Children(spooler[0])) spooler.push_back(started);
+    ASSERT_EQ(spooler.size(), 2u) << "the spooler's pause does not run";
+    s->Signal(signalNumber);
+    ASSERT_TRUE(s->WaitForExit(10s));
+    EXPECT_EQ(s->ExitSignal(), signalNumber);
+    std::size_t mustEnd = signalNumber == SIGKILL ? 1 : spooler.size();
+    for (std::size_t i = 0; i < spooler.size(); ++i) {
+      auto deadline = std::chrono::steady_clock::now() + (i < mustEnd ? 5s : 0s);
+      while (ProcessState(spooler[i]) != 0 && ProcessState(spooler[i]) != 'Z' &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+      }
+      char state = ProcessState(spooler[i]);
+      if (i < mustEnd) {
+        EXPECT_TRUE(state == 0 || state == 'Z') << "process " << spooler[i] << " runs on";
+      } else if (state != 0 && state != 'Z') {
+        kill(spooler[i], SIGKILL);  // the test's own leftover
+      }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("got.prn"))) << "a part of the job was handed on";
   }
-  char state = ProcessState(spooler);
-  EXPECT_TRUE(state == 0 || state == 'Z') << "the spooler runs on: " << state;
-  std::this_thread::sleep_for(3500ms);  // past the spooler's pause
-  EXPECT_FALSE(std::filesystem::exists(Path("got.prn"))) << "a part of the job was handed on";
 }
 
 }  // namespace

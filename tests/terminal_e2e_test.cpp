@@ -237,6 +237,34 @@ TEST_F(ProbeTest, KeysArriveAsThePcCodes) {
   EXPECT_FALSE(s->exited());  // Ctrl+C, Ctrl+Z and Ctrl+backslash raised no signal
 }
 
+// The keys a terminal's description names are read as their keys, whatever the built-in
+// table makes of those bytes: a Sun console's function keys, a VT100's F5.
+TEST_F(ProbeTest, KeysOfTheTerminalsDescriptionArriveAsThePcCodes) {
+  struct Case {
+    const char* term;
+    std::string bytes;
+    std::string codes;
+  };
+  const Case cases[] = {
+      {"sun", "\x1b[224z", "0 59"},
+      {"sun", "\x1b[228z", "0 63"},
+      {"vt100", "\x1bOt", "0 63"},
+      {"vt100", "\x1bOA", "0 72"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    std::vector<std::string> environment = TerminalEnvironment(false);
+    for (std::string& variable : environment) {
+      if (variable.starts_with("TERM=")) variable = std::string("TERM=") + c.term;
+    }
+    Session s(TERMINAL_PROBE, {}, directory_.path(), environment);
+    ASSERT_TRUE(s.WaitFor([&] { return s.RowText(kReadyRow).starts_with("ready"); }))
+        << s.ScreenText();
+    int count = 0;
+    EXPECT_EQ(KeyCodes(s, count, c.bytes), c.codes);
+  }
+}
+
 TEST_F(ProbeTest, LoneEscapeIsAKeyAfterAMoment) {
   auto s = Start(false);
   int count = 0;

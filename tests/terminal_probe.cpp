@@ -147,7 +147,7 @@ int main() {
   const char* colours = std::getenv("WORDVIEW_COLOURS");
   auto choice = wordview::ColourChoiceNamed(colours != nullptr ? colours : "auto");
   std::unique_ptr<Terminal> terminal =
-      Terminal::Open(choice.value_or(wordview::ColourChoice::kAuto), error);
+      Terminal::Open(choice.value_or(wordview::ColourChoice::kAuto), wordview::CodePage(), error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;

@@ -5,8 +5,8 @@
 // code gets bytes the terminal shows as one character, so no byte of the program's text ever
 // reaches it unmapped, and never a control code.
 //
-// The code page is one input, a table of 256 code points (today code page 437's), so that
-// another code page's table can take its place.
+// The code page is one input, a table of 256 code points: the glyphs of the package's code
+// page (437 unless another is chosen).
 #ifndef WORDVIEW_PLATFORM_TERMINAL_GLYPH_ENCODER_H_
 #define WORDVIEW_PLATFORM_TERMINAL_GLYPH_ENCODER_H_
 

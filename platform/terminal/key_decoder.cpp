@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/terminal/key_table.h"
 
@@ -176,8 +175,11 @@ std::size_t KeyDecoder::TakeUtf8(std::size_t at, std::optional<std::string>& key
     if ((c & 0xC0) != 0x80) return i;  // broken character: dropped, the byte decoded anew
     codePoint = (codePoint << 6) | (c & 0x3F);
   }
-  int code = UnicodeToCp437(codePoint);
-  if (code > 0) key = std::string(1, static_cast<char>(code));
+  // Only the code page's own characters, codes 128 to 255, are typed this way: a character
+  // that is the PC's glyph of a control code (the smiley of code 1, the arrow of code 27) would
+  // otherwise act as that control key (Ctrl+A, Escape).
+  int code = codePage_.CodeOf(codePoint);
+  if (code >= 128) key = std::string(1, static_cast<char>(code));
   return length;
 }
 

@@ -1,6 +1,8 @@
 // Turns the bytes a terminal sends into the PC's keys: one byte for an ordinary key, code 0
 // and the scan code for an extended one. Escape sequences go through the key table; UTF-8
-// characters become their code page 437 codes; an unknown sequence is dropped whole.
+// characters become their codes in the package's code page (437 unless another is chosen), and
+// a character the code page lacks is dropped like an unknown key; an unknown sequence is
+// dropped whole.
 //
 // Over a slow link (ssh, a serial line) the bytes of one key can arrive apart. An escape
 // sequence (ESC [ or ESC O and what follows) waits up to half a second between its bytes, so
@@ -23,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace wordview {
 
 class KeyDecoder {
@@ -44,9 +48,10 @@ class KeyDecoder {
   };
 
   // `described` are the sequences of the terminal's own description, taken before the
-  // built-in table of xterm-compatible terminals and the Linux console.
-  explicit KeyDecoder(std::vector<DescribedKey> described = {})
-      : described_(std::move(described)) {}
+  // built-in table of xterm-compatible terminals and the Linux console. Typed characters
+  // become their codes in `codePage`.
+  explicit KeyDecoder(std::vector<DescribedKey> described = {}, CodePage codePage = CodePage())
+      : described_(std::move(described)), codePage_(std::move(codePage)) {}
 
   // Takes bytes that have arrived at `now`, in pieces of any size.
   void Feed(std::string_view bytes, Time now);
@@ -73,6 +78,7 @@ class KeyDecoder {
   void Keep(std::string_view key);
 
   std::vector<DescribedKey> described_;
+  CodePage codePage_;
   std::string pending_;
   Time lastByteAt_{};
   // Set while the rest of an over-long sequence is being dropped, up to its final byte.

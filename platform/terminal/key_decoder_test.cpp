@@ -267,5 +267,38 @@ TEST(KeyDecoderTest, TypeAheadBeyondTheBoundIsDropped) {
   EXPECT_EQ(Keys(decoder), "0,72");
 }
 
+// A typed character arrives as its byte in the package's code page; one the code page lacks,
+// and one that is only the PC's glyph of a control code, are dropped like an unknown key.
+TEST(KeyDecoderTest, TypedCharactersBecomeTheirCodesInTheChosenCodePage) {
+  struct TypedCase {
+    int codePage;
+    std::string typed;
+    std::string keys;
+  };
+  const TypedCase cases[] = {
+      {852, "\xc4\x85", "165"},                               // ą
+      {852, "\xc5\x82\xc3\xb3", "136 162"},                   // łó
+      {437, "\xc4\x85x", "120"},                              // ą: not in 437
+      {850, "\xc4\x85x", "120"},                              // ą: not in 850
+      {850, "\xc3\x8a\xc3\x80", "210 183"},                   // ÊÀ
+      {437, "\xc3\x8ax", "120"},                              // Ê: not in 437
+      {866, "\xd0\x96\xd1\x8f", "134 239"},                   // Жя
+      {869, "\xce\xa9", "213"},                               // Ω
+      {858, "\xe2\x82\xac", "213"},                           // €
+      {437, "\xe2\x98\xba\xe2\x86\x90\xe2\x99\xaax", "120"},  // ☺←♪ would be Ctrl+A, Esc, Enter
+      {850, "\xc2\xa7", "245"},                               // § is a letter of 850
+      {437, "\xc2\xa0", "255"},                               // the no-break space
+  };
+  for (const TypedCase& c : cases) {
+    std::string error;
+    std::optional<CodePage> page = CodePage::Load(c.codePage, error);
+    ASSERT_TRUE(page) << error;
+    KeyDecoder decoder({}, *page);
+    decoder.Feed(c.typed, Time{});
+    decoder.Expire(Time{} + KeyDecoder::kSequencePause);
+    EXPECT_EQ(Keys(decoder), c.keys) << c.codePage << " " << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace wordview

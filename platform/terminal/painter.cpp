@@ -240,8 +240,8 @@ void Painter::PaintCells(const ScreenSnapshot& frame, int columns, std::string& 
   for (const Run& run : runs) PaintRun(frame, run, columns, out);
 }
 
-void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs, int columns,
-                                    std::string& out) {
+void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs,
+                                    int columns, std::string& out) {
   std::vector<bool> done(runs.size(), false);
   for (std::size_t painted = 0; painted < runs.size(); ++painted) {
     std::size_t best = runs.size();

@@ -94,7 +94,8 @@ class Painter {
   void PaintRun(const ScreenSnapshot& frame, const Run& run, int columns, std::string& out);
   // Paints the blanks from `column` on (erasing where that is shorter); returns the last
   // column done.
-  int PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column, int columns, std::string& out);
+  int PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column, int columns,
+                  std::string& out);
   void PaintGlyph(int row, int column, ScreenCell wanted, std::string& out);
   void PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out);
   bool DrawnInPen(const ShownCell& shown) const;

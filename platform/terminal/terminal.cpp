@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/glyph_encoder.h"
@@ -55,13 +54,15 @@ std::string LeaveLook(const TerminalProfile& profile, const Painter& painter) {
 class UnixTerminal final : public Terminal {
  public:
   UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode,
-               TerminalProfile profile, GlyphEncoder encoder, std::string note)
+               TerminalProfile profile, GlyphEncoder encoder, const CodePage& codePage,
+               std::string note)
       : original_(original),
         resizeRead_(resizeRead),
         resizeWrite_(resizeWrite),
         profile_(profile),
         painter_(mode, std::move(profile), std::move(encoder)),
-        note_(std::move(note)) {}
+        note_(std::move(note)),
+        decoder_(profile_.keys, codePage) {}
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);
@@ -73,9 +74,9 @@ class UnixTerminal final : public Terminal {
   // Takes the terminal over: raw mode, the handlers, the first look at its size.
   void Start() {
     termios raw = RawModeOf(original_);
-    // A signal may come while the alternate character set is on: its leaving says to leave
-    // it whatever the state.
-    std::string leave = profile_.leaveAlternate + LeaveLook(profile_, painter_) + "\x1b[25;1H\r\n";
+    // Nothing is drawn yet, so the painter does not know the character set and its leaving
+    // leaves the alternate set whatever the state when a signal comes.
+    std::string leave = LeaveLook(profile_, painter_) + "\x1b[25;1H\r\n";
     ArmSignalRestore(original_, raw, kInput, kOutput, leave, resizeWrite_);
     previousHandlers_ = InstallSignalHandlers();
     tcsetattr(kInput, TCSANOW, &raw);
@@ -313,7 +314,8 @@ class UnixTerminal final : public Terminal {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, std::string& error) {
+std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& codePage,
+                                         std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "wordview: standard input and output must be a terminal";
     return nullptr;
@@ -347,10 +349,10 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, std::string& erro
   }
   ColourMode mode =
       ChooseColourMode(colours, std::getenv("COLORTERM"), profile.colours, profile.directColour);
-  GlyphEncoder encoder = GlyphEncoder::ForCodeset(Cp437Glyphs(), LocaleCodeset(), profile);
-  auto terminal =
-      std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
-                                     std::move(profile), std::move(encoder), std::move(note));
+  GlyphEncoder encoder = GlyphEncoder::ForCodeset(codePage.Glyphs(), LocaleCodeset(), profile);
+  auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
+                                                 std::move(profile), std::move(encoder), codePage,
+                                                 std::move(note));
   terminal->Start();
   return terminal;
 }

@@ -1,12 +1,13 @@
 // TextScreen and KeyboardInput on a Unix terminal: raw mode on the controlling terminal, a
-// shadow of the 80 x 25 cells flushed as the fewest bytes at every wait, code page 437 glyphs,
-// DOS colours, and keys decoded to the PC's codes.
+// shadow of the 80 x 25 cells flushed as the fewest bytes at every wait, the glyphs of the
+// package's code page, DOS colours, and keys decoded to the PC's codes.
 #ifndef WORDVIEW_PLATFORM_TERMINAL_TERMINAL_H_
 #define WORDVIEW_PLATFORM_TERMINAL_TERMINAL_H_
 
 #include <memory>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "platform/terminal/colours.h"
 
@@ -16,9 +17,11 @@ class Terminal : public TextScreen, public KeyboardInput {
  public:
   // Takes the terminal on standard input and output into raw mode, with what its terminfo
   // description (TERM) says it can do, the user's locale, and the colour depth `colours`
-  // asks for. Returns null, with a one-line message in `error`, when either is not a
-  // terminal or the terminal cannot move its cursor; the screen is then untouched.
-  static std::unique_ptr<Terminal> Open(ColourChoice colours, std::string& error);
+  // asks for; every byte is drawn, and every typed character taken, in `codePage`. Returns
+  // null, with a one-line message in `error`, when either is not a terminal or the terminal
+  // cannot move its cursor; the screen is then untouched.
+  static std::unique_ptr<Terminal> Open(ColourChoice colours, const CodePage& codePage,
+                                        std::string& error);
 
   // A line for standard error once the terminal is restored ("" when there is nothing to
   // say): that TERM had no description and the built-in profile was used.

@@ -51,7 +51,7 @@ void AddKeys(TerminalProfile& profile) {
   auto add = [&profile](const KeyName& key) {
     std::string sequence = StringOf(key.capability);
     if (sequence.size() > 1 && sequence[0] == '\x1b') {
-      profile.keys.push_back(TerminfoKey{sequence, key.scanCode});
+      profile.keys.push_back(KeyDecoder::DescribedKey{sequence, key.scanCode});
     }
   };
   for (const KeyName& key : kKeyNames) add(key);

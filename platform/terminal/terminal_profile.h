@@ -10,13 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace wordview {
+#include "platform/terminal/key_decoder.h"
 
-// A key sequence the description names, with the PC scan code of its key.
-struct TerminfoKey {
-  std::string sequence;  // the bytes the terminal sends, ESC included
-  int scanCode = 0;
-};
+namespace wordview {
 
 struct TerminalProfile {
   std::string term;             // the TERM it was read for
@@ -41,7 +37,8 @@ struct TerminalProfile {
   std::string enableAlternate;
   std::string enterAlternate;
   std::string leaveAlternate;
-  std::vector<TerminfoKey> keys;
+  // The key sequences the description names (kcuu1, khome, kf1, ...), for the decoder.
+  std::vector<KeyDecoder::DescribedKey> keys;
 };
 
 // The xterm-compatible profile used where TERM has no description (most terminals are):

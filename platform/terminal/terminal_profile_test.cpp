@@ -6,7 +6,7 @@ namespace wordview {
 namespace {
 
 std::string SequenceOf(const TerminalProfile& profile, int scanCode) {
-  for (const TerminfoKey& key : profile.keys) {
+  for (const KeyDecoder::DescribedKey& key : profile.keys) {
     if (key.scanCode == scanCode) return key.sequence;
   }
   return "";

@@ -198,7 +198,22 @@ void Session::Pump(std::chrono::milliseconds timeout) {
       ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;
       output_.append(buffer, static_cast<std::size_t>(n));
-      vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+      if (latin1_) {
+        // Each byte is its ISO-8859-1 character, which the emulator is given in UTF-8.
+        std::string utf8;
+        for (ssize_t i = 0; i < n; ++i) {
+          auto byte = static_cast<unsigned char>(buffer[i]);
+          if (byte < 0x80) {
+            utf8 += static_cast<char>(byte);
+          } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+          }
+        }
+        vterm_input_write(vterm_, utf8.data(), utf8.size());
+      } else {
+        vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+      }
     }
     vterm_screen_flush_damage(screen_);
   }

@@ -61,8 +61,9 @@ struct CursorView {
   bool blinking = true;
 };
 
-// The environment of a terminal a person would use: TERM=xterm-256color, LANG=C.UTF-8, a
-// PATH, and COLORTERM=truecolor when asked for.
+// The environment of a terminal a person would use: LANG=C.UTF-8, a PATH, and either
+// TERM=xterm-256color with COLORTERM=truecolor (24-bit colour) or TERM=xterm-16color (the 16
+// ANSI colours).
 std::vector<std::string> TerminalEnvironment(bool truecolour);
 
 class Session {
@@ -86,6 +87,10 @@ class Session {
   bool WaitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
   // Waits for the program to end, reading its output to the end.
   bool WaitForExit(std::chrono::milliseconds timeout = 5s);
+
+  // Makes the terminal one whose character set is ISO-8859-1 (Latin-1), as in a Latin-1
+  // locale: every byte the program writes is one character. Call before the first wait.
+  void DecodeAsLatin1() { latin1_ = true; }
 
   // Sends bytes as typed on the terminal (reading the program's output while it waits).
   void Send(std::string_view bytes);
@@ -151,6 +156,7 @@ class Session {
   CursorView cursor_;
   int bells_ = 0;
   std::string title_;
+  bool latin1_ = false;
 };
 
 // Starts `binary` with standard input from /dev/null and standard output and error into a

@@ -1,0 +1,129 @@
+// The second demo package, a French glossary in code page 850, in a terminal: its menu and a
+// page of the viewer with their accented words, in a UTF-8 and in a Latin-1 locale, and
+// characters typed at a prompt arriving as the package's bytes.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/demo_package.h"
+#include "tests/harness/session.h"
+
+namespace wordview::e2e {
+namespace {
+
+constexpr char kPackage[] = "demo-850";
+constexpr int kFirstWordPrompt = 23;
+constexpr int kLastWordPrompt = 24;
+constexpr int kChoicePrompt = 16;
+constexpr int kMenuTitle = 22;
+constexpr int kViewerTitle = 9;
+
+std::vector<std::string> Environment(const std::string& lang, const std::string& locales = "") {
+  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=" + lang,
+                                          "COLORTERM=truecolor",
+                                          "PATH=/usr/local/bin:/usr/bin:/bin"};
+  if (!locales.empty()) environment.push_back("LOCPATH=" + locales);
+  return environment;
+}
+
+class CodePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { package_.WriteHandOff(HandOffBlock(0, 0, 1)); }
+
+  // A French Latin-1 locale of our own in `locales_` (so that no locale of the system is
+  // needed); false when the C library's locale sources are not there.
+  bool MakeLatin1Locale() {
+    std::string command =
+        "localedef -i fr_FR -f ISO-8859-1 " + locales_.path() + "/fr_FR.ISO-8859-1 >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    (void)status;  // localedef warns with status 1 and still writes the locale
+    return std::filesystem::exists(locales_.path() + "/fr_FR.ISO-8859-1/LC_CTYPE");
+  }
+
+  std::unique_ptr<Session> Start(const std::vector<std::string>& args,
+                                 const std::vector<std::string>& environment, bool latin1) {
+    auto s = std::make_unique<Session>(WORDVIEW_BINARY, args, package_.path(), environment);
+    if (latin1) s->DecodeAsLatin1();
+    return s;
+  }
+
+  DemoCopy package_{kPackage};
+  DemoMessages messages_ = LoadDemoMessages(kPackage);
+  TemporaryDirectory locales_;
+};
+
+// The menu and the first page of the whole glossary show the package's French, accented
+// capitals included, in a UTF-8 terminal and in a Latin-1 one; in code page 437 the same
+// bytes are box pieces.
+TEST_F(CodePageTest, TheMenuAndAViewerPageShowTheAccentedWords) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool latin1;
+    std::string title;  // as the terminal shows it
+  };
+  const Case cases[] = {
+      {"850, UTF-8", {"--code-page", "850"}, false, messages_[kMenuTitle]},
+      {"437, UTF-8",
+       {},
+       false,
+       "\xE2\x95\x96 table ! Glossaire de la cuisine fran\xC3\xA7"
+       "aise"},
+      {"850, Latin-1", {"--code-page=850"}, true, messages_[kMenuTitle]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.latin1 && !MakeLatin1Locale()) {
+      GTEST_SKIP() << "localedef cannot make fr_FR.ISO-8859-1 (the locales package is missing)";
+    }
+    auto s =
+        Start(c.args,
+              c.latin1 ? Environment("fr_FR.ISO-8859-1", locales_.path()) : Environment("C.UTF-8"),
+              c.latin1);
+    ASSERT_TRUE(s->WaitForText(c.title, 15s)) << s->ScreenText();
+    if (c.args.empty()) continue;  // 437 shows the wrong letters; nothing more to see there
+    EXPECT_TRUE(s->WaitForText(messages_[18])) << s->ScreenText();  // Parcourir tout le glossaire
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kChoicePrompt]); }, "2"));
+    ASSERT_TRUE(s->WaitForText(messages_[kViewerTitle])) << s->ScreenText();
+    for (const char* shown : {"A\xC3\x8FOLI",
+                              "B\xC3\x89"
+                              "CHAMEL",
+                              "\xC3\x89mulsion d'ail pil\xC3\xA9 et d'huile d'olive"}) {
+      EXPECT_TRUE(s->WaitForText(shown)) << shown << "\n" << s->ScreenText();
+    }
+    if (c.latin1) {
+      // The terminal was sent ISO-8859-1: "À" as the one byte C0, and no C1 control.
+      EXPECT_NE(s->output().find("\xC0 table !"), std::string::npos);
+      for (unsigned char byte : s->output()) ASSERT_FALSE(byte >= 0x80 && byte < 0xA0);
+    }
+  }
+}
+
+// A word typed at the range prompts arrives in the package's bytes: "Ê" typed in UTF-8 is
+// code 0xD2 of code page 850, so the range finds the entry CRÊPE; "ą", which code page 850
+// lacks, is dropped like an unknown key.
+TEST_F(CodePageTest, TypedCharactersArriveAsTheCodePagesBytes) {
+  auto s = Start({"--code-page", "850"}, Environment("C.UTF-8"), false);
+  ASSERT_TRUE(SendWhenReady(
+      *s, [&] { return s->WaitForText(messages_[kChoicePrompt], 15s); }, "1"));
+  ASSERT_TRUE(SendWhenReady(
+      *s, [&] { return s->WaitForText(messages_[kFirstWordPrompt]); },
+      "CR\xC4\x85\xC3\x8APE"));  // C R ą Ê P E
+  ASSERT_TRUE(s->WaitForText("CR\xC3\x8APE")) << s->ScreenText();
+  s->Send("\r");
+  ASSERT_TRUE(SendWhenReady(
+      *s, [&] { return s->WaitForText(messages_[kLastWordPrompt]); }, "CR\xC3\x8APE\r"));
+  ASSERT_TRUE(s->WaitForText("Galette fine de farine")) << s->ScreenText();
+  std::string screen = s->ScreenText();
+  EXPECT_NE(screen.find("CR\xC3\x8APE"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("CRO\xC3\x9BTON"), std::string::npos) << "outside the range: " << screen;
+  EXPECT_EQ(screen.find("CR\xC3\x88ME"), std::string::npos) << "outside the range: " << screen;
+}
+
+}  // namespace
+}  // namespace wordview::e2e

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace wordview::tools {
 
 // The end of writing a PDF, and wordview-print's exit code for it.
@@ -30,9 +32,11 @@ class PdfTarget {
 
   // Creates the temporary file. On failure `error` says why.
   PdfOutcome Create(std::string& error);
-  // Draws the stream into the temporary file under `title` and renames it to the path.
+  // Draws the stream into the temporary file under `title`, each printed code as its glyph
+  // in `page`, and renames it to the path.
   // REQUIRES: Create succeeded.
-  PdfOutcome Write(std::string_view stream, const std::string& title, std::string& error);
+  PdfOutcome Write(std::string_view stream, const std::string& title, const CodePage& page,
+                   std::string& error);
 
  private:
   std::string path_;

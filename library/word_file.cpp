@@ -1,11 +1,15 @@
 #include "library/word_file.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace wordview {
 
 WordFileContents ParseWordFile(std::string_view bytes) {
   WordFileContents contents;
+  // An entry usually stands on a line of its own: room for as many as there are lines.
+  auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  contents.entries.reserve(std::min<std::size_t>(lines + 1, kWordListLimit));
   SequentialFieldReader reader{std::string(bytes)};
   while (!reader.AtEnd()) {
     WordFileEntry entry;

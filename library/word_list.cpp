@@ -53,10 +53,10 @@ void OpenTextFile(Program& program) {
 // load left. A file the program cannot take whole stops the run at the entry where reading
 // stopped.
 int StoreEntries(WordList& words, WordFileContents& contents) {
+  GrowTo(words, static_cast<int>(contents.entries.size()));
   int n = 0;
   for (WordFileEntry& entry : contents.entries) {
     ++n;
-    GrowTo(words, n);
     words.entryWord[n] = std::move(entry.word);
     words.entryLineCount[n] = entry.lineCount;
     WordList::TextRefs& refs = words.entryTextRefs[n];

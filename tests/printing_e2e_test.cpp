@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -192,31 +193,40 @@ std::vector<pid_t> Children(pid_t pid) {
   return children;
 }
 
-// Killed while a spooler takes the job, the program takes the spooler and what it started
-// with it: the part of the job it got is never handed on. Meanwhile the stalled job shows
-// its banner.
+// Killed while a spooler takes the job, the program takes the spooler with it: the part of
+// the job it got is never handed on. A signal the program handles ends what the spooler
+// started too; SIGKILL, which no handler sees, still ends the spooler itself. Meanwhile the
+// stalled job shows its banner.
 TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
-  auto s = Start("command:sh -c 'sleep 30; cat > got.prn'");
-  StartJob(*s);
-  ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
-      << s->ScreenText();
-  std::vector<pid_t> spooler = Children(s->pid());
-  ASSERT_EQ(spooler.size(), 1u) << "no spooler runs";
-  for (pid_t started : Children(spooler[0])) spooler.push_back(started);
-  ASSERT_EQ(spooler.size(), 2u) << "the spooler's pause does not run";
-  s->Signal(SIGTERM);
-  ASSERT_TRUE(s->WaitForExit(10s));
-  EXPECT_EQ(s->ExitSignal(), SIGTERM);
-  for (pid_t pid : spooler) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (ProcessState(pid) != 0 && ProcessState(pid) != 'Z' &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(10ms);
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    auto s = Start("command:sh -c 'sleep 30; cat > got.prn'");
+    StartJob(*s);
+    ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
+        << s->ScreenText();
+    std::vector<pid_t> spooler = Children(s->pid());
+    ASSERT_EQ(spooler.size(), 1u) << "no spooler runs";
+    for (pid_t started : Children(spooler[0])) spooler.push_back(started);
+    ASSERT_EQ(spooler.size(), 2u) << "the spooler's pause does not run";
+    s->Signal(signalNumber);
+    ASSERT_TRUE(s->WaitForExit(10s));
+    EXPECT_EQ(s->ExitSignal(), signalNumber);
+    std::size_t mustEnd = signalNumber == SIGKILL ? 1 : spooler.size();
+    for (std::size_t i = 0; i < spooler.size(); ++i) {
+      auto deadline = std::chrono::steady_clock::now() + (i < mustEnd ? 5s : 0s);
+      while (ProcessState(spooler[i]) != 0 && ProcessState(spooler[i]) != 'Z' &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+      }
+      char state = ProcessState(spooler[i]);
+      if (i < mustEnd) {
+        EXPECT_TRUE(state == 0 || state == 'Z') << "process " << spooler[i] << " runs on";
+      } else if (state != 0 && state != 'Z') {
+        kill(spooler[i], SIGKILL);  // the test's own leftover
+      }
     }
-    char state = ProcessState(pid);
-    EXPECT_TRUE(state == 0 || state == 'Z') << "process " << pid << " runs on: " << state;
+    EXPECT_FALSE(std::filesystem::exists(Path("got.prn"))) << "a part of the job was handed on";
   }
-  EXPECT_FALSE(std::filesystem::exists(Path("got.prn"))) << "a part of the job was handed on";
 }
 
 }  // namespace

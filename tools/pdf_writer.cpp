@@ -103,11 +103,10 @@ bool Render(std::string_view stream, const std::string& title, const CodePage& p
 }  // namespace
 
 PdfTarget::~PdfTarget() {
-  if (fd_ >= 0) close(fd_);
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  RemoveTemporary();
 }
 
-PdfOutcome PdfTarget::Create(std::string& error) {
+PdfOutcome PdfTarget::OpenTemporary(std::string& error) {
   struct stat existing {};
   if (stat(path_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
     error = path_ + " is a directory";
@@ -135,8 +134,24 @@ PdfOutcome PdfTarget::Create(std::string& error) {
   return PdfOutcome::kWritten;
 }
 
+void PdfTarget::RemoveTemporary() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+PdfOutcome PdfTarget::Create(std::string& error) {
+  // Made and removed again at once: a run ended while the stream is still coming (the
+  // program that sends it was killed, say) leaves nothing behind.
+  PdfOutcome outcome = OpenTemporary(error);
+  RemoveTemporary();
+  return outcome;
+}
+
 PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, const CodePage& page,
                             std::string& error) {
+  if (PdfOutcome opened = OpenTemporary(error); opened != PdfOutcome::kWritten) return opened;
   Sink sink{fd_};
   bool rendered = Render(stream, title, page, sink);
   if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;

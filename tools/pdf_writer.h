@@ -20,9 +20,9 @@ enum class PdfOutcome : int {
   kCannotCreate = 4,  // no such directory, no permission, a directory in the way
 };
 
-// A file created for the PDF in the target's directory, removed again unless the PDF is put
-// in place. Create it first, so that a target that cannot be written fails before the
-// stream is read.
+// The PDF's place: a file of its own made in the target's directory for each PDF, removed
+// again unless the PDF is put in place. Create checks first that one can be made, so that a
+// target that cannot be written fails before the stream is read.
 class PdfTarget {
  public:
   explicit PdfTarget(std::string path) : path_(std::move(path)) {}
@@ -30,15 +30,18 @@ class PdfTarget {
   PdfTarget(const PdfTarget&) = delete;
   PdfTarget& operator=(const PdfTarget&) = delete;
 
-  // Creates the temporary file. On failure `error` says why.
+  // Checks that a file can be created beside the path. On failure `error` says why.
   PdfOutcome Create(std::string& error);
-  // Draws the stream into the temporary file under `title`, each printed code as its glyph
-  // in `page`, and renames it to the path.
-  // REQUIRES: Create succeeded.
+  // Draws the stream into a new file beside the path under `title`, each printed code as its
+  // glyph in `page`, and renames it to the path. On failure `error` says why, and the new
+  // file is gone.
   PdfOutcome Write(std::string_view stream, const std::string& title, const CodePage& page,
                    std::string& error);
 
  private:
+  PdfOutcome OpenTemporary(std::string& error);
+  void RemoveTemporary();
+
   std::string path_;
   std::string temporary_;
   int fd_ = -1;

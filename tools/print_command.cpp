@@ -19,9 +19,11 @@ constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
     "usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
-    "Turns a wordview printer stream (STREAM, or standard input) into a PDF of its sheets.\n"
+    "Turns a wordview printer stream (STREAM, or standard input) into a PDF of the\n"
+    "sheets a printer would print.\n"
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
-    "  --title TEXT    the document title (default: the name of the stream or of OUT.pdf)\n"
+    "  --title TEXT    the document title (default: the name of the stream, or of\n"
+    "                  OUT.pdf, without its extension)\n"
     "  --code-page N   the DOS code page the printed texts are written in (default 437)\n"
     "  --help          this text\n"
     "  --version       the version\n";

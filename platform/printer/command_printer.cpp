@@ -3,15 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-extern char** environ;
 
 namespace wordview {
 
@@ -32,6 +30,75 @@ bool Succeeded(int status) {
 
 std::string Seconds(long long ms) {
   return std::to_string((ms + 999) / 1000) + (ms > 1000 ? " seconds" : " second");
+}
+
+// Starts the command with `input` as its standard input, `errors` as its standard error and
+// /dev/null as its standard output, in a process group of its own (so that it and whatever
+// it starts can be ended together), with the signal dispositions of a fresh program (SIGPIPE,
+// which this program ignores, back to its default). It is also ended should this program
+// die of a signal no handler sees (SIGKILL). Returns its process id, or -1 with the errno.
+pid_t StartCommand(std::vector<char*>& argv, int input, int errors, int& error) {
+  int report[2];  // the errno of a failed exec, from the child
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return -1;
+  }
+  // No handler of this program may run in the child before the exec.
+  sigset_t all;
+  sigset_t saved;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &saved);
+  pid_t parent = getpid();
+  pid_t child = fork();
+  if (child == 0) {
+    // Only async-signal-safe calls from here to the exec.
+    close(report[0]);
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    struct sigaction fresh {};
+    fresh.sa_handler = SIG_DFL;
+    sigemptyset(&fresh.sa_mask);
+    for (int number = 1; number < NSIG; ++number) {
+      struct sigaction found {};
+      if (sigaction(number, nullptr, &found) != 0) continue;
+      if (found.sa_handler != SIG_IGN || number == SIGPIPE) sigaction(number, &fresh, nullptr);
+    }
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (dup2(input, 0) < 0 || null < 0 || dup2(null, 1) < 0 || dup2(errors, 2) < 0) {
+      error = errno;
+    } else {
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      execvp(argv[0], argv.data());
+      error = errno;
+    }
+    [[maybe_unused]] ssize_t n = write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  int forkError = errno;
+  if (child > 0) setpgid(child, child);  // so that the group exists when it is recorded
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  close(report[1]);
+  if (child < 0) {
+    close(report[0]);
+    error = forkError;
+    return -1;
+  }
+  int childError = 0;
+  ssize_t got = 0;
+  while ((got = read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof childError)) {
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    error = childError;
+    return -1;
+  }
+  error = 0;
+  return child;
 }
 
 }  // namespace
@@ -66,35 +133,14 @@ void CommandPrinter::Start() {
     throw PrinterFailure(PrinterCondition::kUnavailable,
                          std::string("cannot make a pipe: ") + std::strerror(error));
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-  // A process group of its own, so that the command and whatever it starts can be ended
-  // together; SIGPIPE, which this program ignores, back to its default for the command.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
   std::vector<char*> argv;
   for (std::string& word : words_) argv.push_back(word.data());
   argv.push_back(nullptr);
-  pid_t child = -1;
-  int error = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  int error = 0;
+  pid_t child = StartCommand(argv, input[0], errors[1], error);
   close(input[0]);
   close(errors[1]);
-  if (error != 0) {
+  if (child < 0) {
     close(input[1]);
     close(errors[0]);
     std::string detail = "cannot start " + words_[0] + ": " + std::strerror(error);

@@ -309,12 +309,16 @@ void RunDemoSession(bool truecolour) {
     long writesBefore = WriteCalls(s.pid());
     if (!keys.empty()) s.Send(keys);
     wordview::e2e::WaitUntilReadingKey(s);
-    total += SettledOutput(s, from);
+    long sent = SettledOutput(s, from);
+    total += sent;
     if (viewerPage) pageWrites.push_back(WriteCalls(s.pid()) - writesBefore);
     std::vector<SeenCell> cells = SeeScreen(s, truecolour);
     long diff = DiffCost(shown, cells, "", "");
     ideal += diff;
-    idealWithErase += std::min(diff, EraseCost(cells));
+    long best = std::min(diff, EraseCost(cells));
+    idealWithErase += best;
+    std::printf("    screen %d: %ld bytes sent, ideal %ld, with erase %ld\n", steps + 1, sent, diff,
+                best);
     shown = cells;
     ++steps;
   };

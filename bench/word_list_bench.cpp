@@ -65,10 +65,10 @@ void BM_LoadWordList(benchmark::State& state) {
   MemoryMachine machine;
   machine.files.files[kCollectionDWordFile] = file;
   Program program(machine.platform());
-  program.shell.requestCode = 1;
+  program.shell.requestCode = kCollectionDCode;
   program.words.wordFileName = kCollectionDWordFile;
   program.words.textFileName = kCollectionDTextFile;
-  program.words.textLineWidth = 75;
+  program.words.textLineWidth = kCollectionDLineWidth;
 
   for (auto _ : state) {
     program.words.loadedCollection = 0;  // so that every pass reads the file

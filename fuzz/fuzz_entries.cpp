@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_rules.h"
+#include "library/collection_format.h"
 #include "library/word_file.h"
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
@@ -116,7 +117,9 @@ void FuzzWordFiles(const std::uint8_t* data, std::size_t size) {
   WordList& words = program.words;
   words.wordFileName = "WORDS.DAT";
   words.textFileName = "TEXT.DAT";
-  words.textLineWidth = static_cast<int16_t>(1 + input.choice % 85);  // 3 lines in 256 bytes
+  // Any width whose three lines fit in a record, the collections' own among them.
+  words.textLineWidth =
+      static_cast<int16_t>(1 + input.choice % (kTextRecordLength / kLinesPerTextRecord));
   program.shell.requestCode = 1;
   program.shell.textColumn = 1;
   // The loader and the tools read the word file through one parser: they must agree.

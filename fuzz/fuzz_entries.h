@@ -29,8 +29,8 @@ void FuzzMessageTable(const std::uint8_t* data, std::size_t size);
 void FuzzSettings(const std::uint8_t* data, std::size_t size);
 
 // A word file and its text file (see SplitFuzzFiles), loaded as a collection whose lines are
-// 1 + the first byte % 85 wide; every entry is then looked up by its word and its text shown
-// on the screen, paged, and on the printer.
+// 1 + the first byte % 85 wide (three lines to a text record); every entry is then looked up by its
+// word and its text shown on the screen, paged, and on the printer.
 void FuzzWordFiles(const std::uint8_t* data, std::size_t size);
 
 // The input as the hand-off file: read as the block, then one byte of it written (offset and

@@ -1,6 +1,8 @@
 // The fuzz entries of the Unix machine's readers of outside bytes: the hand-off file, the
 // keys a terminal sends, and the painter, which must keep every byte of the cells from
 // reaching the terminal as a control code.
+#include <vterm.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_rules.h"
 #include "platform/cp437.h"
+#include "platform/handoff_block.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/glyph_encoder.h"
 #include "platform/terminal/key_decoder.h"
@@ -21,8 +24,6 @@
 
 namespace wordview {
 namespace {
-
-constexpr int kBlockSize = 16;
 
 // Every key the decoder has ready.
 std::vector<std::string> TakeKeys(KeyDecoder& decoder) {
@@ -130,6 +131,42 @@ Painter PainterFor(std::uint8_t choice, Charset& charset) {
   }
 }
 
+// A terminal emulator (libvterm) that takes what the painter sends, so that a byte of a cell
+// sent raw, a backspace, line feed or carriage return among them, shows as a wrong glyph.
+class Emulator {
+ public:
+  Emulator(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vterm_, 1);
+    screen_ = vterm_obtain_screen(vterm_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vterm_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void Take(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+
+  // The 80 x 25 cells show the glyphs of `screen` (a blank glyph as an empty cell or a blank).
+  void RequireShows(const ScreenSnapshot& screen) const {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+        const char32_t wanted = Cp437Glyphs()[screen.At(row, column).character];
+        const bool blank = wanted == U' ' || wanted == 0 || wanted == 0xA0;
+        Require(blank ? shown == U' ' : shown == wanted,
+                "the terminal shows another glyph at row " + std::to_string(row) + " column " +
+                    std::to_string(column));
+      }
+    }
+  }
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_;
+};
+
 }  // namespace
 
 void FuzzHandOffFile(const std::uint8_t* data, std::size_t size) {
@@ -141,15 +178,15 @@ void FuzzHandOffFile(const std::uint8_t* data, std::size_t size) {
   auto expected = [&](std::size_t at) -> std::uint8_t { return at < size ? data[at] : 0; };
 
   HandOffFile block(path);
-  for (int offset = 0; offset < kBlockSize; ++offset) {
+  for (int offset = 0; offset < kHandOffBlockSize; ++offset) {
     Require(block.ReadByte(offset) == expected(static_cast<std::size_t>(offset)),
             "a hand-off byte read as another than the file holds");
   }
-  const int offset = size > 0 ? data[0] % kBlockSize : 0;
+  const int offset = size > 0 ? data[0] % kHandOffBlockSize : 0;
   const std::uint8_t value = size > 1 ? data[1] : 0x5A;
   block.WriteByte(offset, value);
   const std::string after = ReadFileBytes(path);
-  Require(after.size() == std::max<std::size_t>(kBlockSize, size),
+  Require(after.size() == std::max<std::size_t>(kHandOffBlockSize, size),
           "a hand-off write changed the file's length to " + std::to_string(after.size()));
   for (std::size_t at = 0; at < after.size(); ++at) {
     const auto want = at == static_cast<std::size_t>(offset) ? value : expected(at);
@@ -206,12 +243,19 @@ void FuzzPainter(const std::uint8_t* data, std::size_t size) {
   int rows = kScreenRows + data[1] % 16;
   int columns = kScreenColumns + data[2] % 64;
   ScreenModel screen;
+  // In a UTF-8 locale the terminal shows every glyph as it is; the emulator checks it.
+  std::optional<Emulator> emulator;
+  if (charset == Charset::kUtf8) emulator.emplace(rows, columns);
   constexpr int kMostPaints = 8;
   int paints = 0;
   auto paint = [&] {
     std::string out;
     painter.Paint(screen.state(), rows, columns, out);
     RequireOnlySequencesMovesAndGlyphs(out, charset);
+    if (emulator) {
+      emulator->Take(out);
+      emulator->RequireShows(screen.state());
+    }
     std::string again;
     painter.Paint(screen.state(), rows, columns, again);
     Require(again.empty(), "a second paint of the same screen sent bytes");
@@ -240,6 +284,7 @@ void FuzzPainter(const std::uint8_t* data, std::size_t size) {
         rows = kScreenRows + change[1] % 16;
         columns = kScreenColumns + change[2] % 64;
         painter.Invalidate();
+        if (emulator) emulator.emplace(rows, columns);  // a terminal that may show anything
         break;
       default:  // most changes are cells
         screen.WriteCell({row, 1 + change[2] % kScreenColumns}, change[3], change[4]);

@@ -14,7 +14,8 @@
 namespace wordview {
 namespace {
 
-void RequireOneLineMessage(const std::string& message, const char* what) {
+// A message for standard error begins with the program's name.
+void RequireMessageOfTheProgram(const std::string& message, const char* what) {
   Require(message.rfind("wordview: ", 0) == 0, std::string(what) + " without the program's name");
 }
 
@@ -38,7 +39,7 @@ void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   }
   auto parsed = ParseCommandLine(args);
   if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-    RequireOneLineMessage(error->message, "a command-line error");
+    RequireMessageOfTheProgram(error->message, "a command-line error");
     return;
   }
   const CommandLine& line = std::get<CommandLine>(parsed);
@@ -64,7 +65,7 @@ void FuzzPrinterDestination(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<PrinterPort> printer = OpenPrinterDestination(destination, error);
   if (printer == nullptr) {
     Require(!error.empty(), "a destination refused without a message");
-    RequireOneLineMessage(error, "a destination's refusal");
+    RequireMessageOfTheProgram(error, "a destination's refusal");
     return;
   }
   // A destination the printer takes is one the command line takes too.

@@ -17,7 +17,7 @@
 namespace wordview {
 namespace {
 
-constexpr int kWidth = 75;  // collection D's line field
+constexpr int kWidth = kCollectionDLineWidth;
 
 // The expected printer stream of a job, written out piece by piece as the printed page is
 // laid down.
@@ -135,7 +135,7 @@ struct Job {
     program.colours.highlightBackground = 4;
     // The collection D menu hands over with its normal colours selected.
     program.video.writeAttribute = 1 * 16 + 7;
-    program.shell.requestCode = 1;
+    program.shell.requestCode = kCollectionDCode;
     program.words.wordFileName = kCollectionDWordFile;
     program.words.textFileName = kCollectionDTextFile;
     program.words.textLineWidth = kWidth;

@@ -16,7 +16,7 @@
 namespace wordview {
 namespace {
 
-constexpr int kWidth = 75;
+constexpr int kWidth = kCollectionDLineWidth;
 
 // Attributes of the colours the fixture sets.
 constexpr int kNormal = 1 * 16 + 7;
@@ -82,7 +82,7 @@ class ViewerTest : public testing::Test {
 
   // Loads the collection D files of the program's machine, as the collection D menu does.
   static void LoadCollectionD(Program& run) {
-    run.shell.requestCode = 1;
+    run.shell.requestCode = kCollectionDCode;
     run.words.wordFileName = kCollectionDWordFile;
     run.words.textFileName = kCollectionDTextFile;
     run.words.textLineWidth = kWidth;

@@ -14,21 +14,21 @@
 namespace wordview {
 namespace {
 
-constexpr int kWidthD = 75;
+constexpr int kWidthD = kCollectionDLineWidth;
 
 class WordListTest : public testing::Test {
  protected:
   void SelectCollectionD() {
-    program.shell.requestCode = 1;
+    program.shell.requestCode = kCollectionDCode;
     program.words.wordFileName = kCollectionDWordFile;
     program.words.textFileName = kCollectionDTextFile;
     program.words.textLineWidth = kWidthD;
   }
   void SelectCollectionR() {
-    program.shell.requestCode = 2;
+    program.shell.requestCode = kCollectionRCode;
     program.words.wordFileName = kCollectionRWordFile;
     program.words.textFileName = kCollectionRTextFile;
-    program.words.textLineWidth = 78;
+    program.words.textLineWidth = kCollectionRLineWidth;
   }
 
   // Loads collection D from the given word file; returns the error code, or 0.

@@ -175,6 +175,55 @@ TEST_F(TerminalsTest, AnUnknownTermRunsOnTheBuiltInProfileAndSaysSoAfterwards) {
   EXPECT_GT(note, s.output().rfind("\x1b[?25h")) << "the note follows the restored terminal";
 }
 
+// --colours and WORDVIEW_COLOURS choose the depth whatever the description says; a depth
+// that does not exist is refused before the screen is touched.
+TEST_F(TerminalsTest, TheColourDepthCanBeChosen) {
+  struct Case {
+    const char* term;
+    std::vector<std::string> args;
+    const char* variable;  // WORDVIEW_COLOURS, or null
+    int blueIndex;         // the palette index of the blue screen, -1 for 24-bit colour
+    bool brightInBold;
+  };
+  const Case cases[] = {
+      {"xterm-256color", {"--colours", "8"}, nullptr, 4, true},
+      {"xterm-16color", {}, "256", 19, false},
+      {"xterm", {"--colours=truecolor"}, nullptr, -1, false},
+      {"xterm-256color", {"--colours=16"}, "8", 4, false},  // the option wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) +
+                 (c.variable ? std::string(" WORDVIEW_COLOURS=") + c.variable : ""));
+    std::vector<std::string> environment = Environment(c.term, "C.UTF-8");
+    if (c.variable != nullptr) environment.push_back(std::string("WORDVIEW_COLOURS=") + c.variable);
+    Session s(WORDVIEW_BINARY, c.args, demo_.path(), environment);
+    std::vector<ShownScreen> screens = TwoMenus(s, s.pid());
+    const CellView& corner = screens[0].At(1, 1);
+    EXPECT_EQ(corner.backgroundIndex, c.blueIndex);
+    if (c.blueIndex < 0) {
+      EXPECT_EQ(corner.background, vga::kBlue);
+    }
+    int bold = 0;
+    for (const CellView& cell : screens[0].cells) {
+      if (cell.bold) ++bold;
+      if (c.brightInBold) {
+        EXPECT_LT(cell.foregroundIndex, 8);
+      }
+    }
+    EXPECT_EQ(bold > 0, c.brightInBold);
+    s.Send("5");
+    ASSERT_TRUE(s.WaitForExit(10s));
+  }
+  Session s(WORDVIEW_BINARY, {"--colours", "12"}, demo_.path(),
+            Environment("xterm-256color", "C.UTF-8"));
+  ASSERT_TRUE(s.WaitForExit(10s));
+  EXPECT_EQ(s.ExitCode(), 2);
+  EXPECT_TRUE(
+      s.output().starts_with("wordview: colour depth '12' is not auto, truecolor, 256, 16 or 8"))
+      << s.output();
+  EXPECT_EQ(s.output().find('\x1b'), std::string::npos);
+}
+
 // Where the cursor cannot be moved, nothing is drawn: one line names TERM, exit code 2.
 TEST_F(TerminalsTest, ATerminalThatCannotMoveItsCursorIsRefusedUntouched) {
   struct Case {

@@ -25,7 +25,7 @@ void CheckCodePage(const std::string& file, const DataSource& source, const Code
   auto check = [&](const std::string& where, const std::string& text) {
     int code = FirstUndefinedCode(text, page);
     if (code < 0) return;
-    char hex[8];
+    char hex[16];  // room for any int, so that the debug build sees no truncation
     std::snprintf(hex, sizeof hex, "0x%02X", code);
     findings.push_back({file, where,
                         std::string("code ") + hex + " has no character in code page " +

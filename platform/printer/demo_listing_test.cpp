@@ -42,10 +42,10 @@ WordList PrintDemoListing(const std::string& destination) {
   Program program(platform);
   MessageTableLoader(program);
   ColourDefaults(program);
-  program.shell.requestCode = 1;
+  program.shell.requestCode = kCollectionDCode;
   program.words.wordFileName = kCollectionDWordFile;
   program.words.textFileName = kCollectionDTextFile;
-  program.words.textLineWidth = 75;
+  program.words.textLineWidth = kCollectionDLineWidth;
   LoadWordList(program);
   machine.keyboard.Type("\r");
   PrintList(program);

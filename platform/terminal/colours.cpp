@@ -61,6 +61,27 @@ bool Changes(int from, int to) {
   return to >= 0 && to != from;
 }
 
+// The SGR parameters of a foreground or background colour in a mode.
+void AppendColour(std::string& out, ColourMode mode, int colour, bool background) {
+  switch (mode) {
+    case ColourMode::kTrueColour:
+      AppendRgb(out, background ? "48;2;" : "38;2;", VgaColour(colour));
+      return;
+    case ColourMode::k256:
+      out += (background ? "48;5;" : "38;5;") + std::to_string(Palette256Colour(colour));
+      return;
+    case ColourMode::kAnsi8:
+      out += std::to_string((background ? 40 : 30) + (AnsiColour(colour) & 7));
+      return;
+    case ColourMode::kAnsi16:
+    case ColourMode::kMonochrome:
+      break;
+  }
+  int ansi = AnsiColour(colour);
+  int base = (ansi & 8) ? (background ? 100 : 90) : (background ? 40 : 30);
+  out += std::to_string(base + (ansi & 7));
+}
+
 }  // namespace
 
 std::optional<ColourChoice> ColourChoiceNamed(std::string_view name) {
@@ -203,41 +224,11 @@ std::string SgrChange(ColourMode mode, Look& state, const Look& to) {
 }
 
 void AppendForeground(std::string& out, ColourMode mode, int colour) {
-  switch (mode) {
-    case ColourMode::kTrueColour:
-      AppendRgb(out, "38;2;", VgaColour(colour));
-      return;
-    case ColourMode::k256:
-      out += "38;5;" + std::to_string(Palette256Colour(colour));
-      return;
-    case ColourMode::kAnsi8:
-      out += std::to_string(30 + (AnsiColour(colour) & 7));
-      return;
-    case ColourMode::kAnsi16:
-    case ColourMode::kMonochrome:
-      break;
-  }
-  int ansi = AnsiColour(colour);
-  out += std::to_string((ansi & 8) ? 90 + (ansi & 7) : 30 + ansi);
+  AppendColour(out, mode, colour, false);
 }
 
 void AppendBackground(std::string& out, ColourMode mode, int colour) {
-  switch (mode) {
-    case ColourMode::kTrueColour:
-      AppendRgb(out, "48;2;", VgaColour(colour));
-      return;
-    case ColourMode::k256:
-      out += "48;5;" + std::to_string(Palette256Colour(colour));
-      return;
-    case ColourMode::kAnsi8:
-      out += std::to_string(40 + (AnsiColour(colour) & 7));
-      return;
-    case ColourMode::kAnsi16:
-    case ColourMode::kMonochrome:
-      break;
-  }
-  int ansi = AnsiColour(colour);
-  out += std::to_string((ansi & 8) ? 100 + (ansi & 7) : 40 + ansi);
+  AppendColour(out, mode, colour, true);
 }
 
 }  // namespace wordview

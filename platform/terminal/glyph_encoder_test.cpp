@@ -1,6 +1,8 @@
 #include "platform/terminal/glyph_encoder.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -118,11 +120,28 @@ TEST(GlyphEncoderTest, TheLocalesCharacterSetComesFromTheEnvironment) {
     unsetenv("LC_ALL");
     GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here (Debian's locales)";
   }
-  setenv("LOCPATH", locales.path().c_str(), 1);
-  set("en_US.ISO-8859-1");
-  EXPECT_EQ(LocaleCodeset(), "ISO-8859-1");
-  unsetenv("LOCPATH");
+  // A locale from LOCPATH stays cached in the C library for the process's life, so it is
+  // looked at in a child that ends without the leak check.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("LOCPATH", locales.path().c_str(), 1);
+    setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+    std::string codeset = LocaleCodeset();
+    ssize_t written = write(pipeEnds[1], codeset.data(), codeset.size());
+    _exit(written == static_cast<ssize_t>(codeset.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  char codeset[64] = {};
+  ssize_t got = read(pipeEnds[0], codeset, sizeof codeset - 1);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
   unsetenv("LC_ALL");
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(codeset), "ISO-8859-1");
 }
 
 }  // namespace

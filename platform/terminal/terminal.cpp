@@ -74,9 +74,9 @@ class UnixTerminal final : public Terminal {
   // Takes the terminal over: raw mode, the handlers, the first look at its size.
   void Start() {
     termios raw = RawModeOf(original_);
-    // A signal may come while the alternate character set is on: its leaving says to leave
-    // it whatever the state.
-    std::string leave = profile_.leaveAlternate + LeaveLook(profile_, painter_) + "\x1b[25;1H\r\n";
+    // Nothing is drawn yet, so the painter does not know the character set and its leaving
+    // leaves the alternate set whatever the state when a signal comes.
+    std::string leave = LeaveLook(profile_, painter_) + "\x1b[25;1H\r\n";
     ArmSignalRestore(original_, raw, kInput, kOutput, leave, resizeWrite_);
     previousHandlers_ = InstallSignalHandlers();
     tcsetattr(kInput, TCSANOW, &raw);

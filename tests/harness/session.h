@@ -61,8 +61,9 @@ struct CursorView {
   bool blinking = true;
 };
 
-// The environment of a terminal a person would use: TERM=xterm-256color, LANG=C.UTF-8, a
-// PATH, and COLORTERM=truecolor when asked for.
+// The environment of a terminal a person would use: LANG=C.UTF-8, a PATH, and either
+// TERM=xterm-256color with COLORTERM=truecolor (24-bit colour) or TERM=xterm-16color (the 16
+// ANSI colours).
 std::vector<std::string> TerminalEnvironment(bool truecolour);
 
 class Session {

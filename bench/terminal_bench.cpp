@@ -332,6 +332,9 @@ void RunDemoSession(bool truecolour) {
   pageWrites.pop_back();  // the last key goes back to the menu
   step("\x05", false);    // Ctrl+E: the main menu
   step("9", false);       // no item: the message line
+  long before = CpuMicroseconds(s.pid());
+  std::this_thread::sleep_for(2s);
+  long idle = CpuMicroseconds(s.pid()) - before;
   s.Send("5");
   s.WaitForExit(5s);
   std::printf(
@@ -343,6 +346,7 @@ void RunDemoSession(bool truecolour) {
   std::printf("  writes per viewer page:");
   for (long writes : pageWrites) std::printf(" %ld", writes);
   std::printf(" (goal 1)\n");
+  std::printf("  waiting 2 s for a key at the main menu: %ld us of CPU\n", idle);
 }
 
 }  // namespace

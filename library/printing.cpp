@@ -20,12 +20,6 @@ namespace wordview {
 
 namespace {
 
-// Where the printing screen shows its notice (messages 4, 5, 6 on rows 16, 17, 18) and its
-// printer errors.
-constexpr int kDialogueFirstRow = 16;
-constexpr int kDialogueColumn = 10;
-constexpr int kErrorPromptRow = 20;
-constexpr int kErrorPromptColumn = 16;
 constexpr int16_t kOutOfPaperKeyWaitRepeat = 3;
 constexpr int kMostErrors = 2;  // the third error since the dialogue ends the job
 

@@ -14,6 +14,13 @@ inline constexpr int kPageBreakLimit = 56;  // an entry starts a new page when o
 inline constexpr int kHeaderLines = 4;      // outputLine after a page header
 inline constexpr int kWordBlockLines = 2;   // the empty line and the word line of an entry
 
+// Where the printing screen shows its notice (messages 4, 5, 6 on rows 16, 17, 18, from column
+// 10) and the prompt of a printer error; the package checker measures the messages there.
+inline constexpr int kDialogueFirstRow = 16;
+inline constexpr int kDialogueColumn = 10;
+inline constexpr int kErrorPromptRow = 20;
+inline constexpr int kErrorPromptColumn = 16;
+
 // The whole listing of the loaded collection, with its dialogue and recovery. Returns with
 // printingActive 0, the job disarmed and the printer's job ended, and specialKey as the user
 // left it.

@@ -2,6 +2,7 @@
 // message fits the place where the program shows it.
 #include <string>
 
+#include "library/printing.h"
 #include "menus/menu_blocks.h"
 #include "menus/menu_selector.h"
 #include "platform/platform.h"
@@ -280,7 +281,7 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   // Printing.
   for (int i = 0; i < kPrintNoticeLines; ++i) {
     int message = kMessagePrintNotice + i;
-    check.FitsRow(message, check.Length(message), 10, "on its row");
+    check.FitsRow(message, check.Length(message), kDialogueColumn, "on its row");
   }
   for (int i = 0; i < kPrintBannerLines; ++i) {
     int message = kMessagePrintBanner + i;
@@ -288,7 +289,7 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   }
   for (int message :
        {kMessagePrinterTimeOutOrFault, kMessagePrinterOutOfPaper, kMessagePrinterUnavailable}) {
-    check.FitsPrompt(message, 16, "on row 20");
+    check.FitsPrompt(message, kErrorPromptColumn, "on row " + std::to_string(kErrorPromptRow));
   }
   if (check.Length(kMessagePageHeader) > 56) {
     check.Add(kMessagePageHeader, Characters(check.Length(kMessagePageHeader)) +

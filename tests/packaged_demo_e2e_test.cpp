@@ -128,5 +128,28 @@ TEST(PackagedDemoTest, PrintsToAPdfWithThePackagesOwnPrintTool) {
   EXPECT_EQ(ReadBytes(demo + "/listing.pdf").substr(0, 5), "%PDF-") << "no PDF was written";
 }
 
+// The second demo package, as its manual page runs it: the packaged examples copied whole
+// (its sibling is the first package's, beside it) and wordview started there in code page 850.
+TEST(PackagedDemoTest, RunsTheCodePage850DemoFromACopyOfTheExamples) {
+  const std::string root = WORDVIEW_PACKAGE_ROOT;
+  const fs::path examples = root + "/usr/share/doc/wordview/examples";
+  if (!fs::exists(examples / "demo-850")) GTEST_SKIP() << "this build has no second demo package";
+  TemporaryDirectory scratch;
+  fs::copy(examples, scratch.path() + "/examples", fs::copy_options::recursive);
+  Session s(root + "/usr/bin/wordview", {"--code-page", "850"},
+            scratch.path() + "/examples/demo-850", PackagedEnvironment(root));
+  ASSERT_TRUE(s.WaitForText("table ! Glossaire de la cuisine française", 15s)) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s));
+  s.Send("4");
+  ASSERT_TRUE(s.WaitForText("menu principal", 15s)) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s));
+  s.Send("\x12");  // Ctrl+R: leave with result code 4, through the first package's sibling
+  ASSERT_TRUE(s.WaitForText("RORAZUZU - the next program", 15s)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Your choice:", 5s)) << s.ScreenText();
+  s.Send("q\r");
+  ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+}
+
 }  // namespace
 }  // namespace wordview::e2e

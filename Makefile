@@ -105,9 +105,13 @@ bench: build
 bench-startup: bench
 	$(BUILD_DIR)/bench/startup_bench $(BENCH_RUNS)
 
-# The README's pictures, drawn from real runs on the demo package.
+# The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build
 	$(BUILD_DIR)/tools/screenshots/wordview-screenshots examples/demo docs/screenshots
+	$(BUILD_DIR)/tools/screenshots/wordview-screenshots --code-page 850 examples/demo-850 \
+	  $(BUILD_DIR)/screenshots-850
+	cp $(BUILD_DIR)/screenshots-850/collection-d-menu.png docs/screenshots/demo-850-menu.png
+	cp $(BUILD_DIR)/screenshots-850/view-range-page.png docs/screenshots/demo-850-page.png
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

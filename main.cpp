@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
     if (terminal) terminal->Flush();
   };
   hooks.commandGroup = [](pid_t group) { SetCommandGroupToEnd(group); };
-  std::unique_ptr<PrinterDestination> printer =
-      OpenPrinterDestination(line.printer, error, std::move(hooks));
+  std::unique_ptr<PrinterDestination> printer = OpenPrinterDestination(
+      line.printer, error, std::move(hooks), kPrinterNoProgressMs, line.codePage);
   if (!printer) {
     std::cerr << error << '\n';
     return 2;

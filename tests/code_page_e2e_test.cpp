@@ -1,14 +1,18 @@
 // The second demo package, a French glossary in code page 850, in a terminal: its menu and a
-// page of the viewer with their accented words, in a UTF-8 and in a Latin-1 locale, and
-// characters typed at a prompt arriving as the package's bytes.
+// page of the viewer with their accented words, in a UTF-8 and in a Latin-1 locale,
+// characters typed at a prompt arriving as the package's bytes, and its printed listing: a
+// PDF in the package's letters, a raw printer stream the same in every code page.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/unix/command_output.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
@@ -21,6 +25,8 @@ constexpr int kLastWordPrompt = 24;
 constexpr int kChoicePrompt = 16;
 constexpr int kMenuTitle = 22;
 constexpr int kViewerTitle = 9;
+constexpr int kPrintItem = 19;
+constexpr int kPrintStartPrompt = 6;
 
 std::vector<std::string> Environment(const std::string& lang, const std::string& locales = "") {
   std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=" + lang,
@@ -104,25 +110,86 @@ TEST_F(CodePageTest, TheMenuAndAViewerPageShowTheAccentedWords) {
   }
 }
 
-// A word typed at the range prompts arrives in the package's bytes: "Ê" typed in UTF-8 is
-// code 0xD2 of code page 850, so the range finds the entry CRÊPE; "ą", which code page 850
-// lacks, is dropped like an unknown key.
+// A word typed at the range prompts arrives in the package's bytes: "Ê" typed in UTF-8, or as
+// the one byte CA of a Latin-1 terminal, is code 0xD2 of code page 850, so the range finds
+// the entry CRÊPE; "ą", which code page 850 lacks, is dropped like an unknown key.
 TEST_F(CodePageTest, TypedCharactersArriveAsTheCodePagesBytes) {
-  auto s = Start({"--code-page", "850"}, Environment("C.UTF-8"), false);
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->WaitForText(messages_[kChoicePrompt], 15s); }, "1"));
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->WaitForText(messages_[kFirstWordPrompt]); },
-      "CR\xC4\x85\xC3\x8APE"));  // C R ą Ê P E
-  ASSERT_TRUE(s->WaitForText("CR\xC3\x8APE")) << s->ScreenText();
-  s->Send("\r");
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->WaitForText(messages_[kLastWordPrompt]); }, "CR\xC3\x8APE\r"));
-  ASSERT_TRUE(s->WaitForText("Galette fine de farine")) << s->ScreenText();
-  std::string screen = s->ScreenText();
-  EXPECT_NE(screen.find("CR\xC3\x8APE"), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("CRO\xC3\x9BTON"), std::string::npos) << "outside the range: " << screen;
-  EXPECT_EQ(screen.find("CR\xC3\x88ME"), std::string::npos) << "outside the range: " << screen;
+  struct Case {
+    const char* name;
+    bool latin1;
+    std::string first;  // the first word as typed
+    std::string last;
+  };
+  const Case cases[] = {
+      {"UTF-8", false, "CR\xC4\x85\xC3\x8APE", "CR\xC3\x8APE"},  // C R ą Ê P E
+      {"Latin-1", true, "CR\xCAPE", "CR\xCAPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.latin1 && !MakeLatin1Locale()) {
+      GTEST_SKIP() << "localedef cannot make fr_FR.ISO-8859-1 (the locales package is missing)";
+    }
+    auto s =
+        Start({"--code-page", "850"},
+              c.latin1 ? Environment("fr_FR.ISO-8859-1", locales_.path()) : Environment("C.UTF-8"),
+              c.latin1);
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kChoicePrompt], 15s); }, "1"));
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kFirstWordPrompt]); }, c.first));
+    ASSERT_TRUE(s->WaitForText("CR\xC3\x8APE")) << s->ScreenText();  // the echo: CRÊPE
+    s->Send("\r");
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kLastWordPrompt]); }, c.last + "\r"));
+    ASSERT_TRUE(s->WaitForText("Galette fine de farine")) << s->ScreenText();
+    std::string screen = s->ScreenText();
+    EXPECT_NE(screen.find("CR\xC3\x8APE"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("CRO\xC3\x9BTON"), std::string::npos) << "outside the range: " << screen;
+    EXPECT_EQ(screen.find("CR\xC3\x88ME"), std::string::npos) << "outside the range: " << screen;
+  }
+}
+
+// The listing printed to a PDF shows the package's accented words; the raw stream of a file:
+// destination is the same bytes whatever the code page, since the printer has its own
+// character table.
+TEST_F(CodePageTest, ThePrintedListingKeepsItsBytesAndItsPdfShowsTheAccentedWords) {
+  auto print = [&](const std::vector<std::string>& args) {
+    auto s = Start(args, Environment("C.UTF-8"), false);
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kPrintItem], 15s); }, "3"));
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kPrintStartPrompt]); }, "\r"));
+    ASSERT_TRUE(s->WaitFor(
+        [&] {
+          return s->ScreenText().find(messages_[kPrintStartPrompt]) == std::string::npos &&
+                 s->ScreenText().find(messages_[kPrintItem]) != std::string::npos;
+        },
+        30s))
+        << s->ScreenText();
+  };
+  print({"--code-page", "850", "--printer", "file:IN-850.PRN"});
+  print({"--printer", "file:IN-437.PRN"});
+  print({"--code-page", "850", "--printer", "pdf:glossaire.pdf"});
+  if (IsSkipped() || HasFatalFailure()) return;
+
+  auto read = [&](const std::string& name) {
+    std::ifstream in(package_.File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string stream = read("IN-850.PRN");
+  EXPECT_NE(stream.find("\r\nG\xB6TEAU\r\n"), std::string::npos) << "GÂTEAU in code page 850";
+  EXPECT_EQ(read("IN-437.PRN"), stream) << "the printer stream depends on the code page";
+
+  std::string text = CommandOutput("pdftotext -layout '" + package_.File("glossaire.pdf") + "' -");
+  for (const char* word : {"A\xC3\x8FOLI",
+                           "CR\xC3\x88ME BR\xC3\x9BL\xC3\x89"
+                           "E",
+                           "G\xC3\x82TEAU",
+                           "P\xC3\x82TE FEUILLET\xC3\x89"
+                           "E",
+                           "\xC3\x89mulsion d'ail pil\xC3\xA9"}) {
+    EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text.substr(0, 2000);
+  }
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
   return sink->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-void DrawSheet(cairo_t* cr, const PrintedSheet& sheet) {
+void DrawSheet(cairo_t* cr, const PrintedSheet& sheet, const CodePage& page) {
   for (const PrintedGlyph& glyph : sheet.glyphs) {
     cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            glyph.emphasised ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -69,14 +69,15 @@ void DrawSheet(cairo_t* cr, const PrintedSheet& sheet) {
     if (glyph.doubleWidth) cairo_scale(cr, 2.0, 1.0);
     cairo_set_font_size(cr, kFontSize);
     cairo_move_to(cr, 0, 0);
-    std::string text(Cp437GlyphUtf8(glyph.code));
+    std::string text;
+    AppendUtf8(text, page.Glyph(glyph.code));
     cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
   }
 }
 
 // Draws the sheets; false when cairo failed.
-bool Render(std::string_view stream, const std::string& title, Sink& sink) {
+bool Render(std::string_view stream, const std::string& title, const CodePage& page, Sink& sink) {
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(WriteToSink, &sink, kSheetWidth, kSheetHeight);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -84,7 +85,7 @@ bool Render(std::string_view stream, const std::string& title, Sink& sink) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const PrintedSheet& sheet : LayOutSheets(stream)) {
-    DrawSheet(cr, sheet);
+    DrawSheet(cr, sheet, page);
     cairo_show_page(cr);
   }
   bool good = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -148,10 +149,11 @@ PdfOutcome PdfTarget::Create(std::string& error) {
   return outcome;
 }
 
-PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, std::string& error) {
+PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, const CodePage& page,
+                            std::string& error) {
   if (PdfOutcome opened = OpenTemporary(error); opened != PdfOutcome::kWritten) return opened;
   Sink sink{fd_};
-  bool rendered = Render(stream, title, sink);
+  bool rendered = Render(stream, title, page, sink);
   if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;
   int closed = close(fd_);
   if (sink.error == 0 && closed != 0) sink.error = errno;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace wordview::tools {
 
 // The end of writing a PDF, and wordview-print's exit code for it.
@@ -30,9 +32,11 @@ class PdfTarget {
 
   // Checks that a file can be created beside the path. On failure `error` says why.
   PdfOutcome Create(std::string& error);
-  // Draws the stream into a new file beside the path under `title` and renames it to the
-  // path. On failure `error` says why, and the new file is gone.
-  PdfOutcome Write(std::string_view stream, const std::string& title, std::string& error);
+  // Draws the stream into a new file beside the path under `title`, each printed code as its
+  // glyph in `page`, and renames it to the path. On failure `error` says why, and the new
+  // file is gone.
+  PdfOutcome Write(std::string_view stream, const std::string& title, const CodePage& page,
+                   std::string& error);
 
  private:
   PdfOutcome OpenTemporary(std::string& error);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/code_page.h"
 #include "tools/pdf_writer.h"
 
 #ifndef WORDVIEW_VERSION
@@ -17,12 +18,13 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
-    "usage: wordview-print --pdf OUT.pdf [--title TEXT] [STREAM]\n"
+    "usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
     "Turns a wordview printer stream (STREAM, or standard input) into a PDF of the\n"
     "sheets a printer would print.\n"
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
     "  --title TEXT    the document title (default: the name of the stream, or of\n"
     "                  OUT.pdf, without its extension)\n"
+    "  --code-page N   the DOS code page the printed texts are written in (default 437)\n"
     "  --help          this text\n"
     "  --version       the version\n";
 
@@ -30,6 +32,7 @@ struct PrintLine {
   std::string pdf;
   std::optional<std::string> title;
   std::optional<std::string> stream;
+  int codePage = kDefaultCodePage;
 };
 
 // The last part of a path, without the extension.
@@ -58,6 +61,21 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
       out << "wordview-print " << WORDVIEW_VERSION << '\n';
       return 0;
     }
+    if (arg == "--code-page" || arg.rfind("--code-page=", 0) == 0) {
+      std::string value;
+      if (arg == "--code-page") {
+        if (i + 1 >= args.size()) return usage(arg + " needs a value");
+        value = args[++i];
+      } else {
+        value = arg.substr(arg.find('=') + 1);
+      }
+      std::optional<int> number = ParseCodePageNumber(value);
+      if (!number) {
+        return usage("code page '" + value + "' is not one of " + SupportedCodePageList());
+      }
+      line.codePage = *number;
+      continue;
+    }
     if (arg == "--pdf" || arg == "--title") {
       if (i + 1 >= args.size()) return usage(arg + " needs a value");
       (arg == "--pdf" ? line.pdf : line.title.emplace()) = args[++i];
@@ -70,9 +88,14 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
   if (line.pdf.empty()) return usage("--pdf OUT.pdf is missing");
   bool fromInput = !line.stream || *line.stream == "-";
 
+  std::string error;
+  std::optional<CodePage> page = CodePage::Load(line.codePage, error);
+  if (!page) {
+    err << "wordview-print: " << error << '\n';
+    return kUsageError;
+  }
   // The target first, so that a PDF that cannot be written fails before the stream is read.
   PdfTarget target(line.pdf);
-  std::string error;
   if (PdfOutcome created = target.Create(error); created != PdfOutcome::kWritten) {
     err << "wordview-print: " << error << '\n';
     return static_cast<int>(created);
@@ -89,7 +112,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     stream.assign(std::istreambuf_iterator<char>(file), {});
   }
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
-  PdfOutcome written = target.Write(stream, title, error);
+  PdfOutcome written = target.Write(stream, title, *page, error);
   if (written != PdfOutcome::kWritten) err << "wordview-print: " << error << '\n';
   return static_cast<int>(written);
 }

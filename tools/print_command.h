@@ -1,11 +1,12 @@
 // wordview-print: turns a printer stream (what wordview's print job sends, as a file:
 // destination captures it) into a PDF of the printed sheets.
 //
-//   wordview-print --pdf OUT.pdf [--title TEXT] [STREAM]
+//   wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]
 //
-// The stream is read from STREAM, or from standard input when it is missing or "-". Exit
-// codes: 0 written, 1 the stream cannot be read or the PDF written, 2 usage errors, 3 the
-// disk is full, 4 the PDF cannot be created where asked.
+// The printed codes are drawn in code page N (437 unless another is named), as wordview
+// draws them on the screen. The stream is read from STREAM, or from standard input when it is
+// missing or "-". Exit codes: 0 written, 1 the stream cannot be read or the PDF written, 2 usage
+// errors, 3 the disk is full, 4 the PDF cannot be created where asked.
 #ifndef WORDVIEW_TOOLS_PRINT_COMMAND_H_
 #define WORDVIEW_TOOLS_PRINT_COMMAND_H_
 

@@ -92,6 +92,8 @@ TEST(PrintCommandTest, UsageErrorsExitWithTwo) {
       {"--pdf", "a.pdf", "--title"},
       {"--pdf", "a.pdf", "--colour"},
       {"--pdf", "a.pdf", "one.prn", "two.prn"},
+      {"--pdf", "a.pdf", "--code-page", "1252"},
+      {"--pdf", "a.pdf", "--code-page"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -164,6 +166,36 @@ TEST(PrintCommandTest, TheListingReadsBackAtItsPlacesInsideThePrintableArea) {
     EXPECT_LE(yMax, 792.0 - 18.0);
   }
   EXPECT_EQ(words, 2);
+}
+
+// The printed codes are drawn in the chosen code page: the same bytes read as French in 850,
+// with Cyrillic letters (И, Е) in 866, and with a box piece in 437.
+TEST(PrintCommandTest, ThePdfShowsThePrintedTextsInTheChosenCodePage) {
+  struct Case {
+    std::vector<std::string> codePage;
+    std::string word;  // as pdftotext reads it back
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"--code-page", "850"}, "CR\xC3\x8APE", "cr\xC3\xAApe \xC3\xA0 la po\xC3\xAAle"},
+      {{"--code-page=866"}, "CR\xE2\x95\xA5PE", "cr\xD0\x98pe \xD0\x95 la po\xD0\x98le"},
+      {{}, "CR\xE2\x95\xA5PE", "cr\xC3\xAApe \xC3\xA0 la po\xC3\xAAle"},
+  };
+  // "CRÊPE" and "crêpe à la poêle" in code page 850.
+  std::string stream =
+      "\r\n" + Header("GLOSSAIRE", 1) + Entry("CR\xD2PE", {"cr\x88pe \x85 la po\x88le"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    TempDir dir;
+    std::vector<std::string> args = {"--pdf", dir.File("listing.pdf")};
+    args.insert(args.end(), c.codePage.begin(), c.codePage.end());
+    ToolRun run = Print(args, stream);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::vector<std::string>> pages = PagesAsText(dir.File("listing.pdf"));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_GE(Place(pages[0], c.word).first, 0) << testing::PrintToString(pages[0]);
+    EXPECT_GE(Place(pages[0], c.text).first, 0) << testing::PrintToString(pages[0]);
+  }
 }
 
 TEST(PrintCommandTest, ReadsANamedStreamAndReplacesTheFileOnlyWhenWhole) {

@@ -32,7 +32,8 @@ std::string FindPrintTool() {
 }
 
 std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, const std::string& tool,
-                                                   PrinterHooks hooks, long long timeOutMs) {
+                                                   PrinterHooks hooks, long long timeOutMs,
+                                                   int codePage) {
   CommandSettings settings;
   settings.timeOutMs = timeOutMs;
   settings.endTimeOutMs = kDrawingTimeOutMs;
@@ -40,8 +41,9 @@ std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, cons
                              {kToolCannotCreate, PrinterCondition::kUnavailable}};
   settings.place = "written as a PDF to " + AbsolutePath(path);
   settings.hooks = std::move(hooks);
-  return std::make_unique<CommandPrinter>(std::vector<std::string>{tool, "--pdf", path},
-                                          std::move(settings));
+  return std::make_unique<CommandPrinter>(
+      std::vector<std::string>{tool, "--pdf", path, "--code-page", std::to_string(codePage)},
+      std::move(settings));
 }
 
 }  // namespace wordview

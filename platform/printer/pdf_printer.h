@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/printer/printer_time_out.h"
 
@@ -16,12 +17,14 @@ namespace wordview {
 // bare name for a search of PATH.
 std::string FindPrintTool();
 
-// Runs `tool` --pdf `path` for every job. A tool that cannot be started, or that cannot
-// create the file, makes the printer unavailable; a full disk is out of paper; any other
-// failure of the tool is a device fault.
+// Runs `tool` --pdf `path` --code-page `codePage` for every job, so that the sheets show the
+// package's code page. A tool that cannot be started, or that cannot create the file, makes
+// the printer unavailable; a full disk is out of paper; any other failure of the tool is a
+// device fault.
 std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, const std::string& tool,
                                                    PrinterHooks hooks,
-                                                   long long timeOutMs = kPrinterNoProgressMs);
+                                                   long long timeOutMs = kPrinterNoProgressMs,
+                                                   int codePage = kDefaultCodePage);
 
 }  // namespace wordview
 

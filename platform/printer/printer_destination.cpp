@@ -13,7 +13,7 @@ namespace wordview {
 
 std::unique_ptr<PrinterDestination> OpenPrinterDestination(const std::string& destination,
                                                            std::string& error, PrinterHooks hooks,
-                                                           long long timeOutMs) {
+                                                           long long timeOutMs, int codePage) {
   auto refuse = [&](const std::string& why) -> std::unique_ptr<PrinterDestination> {
     error = "wordview: printer destination '" + destination + "' " + why;
     return nullptr;
@@ -42,7 +42,7 @@ std::unique_ptr<PrinterDestination> OpenPrinterDestination(const std::string& de
   if (kind == "device") {
     return std::make_unique<DevicePrinter>(rest, MakePosixDeviceIo(), std::move(hooks));
   }
-  return MakePdfPrinter(rest, FindPrintTool(), std::move(hooks), timeOutMs);
+  return MakePdfPrinter(rest, FindPrintTool(), std::move(hooks), timeOutMs, codePage);
 }
 
 }  // namespace wordview

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/code_page.h"
 #include "platform/printer/printer_hooks.h"
 #include "platform/printer/printer_time_out.h"
 
@@ -23,10 +24,12 @@ class PrinterDestination : public PrinterPort {
 // A printer port for the destination. Nothing is opened until the first byte of a job; a
 // destination that cannot be used then reports its condition on that write. Returns null,
 // with a one-line message in `error`, for a destination that is malformed. `timeOutMs` is
-// how long a file reader or a command may take no byte (tests shorten it).
+// how long a file reader or a command may take no byte (tests shorten it). `codePage` is the
+// package's, in which a PDF draws the printed codes; the raw stream of the other
+// destinations is the same bytes in every code page.
 std::unique_ptr<PrinterDestination> OpenPrinterDestination(
     const std::string& destination, std::string& error, PrinterHooks hooks = {},
-    long long timeOutMs = kPrinterNoProgressMs);
+    long long timeOutMs = kPrinterNoProgressMs, int codePage = kDefaultCodePage);
 
 }  // namespace wordview
 

@@ -1,7 +1,9 @@
 // wordview-screenshots: real runs of wordview on the demo package, each driven by a key
 // script on the in-memory machine, with the screen where the script ends drawn as a PNG in
-// the VGA text-mode colours and code page 437 glyphs. `make screenshots` keeps the pictures in
-// the README current.
+// the VGA text-mode colours and the glyphs of the package's code page (437 unless
+// --code-page names another). `make screenshots` keeps the pictures in the README current.
+//
+//   wordview-screenshots [--code-page N] PACKAGE-DIR OUTPUT-DIR
 #include <cairo.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/cp437.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/terminal/colours.h"
@@ -30,7 +33,7 @@ void SetColour(cairo_t* cr, int colour) {
 }
 
 // Draws the 80 x 25 cells, and the cursor where it is shown.
-bool WritePng(const ScreenSnapshot& screen, const std::string& path) {
+bool WritePng(const ScreenSnapshot& screen, const CodePage& page, const std::string& path) {
   // The font's proportions, measured at size 100 (small sizes are rounded by hinting) on the
   // vertical box line, which spans the whole line height: a cell that tall joins the
   // box-drawing glyphs of neighbouring rows.
@@ -64,7 +67,8 @@ bool WritePng(const ScreenSnapshot& screen, const std::string& path) {
       SetColour(cr, (cell.attribute >> 4) & 7);
       cairo_rectangle(cr, x, y, cellWidth + 0.5, kCellHeight + 0.5);
       cairo_fill(cr);
-      std::string glyph(Cp437GlyphUtf8(cell.character));
+      std::string glyph;
+      AppendUtf8(glyph, page.Glyph(cell.character));
       if (glyph == " ") continue;
       SetColour(cr, cell.attribute & 15);
       cairo_text_extents_t extents;
@@ -115,12 +119,30 @@ const Shot kShots[] = {
 };
 
 int Main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: wordview-screenshots PACKAGE-DIR OUTPUT-DIR\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int codePage = kDefaultCodePage;
+  if (args.size() == 4 && args[0] == "--code-page") {
+    std::optional<int> number = ParseCodePageNumber(args[1]);
+    if (!number) {
+      std::cerr << "wordview-screenshots: code page '" << args[1] << "' is not one of "
+                << SupportedCodePageList() << '\n';
+      return 2;
+    }
+    codePage = *number;
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() != 2) {
+    std::cerr << "usage: wordview-screenshots [--code-page N] PACKAGE-DIR OUTPUT-DIR\n";
     return 2;
   }
-  const std::filesystem::path package = argv[1];
-  const std::filesystem::path output = argv[2];
+  std::string error;
+  std::optional<CodePage> page = CodePage::Load(codePage, error);
+  if (!page) {
+    std::cerr << "wordview-screenshots: " << error << '\n';
+    return 2;
+  }
+  const std::filesystem::path package = args[0];
+  const std::filesystem::path output = args[1];
   std::filesystem::create_directories(output);
   for (const Shot& shot : kShots) {
     MemoryMachine machine;
@@ -141,7 +163,7 @@ int Main(int argc, char** argv) {
     } catch (const ScriptExhausted&) {
     }
     const std::string path = (output / (std::string(shot.name) + ".png")).string();
-    if (!WritePng(machine.screen.state(), path)) {
+    if (!WritePng(machine.screen.state(), *page, path)) {
       std::cerr << "cannot write " << path << '\n';
       return 1;
     }

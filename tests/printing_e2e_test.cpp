@@ -179,15 +179,15 @@ TEST_F(PrintingEndToEndTest, ASpoolerThatRefusesTheJobIsTriedAgainAndReported) {
 
 // The state letter of a process in /proc, or 0 when it is gone.
 char ProcessState(pid_t pid) {
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat = ReadProcessFile("/proc/" + std::to_string(pid) + "/stat");
   auto close = stat.rfind(')');
   return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
 }
 
 // The processes a process started, from /proc.
 std::vector<pid_t> Children(pid_t pid) {
-  std::istringstream in(
-      ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  std::istringstream in(ReadProcessFile("/proc/" + std::to_string(pid) + "/task/" +
+                                        std::to_string(pid) + "/children"));
   std::vector<pid_t> children;
   for (pid_t child; in >> child;) children.push_back(child);
   return children;

@@ -204,9 +204,17 @@ TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
     StartJob(*s);
     ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
         << s->ScreenText();
-    std::vector<pid_t> spooler = Children(s->pid());
-    ASSERT_EQ(spooler.size(), 1u) << "no spooler runs";
-    for (pid_t started : Children(spooler[0])) spooler.push_back(started);
+    // The shell may not have started its pause yet when the banner shows: wait for both.
+    std::vector<pid_t> spooler;
+    s->WaitFor(
+        [&] {
+          spooler = Children(s->pid());
+          if (spooler.size() != 1) return false;
+          for (pid_t started : Children(spooler[0])) spooler.push_back(started);
+          return spooler.size() == 2;
+        },
+        5s);
+    ASSERT_GE(spooler.size(), 1u) << "no spooler runs";
     ASSERT_EQ(spooler.size(), 2u) << "the spooler's pause does not run";
     s->Signal(signalNumber);
     ASSERT_TRUE(s->WaitForExit(10s));

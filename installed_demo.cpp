@@ -1,11 +1,13 @@
 #include "installed_demo.h"
 
+#include "platform/file_names.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fstream>
-#include <set>
 #include <system_error>
+#include <vector>
 
 namespace wordview {
 
@@ -13,21 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-  return text;
-}
-
 std::string Failure(const std::string& what, const fs::path& path, const std::error_code& error) {
   return "wordview: cannot " + what + " " + path.string() + ": " + error.message();
 }
 
-// The names in `directory`, in lower case.
-std::set<std::string> NamesIgnoringCase(const fs::path& directory, std::error_code& error) {
-  std::set<std::string> names;
+// The names in `directory`.
+std::vector<std::string> NamesIn(const fs::path& directory, std::error_code& error) {
+  std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-    names.insert(Lower(entry.path().filename().string()));
+    names.push_back(entry.path().filename().string());
   }
   return names;
 }
@@ -38,7 +34,7 @@ std::string CopyMissing(const fs::path& from, const fs::path& to) {
   if (!fs::is_directory(to, error)) {
     return Failure("use", to, std::make_error_code(std::errc::not_a_directory));
   }
-  std::set<std::string> present = NamesIgnoringCase(to, error);
+  std::vector<std::string> present = NamesIn(to, error);
   if (error) return Failure("read", to, error);
   fs::directory_iterator entries(from, error);
   if (error) return Failure("read", from, error);
@@ -47,7 +43,9 @@ std::string CopyMissing(const fs::path& from, const fs::path& to) {
     if (entry.is_directory(error)) {
       std::string problem = CopyMissing(entry.path(), to / name);
       if (!problem.empty()) return problem;
-    } else if (!present.contains(Lower(name.string()))) {
+    } else if (std::none_of(present.begin(), present.end(), [&](const std::string& there) {
+                 return SameIgnoringAsciiCase(there, name.string());
+               })) {
       if (!fs::copy_file(entry.path(), to / name, error)) return Failure("write", to / name, error);
     }
   }

@@ -84,6 +84,7 @@ contents() {
   done
   has -rw-r--r-- "$doc/copyright"
   has -rw-r--r-- "$doc/changelog.gz"
+  has -rw-r--r-- usr/share/lintian/overrides/wordview
   cmp -s "$root/$doc/copyright" "$source/packaging/copyright" || fail "copyright differs"
   grep -q '^License: Expat' "$root/$doc/copyright" || fail "copyright names no MIT (Expat) licence"
   local logged
@@ -121,11 +122,11 @@ contents() {
 
 lintian_check() {
   local out=$1 report status
-  report=$(lintian --fail-on error --display-info --tag-display-limit 0 "$out"/wordview_*.deb 2>&1)
+  report=$(lintian --fail-on error --display-info --show-overrides --tag-display-limit 0 "$out"/wordview_*.deb 2>&1)
   status=$?
   printf '%s\n' "$report"
   echo "lintian: $(grep -c '^E:' <<<"$report") errors, $(grep -c '^W:' <<<"$report") warnings," \
-    "$(grep -c '^I:' <<<"$report") notes"
+    "$(grep -c '^I:' <<<"$report") notes, $(grep -c '^O:' <<<"$report") overridden"
   ((status == 0)) || fail "lintian reports errors"
   finish
 }

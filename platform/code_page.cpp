@@ -3,8 +3,8 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -38,36 +38,6 @@ constexpr char32_t kUndefined = U'\uFFFD';
 constexpr char32_t kShadda = U'\u0651';
 constexpr char32_t kShaddaIsolated = U'\uFE7C';
 
-// Fills codes 128 to 255 from the C library's converter of `name`. Returns false, with the
-// reason in `error`, when there is no such converter.
-bool ConvertUpperHalf(const std::string& name, std::array<char32_t, 256>& characters,
-                      std::string& error) {
-  iconv_t converter = iconv_open("UTF-32LE", name.c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    error = std::strerror(errno);
-    return false;
-  }
-  for (int code = 128; code < 256; ++code) {
-    char in = static_cast<char>(code);
-    unsigned char out[8] = {};
-    char* inAt = &in;
-    char* outAt = reinterpret_cast<char*>(out);
-    std::size_t inLeft = 1;
-    std::size_t outLeft = sizeof out;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    std::size_t done = iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
-    // One byte gives one character in every supported code page; anything else (a code the
-    // code page leaves undefined) shows as the replacement character.
-    if (done == static_cast<std::size_t>(-1) || sizeof out - outLeft != 4) {
-      characters[code] = kUndefined;
-    } else {
-      characters[code] = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-    }
-  }
-  iconv_close(converter);
-  return true;
-}
-
 // The PC's glyphs of the codes below 128: the graphic glyphs of the control codes, ASCII.
 std::array<char32_t, 256> LowerHalf() {
   std::array<char32_t, 256> characters{};
@@ -78,6 +48,34 @@ std::array<char32_t, 256> LowerHalf() {
 }
 
 }  // namespace
+
+std::optional<std::array<char32_t, 128>> SingleByteUpperHalf(const std::string& name,
+                                                             std::string& error) {
+  iconv_t converter = iconv_open("UTF-32LE", name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::array<char32_t, 128> characters{};
+  for (int code = 128; code < 256; ++code) {
+    char in = static_cast<char>(code);
+    unsigned char out[8] = {};
+    char* inAt = &in;
+    char* outAt = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    std::size_t done = iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
+    // One byte gives one character in every supported code page; anything else (a code the
+    // character set leaves undefined) is the replacement character.
+    characters[code - 128] =
+        done == static_cast<std::size_t>(-1) || sizeof out - outLeft != 4
+            ? kUndefined
+            : static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+  }
+  iconv_close(converter);
+  return characters;
+}
 
 const std::array<SupportedCodePage, 16>& SupportedCodePages() {
   return kSupported;
@@ -145,14 +143,16 @@ std::optional<CodePage> CodePage::Load(int number, std::string& error) {
     return std::nullopt;
   }
   if (number == kDefaultCodePage) return CodePage();
-  std::array<char32_t, 256> characters = LowerHalf();
   std::string name = "CP" + std::to_string(number);
   std::string why;
-  if (!ConvertUpperHalf(name, characters, why)) {
+  std::optional<std::array<char32_t, 128>> upper = SingleByteUpperHalf(name, why);
+  if (!upper) {
     error = "code page " + std::to_string(number) + " needs the C library's converter " + name +
             " (" + why + ")";
     return std::nullopt;
   }
+  std::array<char32_t, 256> characters = LowerHalf();
+  std::copy(upper->begin(), upper->end(), characters.begin() + 128);
   return CodePage(number, characters);
 }
 

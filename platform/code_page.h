@@ -73,6 +73,12 @@ class CodePage {
   std::vector<std::pair<char32_t, std::uint8_t>> codes_;  // sorted by character
 };
 
+// The characters of bytes 128 to 255 in the single-byte character set `name` (as the C
+// library's converters name it: "CP850", "ISO-8859-1"), U+FFFD for a byte it leaves
+// undefined. Nothing, with the reason in `error`, when the C library cannot convert it.
+std::optional<std::array<char32_t, 128>> SingleByteUpperHalf(const std::string& name,
+                                                             std::string& error);
+
 // Code page 437, built once and never changed.
 const CodePage& CodePage437();
 

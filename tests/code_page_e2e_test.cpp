@@ -110,25 +110,43 @@ TEST_F(CodePageTest, TheMenuAndAViewerPageShowTheAccentedWords) {
   }
 }
 
-// A word typed at the range prompts arrives in the package's bytes: "Ê" typed in UTF-8 is
-// code 0xD2 of code page 850, so the range finds the entry CRÊPE; "ą", which code page 850
-// lacks, is dropped like an unknown key.
+// A word typed at the range prompts arrives in the package's bytes: "Ê" typed in UTF-8, or as
+// the one byte CA of a Latin-1 terminal, is code 0xD2 of code page 850, so the range finds
+// the entry CRÊPE; "ą", which code page 850 lacks, is dropped like an unknown key.
 TEST_F(CodePageTest, TypedCharactersArriveAsTheCodePagesBytes) {
-  auto s = Start({"--code-page", "850"}, Environment("C.UTF-8"), false);
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->WaitForText(messages_[kChoicePrompt], 15s); }, "1"));
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->WaitForText(messages_[kFirstWordPrompt]); },
-      "CR\xC4\x85\xC3\x8APE"));  // C R ą Ê P E
-  ASSERT_TRUE(s->WaitForText("CR\xC3\x8APE")) << s->ScreenText();
-  s->Send("\r");
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->WaitForText(messages_[kLastWordPrompt]); }, "CR\xC3\x8APE\r"));
-  ASSERT_TRUE(s->WaitForText("Galette fine de farine")) << s->ScreenText();
-  std::string screen = s->ScreenText();
-  EXPECT_NE(screen.find("CR\xC3\x8APE"), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("CRO\xC3\x9BTON"), std::string::npos) << "outside the range: " << screen;
-  EXPECT_EQ(screen.find("CR\xC3\x88ME"), std::string::npos) << "outside the range: " << screen;
+  struct Case {
+    const char* name;
+    bool latin1;
+    std::string first;  // the first word as typed
+    std::string last;
+  };
+  const Case cases[] = {
+      {"UTF-8", false, "CR\xC4\x85\xC3\x8APE", "CR\xC3\x8APE"},  // C R ą Ê P E
+      {"Latin-1", true, "CR\xCAPE", "CR\xCAPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.latin1 && !MakeLatin1Locale()) {
+      GTEST_SKIP() << "localedef cannot make fr_FR.ISO-8859-1 (the locales package is missing)";
+    }
+    auto s =
+        Start({"--code-page", "850"},
+              c.latin1 ? Environment("fr_FR.ISO-8859-1", locales_.path()) : Environment("C.UTF-8"),
+              c.latin1);
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kChoicePrompt], 15s); }, "1"));
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kFirstWordPrompt]); }, c.first));
+    ASSERT_TRUE(s->WaitForText("CR\xC3\x8APE")) << s->ScreenText();  // the echo: CRÊPE
+    s->Send("\r");
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[kLastWordPrompt]); }, c.last + "\r"));
+    ASSERT_TRUE(s->WaitForText("Galette fine de farine")) << s->ScreenText();
+    std::string screen = s->ScreenText();
+    EXPECT_NE(screen.find("CR\xC3\x8APE"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("CRO\xC3\x9BTON"), std::string::npos) << "outside the range: " << screen;
+    EXPECT_EQ(screen.find("CR\xC3\x88ME"), std::string::npos) << "outside the range: " << screen;
+  }
 }
 
 // The listing printed to a PDF shows the package's accented words; the raw stream of a file:

@@ -1,25 +1,15 @@
 #include "tools/package_files.h"
 
+#include "platform/file_names.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
 namespace wordview::tools {
-
-namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> FindPackageFile(const std::filesystem::path& directory,
                                                      const std::string& name) {
@@ -29,7 +19,7 @@ std::optional<std::filesystem::path> FindPackageFile(const std::filesystem::path
   std::optional<std::filesystem::path> found;
   for (const auto& item : std::filesystem::directory_iterator(directory, error)) {
     std::string candidate = item.path().filename().string();
-    if (!SameIgnoringCase(candidate, name) || !item.is_regular_file(error)) continue;
+    if (!SameIgnoringAsciiCase(candidate, name) || !item.is_regular_file(error)) continue;
     // Of several spellings the first in name order wins, so that the choice does not depend
     // on the order the directory lists them in.
     if (!found || candidate < found->filename().string()) found = item.path();

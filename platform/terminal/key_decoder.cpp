@@ -1,6 +1,7 @@
 #include "platform/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/platform.h"
 #include "platform/terminal/key_table.h"
@@ -74,6 +75,35 @@ void KeyDecoder::Keep(std::string_view key) {
   ++waiting_;
 }
 
+KeyDecoder::KeyDecoder(std::vector<DescribedKey> described, CodePage codePage,
+                       std::string_view codeset)
+    : described_(std::move(described)), codePage_(std::move(codePage)) {
+  std::string name(codeset);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name == "UTF-8" || name == "UTF8") return;
+  // One byte is one character: each byte above 127 is looked up once, through the C
+  // library's converter of the terminal's character set (none in the C locale: then every
+  // such byte is dropped).
+  std::array<std::uint8_t, 128>& codes = singleByteCodes_.emplace();
+  codes.fill(0);
+  std::string error;
+  std::optional<std::array<char32_t, 128>> characters = SingleByteUpperHalf(name, error);
+  if (!characters) return;
+  for (std::size_t i = 0; i < characters->size(); ++i) {
+    if (auto key = TypedCharacter((*characters)[i]))
+      codes[i] = static_cast<std::uint8_t>((*key)[0]);
+  }
+}
+
+std::optional<std::string> KeyDecoder::TypedCharacter(char32_t character) const {
+  // Only the code page's own characters, codes 128 to 255, are typed this way: a character
+  // that is the PC's glyph of a control code (the smiley of code 1, the arrow of code 27) would
+  // otherwise act as that control key (Ctrl+A, Escape).
+  int code = codePage_.CodeOf(character);
+  if (code < 128) return std::nullopt;
+  return std::string(1, static_cast<char>(code));
+}
+
 void KeyDecoder::Decode() {
   std::size_t at = 0;
   while (at < pending_.size()) {
@@ -87,6 +117,10 @@ void KeyDecoder::Decode() {
     std::size_t used = 1;
     if (first == kEscape) {
       used = TakeEscape(at, key);
+    } else if (first >= 0x80 && singleByteCodes_) {
+      if (std::uint8_t code = (*singleByteCodes_)[first - 0x80]; code != 0) {
+        key = std::string(1, static_cast<char>(code));
+      }
     } else if (first >= 0x80) {
       used = TakeUtf8(at, key);
     } else if (first == 127) {
@@ -175,11 +209,7 @@ std::size_t KeyDecoder::TakeUtf8(std::size_t at, std::optional<std::string>& key
     if ((c & 0xC0) != 0x80) return i;  // broken character: dropped, the byte decoded anew
     codePoint = (codePoint << 6) | (c & 0x3F);
   }
-  // Only the code page's own characters, codes 128 to 255, are typed this way: a character
-  // that is the PC's glyph of a control code (the smiley of code 1, the arrow of code 27) would
-  // otherwise act as that control key (Ctrl+A, Escape).
-  int code = codePage_.CodeOf(codePoint);
-  if (code >= 128) key = std::string(1, static_cast<char>(code));
+  key = TypedCharacter(codePoint);
   return length;
 }
 

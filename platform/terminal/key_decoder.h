@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends into the PC's keys: one byte for an ordinary key, code 0
-// and the scan code for an extended one. Escape sequences go through the key table; UTF-8
-// characters become their codes in the package's code page (437 unless another is chosen), and
+// and the scan code for an extended one. Escape sequences go through the key table; typed
+// characters (UTF-8, or one byte each in a terminal of another character set such as
+// Latin-1) become their codes in the package's code page (437 unless another is chosen), and
 // a character the code page lacks is dropped like an unknown key; an unknown sequence is
 // dropped whole.
 //
@@ -49,9 +50,10 @@ class KeyDecoder {
 
   // `described` are the sequences of the terminal's own description, taken before the
   // built-in table of xterm-compatible terminals and the Linux console. Typed characters
-  // become their codes in `codePage`.
-  explicit KeyDecoder(std::vector<DescribedKey> described = {}, CodePage codePage = CodePage())
-      : described_(std::move(described)), codePage_(std::move(codePage)) {}
+  // become their codes in `codePage`; the terminal sends them in `codeset` (a name iconv
+  // knows, as nl_langinfo(CODESET) gives it).
+  explicit KeyDecoder(std::vector<DescribedKey> described = {}, CodePage codePage = CodePage(),
+                      std::string_view codeset = "UTF-8");
 
   // Takes bytes that have arrived at `now`, in pieces of any size.
   void Feed(std::string_view bytes, Time now);
@@ -75,10 +77,15 @@ class KeyDecoder {
   // `key` is set when the unit is a key (otherwise it is dropped).
   std::size_t TakeEscape(std::size_t at, std::optional<std::string>& key);
   std::size_t TakeUtf8(std::size_t at, std::optional<std::string>& key) const;
+  // The key of a typed character, or nothing when the code page lacks it.
+  std::optional<std::string> TypedCharacter(char32_t character) const;
   void Keep(std::string_view key);
 
   std::vector<DescribedKey> described_;
   CodePage codePage_;
+  // Outside UTF-8: the code page's code of each byte 128 to 255 the terminal sends, 0 for a
+  // byte whose character the code page lacks.
+  std::optional<std::array<std::uint8_t, 128>> singleByteCodes_;
   std::string pending_;
   Time lastByteAt_{};
   // Set while the rest of an over-long sequence is being dropped, up to its final byte.

@@ -300,5 +300,33 @@ TEST(KeyDecoderTest, TypedCharactersBecomeTheirCodesInTheChosenCodePage) {
   }
 }
 
+// In a terminal of a single-byte character set each byte above 127 is one typed character
+// of that set; in the C locale there is none.
+TEST(KeyDecoderTest, TypedCharactersOfALatin1TerminalBecomeTheirCodes) {
+  struct TypedCase {
+    int codePage;
+    const char* codeset;
+    std::string typed;
+    std::string keys;
+  };
+  const TypedCase cases[] = {
+      {850, "ISO-8859-1", "\xca\xe9\xa4", "210 130 207"},  // Ê é ¤
+      {437, "ISO-8859-1", "\xcax\xe9", "120 130"},         // Ê: not in 437
+      {852, "ISO-8859-2", "\xb1\xb3", "165 136"},          // ą ł
+      {866, "KOI8-R", "\xf7", "130"},                      // В
+      {850, "ISO-8859-1", "\x85\x1b[A", "0,72"},           // a C1 control is no character
+      {850, "ANSI_X3.4-1968", "\xe9x", "120"},
+  };
+  for (const TypedCase& c : cases) {
+    std::string error;
+    std::optional<CodePage> page = CodePage::Load(c.codePage, error);
+    ASSERT_TRUE(page) << error;
+    KeyDecoder decoder({}, *page, c.codeset);
+    decoder.Feed(c.typed, Time{});
+    decoder.Expire(Time{} + KeyDecoder::kSequencePause);
+    EXPECT_EQ(Keys(decoder), c.keys) << c.codePage << " " << c.codeset;
+  }
+}
+
 }  // namespace
 }  // namespace wordview

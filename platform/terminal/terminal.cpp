@@ -62,7 +62,7 @@ class UnixTerminal final : public Terminal {
         profile_(profile),
         painter_(mode, std::move(profile), std::move(encoder)),
         note_(std::move(note)),
-        decoder_(profile_.keys, codePage) {}
+        decoder_(profile_.keys, codePage, LocaleCodeset()) {}
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);

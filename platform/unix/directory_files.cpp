@@ -13,22 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "platform/unix/regular_file.h"
 #include "platform/unix/unix_error.h"
 #include "platform/unix/unix_fd.h"
 
 namespace wordview {
 namespace {
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
-}
 
 PlatformError TooLarge(const std::string& path) {
   return PlatformError(kErrorOutOfMemory, path + " is larger than " +

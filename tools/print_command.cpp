@@ -1,15 +1,13 @@
 #include "tools/print_command.h"
 
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/code_page.h"
+#include "tools/package_files.h"
 #include "tools/pdf_writer.h"
-
-#ifndef WORDVIEW_VERSION
-#define WORDVIEW_VERSION "0.1.0"
-#endif
 
 namespace wordview::tools {
 
@@ -18,7 +16,8 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
-    "usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
+    "Usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
+    "\n"
     "Turns a wordview printer stream (STREAM, or standard input) into a PDF of the\n"
     "sheets a printer would print.\n"
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
@@ -48,7 +47,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
                     std::ostream& err) {
   PrintLine line;
   auto usage = [&](const std::string& why) {
-    err << "wordview-print: " << why << '\n' << kUsage;
+    err << "wordview-print: " << why << " (try 'wordview-print --help')\n";
     return kUsageError;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -104,12 +103,12 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
   if (fromInput) {
     stream.assign(std::istreambuf_iterator<char>(input), {});
   } else {
-    std::ifstream file(*line.stream, std::ios::binary);
-    if (!file) {
-      err << "wordview-print: cannot read " << *line.stream << '\n';
+    std::optional<std::string> bytes = ReadFileBytes(*line.stream);
+    if (!bytes) {
+      err << FileFailure("wordview-print", "read", *line.stream, errno) << '\n';
       return 1;
     }
-    stream.assign(std::istreambuf_iterator<char>(file), {});
+    stream = std::move(*bytes);
   }
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
   PdfOutcome written = target.Write(stream, title, *page, error);

@@ -100,10 +100,11 @@ TEST(PrintCommandTest, UsageErrorsExitWithTwo) {
     ToolRun run = Print(args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err.rfind("wordview-print: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("usage: wordview-print --pdf OUT.pdf"), std::string::npos);
+    EXPECT_TRUE(run.err.ends_with(" (try 'wordview-print --help')\n")) << run.err;
+    EXPECT_EQ(run.out, "");
   }
   EXPECT_EQ(Print({"--help"}).code, 0);
-  EXPECT_EQ(Print({"--help"}).out.rfind("usage: wordview-print", 0), 0u);
+  EXPECT_EQ(Print({"--help"}).out.rfind("Usage: wordview-print", 0), 0u);
   EXPECT_EQ(Print({"--version"}).out.rfind("wordview-print ", 0), 0u);
 }
 
@@ -212,6 +213,8 @@ TEST(PrintCommandTest, ReadsANamedStreamAndReplacesTheFileOnlyWhenWhole) {
   dir.Write(".listing.pdf.tmp", "mine");
   ToolRun missing = Print({"--pdf", path, dir.File("no-such.prn")});
   EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "wordview-print: cannot read " + dir.File("no-such.prn") +
+                             ": No such file or directory\n");
   EXPECT_EQ(Info(path, "Pages"), "1") << "a failed run leaves the old PDF";
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_code_pages.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_rules.h"
 #include "platform/cp437.h"
@@ -108,7 +109,7 @@ void RequireOnlySequencesMovesAndGlyphs(const std::string& out, Charset charset)
 // The painter for the terminal the first byte chooses: the colour depth, what its
 // description lacks, and the character set of its locale, where line drawing goes through
 // the alternate character set as on xterm.
-Painter PainterFor(std::uint8_t choice, Charset& charset) {
+Painter PainterFor(std::uint8_t choice, const CodePage& page, Charset& charset) {
   const auto mode = static_cast<ColourMode>(choice % 5);
   TerminalProfile profile = BuiltInProfile("xterm");
   if (choice & 0x08) profile.backgroundErase = false;
@@ -120,14 +121,14 @@ Painter PainterFor(std::uint8_t choice, Charset& charset) {
   switch (choice >> 6) {
     case 1:
       charset = Charset::kLatin1;
-      return Painter(mode, profile, GlyphEncoder::ForCodeset(Cp437Glyphs(), "ISO-8859-1", profile));
+      return Painter(mode, profile, GlyphEncoder::ForCodeset(page.Glyphs(), "ISO-8859-1", profile));
     case 2:
       charset = Charset::kAscii;
       return Painter(mode, profile,
-                     GlyphEncoder::ForCodeset(Cp437Glyphs(), "ANSI_X3.4-1968", profile));
+                     GlyphEncoder::ForCodeset(page.Glyphs(), "ANSI_X3.4-1968", profile));
     default:
       charset = Charset::kUtf8;
-      return Painter(mode, profile, GlyphEncoder::Utf8(Cp437Glyphs()));
+      return Painter(mode, profile, GlyphEncoder::Utf8(page.Glyphs()));
   }
 }
 
@@ -146,14 +147,15 @@ class Emulator {
 
   void Take(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
 
-  // The 80 x 25 cells show the glyphs of `screen` (a blank glyph as an empty cell or a blank).
-  void RequireShows(const ScreenSnapshot& screen) const {
+  // The 80 x 25 cells show the glyphs of `screen` in `page` (a blank glyph as an empty cell
+  // or a blank).
+  void RequireShows(const ScreenSnapshot& screen, const CodePage& page) const {
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
         const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-        const char32_t wanted = Cp437Glyphs()[screen.At(row, column).character];
+        const char32_t wanted = page.Glyph(screen.At(row, column).character);
         const bool blank = wanted == U' ' || wanted == 0 || wanted == 0xA0;
         Require(blank ? shown == U' ' : shown == wanted,
                 "the terminal shows another glyph at row " + std::to_string(row) + " column " +
@@ -206,7 +208,10 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   const KeyDecoder::Time start{};
   const KeyDecoder::Time muchLater = start + std::chrono::hours(1);
 
-  KeyDecoder whole;
+  // Typed characters in one of the code pages, from a UTF-8, a Latin-1 or an ASCII terminal.
+  const char* const codesets[] = {"UTF-8", "ISO-8859-1", "ANSI_X3.4-1968"};
+  const KeyDecoder fresh({}, FuzzCodePage(size), codesets[(size / 16) % 3]);
+  KeyDecoder whole = fresh;
   whole.Feed(bytes, start);
   whole.Expire(muchLater);
   Require(!whole.Deadline(), "something left undecided after every deadline");
@@ -215,7 +220,7 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   for (const std::string& key : wholeKeys) RequireKeyShape(key);
 
   // Bytes that arrive in pieces at one moment are the same keys.
-  KeyDecoder pieces;
+  KeyDecoder pieces = fresh;
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     pieces.Feed(std::string_view(bytes).substr(at, piece), start);
   }
@@ -223,7 +228,7 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
   Require(TakeKeys(pieces) == wholeKeys, "the keys depend on how the bytes were split");
 
   // Pieces apart, each deadline decided as the terminal decides it, before the next piece.
-  KeyDecoder paused;
+  KeyDecoder paused = fresh;
   KeyDecoder::Time now = start;
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     if (auto deadline = paused.Deadline(); deadline && *deadline <= now) paused.Expire(now);
@@ -239,7 +244,9 @@ void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
 void FuzzPainter(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return;
   Charset charset = Charset::kUtf8;
-  Painter painter = PainterFor(data[0], charset);
+  // The glyphs of one of the code pages, every one of which must fill one cell.
+  const CodePage& page = FuzzCodePage(data[1] / 16);
+  Painter painter = PainterFor(data[0], page, charset);
   int rows = kScreenRows + data[1] % 16;
   int columns = kScreenColumns + data[2] % 64;
   ScreenModel screen;
@@ -254,7 +261,7 @@ void FuzzPainter(const std::uint8_t* data, std::size_t size) {
     RequireOnlySequencesMovesAndGlyphs(out, charset);
     if (emulator) {
       emulator->Take(out);
-      emulator->RequireShows(screen.state());
+      emulator->RequireShows(screen.state(), page);
     }
     std::string again;
     painter.Paint(screen.state(), rows, columns, again);

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_code_pages.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_rules.h"
 #include "tools/data_source.h"
@@ -31,14 +32,15 @@ bool SameSource(const tools::DataSource& a, const tools::DataSource& b) {
 
 void FuzzDataSource(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const tools::ParsedSource parsed = tools::ParseSource(text);
+  const CodePage& page = FuzzCodePage(size);
+  const tools::ParsedSource parsed = tools::ParseSource(text, page);
   for (const std::string& error : parsed.errors) {
     Require(error.rfind("line ", 0) == 0, "a source fault that names no line: " + error);
   }
   if (!parsed.errors.empty()) return;
   // A source without faults reads back the same from its canonical form.
-  const std::string canonical = tools::FormatSource(parsed.source);
-  const tools::ParsedSource again = tools::ParseSource(canonical);
+  const std::string canonical = tools::FormatSource(parsed.source, page);
+  const tools::ParsedSource again = tools::ParseSource(canonical, page);
   Require(again.errors.empty(), "the canonical form of a source has faults: " +
                                     (again.errors.empty() ? std::string() : again.errors[0]));
   Require(SameSource(parsed.source, again.source), "a source that does not read back as itself");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the Debian package, each one CTest test:
-#   package_test.sh build     BUILD_DIR OUT VERSION   builds OUT/wordview_VERSION_ARCH.deb with
-#                                                     CPack and unpacks it into OUT/root
+#   package_test.sh build     BUILD_DIR OUT VERSION CPACK   builds OUT/wordview_VERSION_ARCH.deb
+#                                                     with CPack and unpacks it into OUT/root
 #   package_test.sh contents  OUT SOURCE_DIR VERSION PROGRAMS MAN_PAGES
 #   package_test.sh lintian   OUT
 #   package_test.sh install   OUT VERSION             installs into and purges from a scratch
@@ -39,9 +39,9 @@ help_variables() {
 }
 
 build() {
-  local build_dir=$1 out=$2 version=$3
+  local build_dir=$1 out=$2 version=$3 cpack=$4
   rm -rf "$out"
-  cpack --config "$build_dir/CPackConfig.cmake" -B "$out" || exit 1
+  "$cpack" --config "$build_dir/CPackConfig.cmake" -B "$out" || exit 1
   local deb
   deb=$(deb_of "$out" "$version")
   [[ -f $deb ]] || { echo "FAIL: no $deb" >&2; ls "$out" >&2; exit 1; }

@@ -1,25 +1,15 @@
 #include "command_line.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/printer/printer_destination.h"
 
 namespace wordview {
 
 namespace {
-
-constexpr std::array<std::string_view, 4> kPrinterKinds = {"file", "device", "command", "pdf"};
-
-bool IsPrinterDestination(std::string_view value) {
-  auto colon = value.find(':');
-  if (colon == std::string_view::npos || colon + 1 == value.size()) return false;
-  std::string_view kind = value.substr(0, colon);
-  for (std::string_view known : kPrinterKinds) {
-    if (kind == known) return true;
-  }
-  return false;
-}
 
 // The colour depth a value names, or the usage error; `where` says where the value came
 // from.
@@ -30,11 +20,13 @@ std::variant<ColourChoice, CommandLineError> ColourChoiceOf(const std::string& v
                           "' is not auto, truecolor, 256, 16 or 8"};
 }
 
-// The refusal of a value that is no printer destination; `where` names the option or the
-// environment variable it came from.
-CommandLineError NotADestination(const std::string& where, const std::string& value) {
-  return CommandLineError{"wordview: " + where + " '" + value +
-                          "' is not file:PATH, device:PATH, command:CMD or pdf:PATH"};
+// The refusal of a value that is no usable printer destination, or nothing when it is one;
+// `where` names the option or the environment variable it came from.
+std::optional<CommandLineError> DestinationRefusal(const std::string& where,
+                                                   const std::string& value) {
+  std::string fault = PrinterDestinationFault(value);
+  if (fault.empty()) return std::nullopt;
+  return CommandLineError{"wordview: " + where + " '" + value + "' " + fault};
 }
 
 // The environment variables that give the defaults of the routing options.
@@ -90,8 +82,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
   for (const EnvironmentDefault& variable : kEnvironmentDefaults) {
     const char* value = environment ? environment(variable.name) : nullptr;
     if (value == nullptr || *value == '\0') continue;
-    if (variable.target == &CommandLine::printer && !IsPrinterDestination(value)) {
-      return NotADestination(variable.name, value);
+    if (variable.target == &CommandLine::printer) {
+      if (auto refusal = DestinationRefusal(variable.name, value)) return *refusal;
     }
     line.*variable.target = value;
   }
@@ -133,8 +125,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       value = args[++i];
     }
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
-    if (arg == "--printer" && !IsPrinterDestination(value)) {
-      return NotADestination("printer destination", value);
+    if (arg == "--printer") {
+      if (auto refusal = DestinationRefusal("printer destination", value)) return *refusal;
     }
     *target = value;
     if (target == &codePage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/printer/printer_destination.h"
 
 namespace wordview {
 namespace {
@@ -56,9 +57,11 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
       {{"--printer", "lpt1"},
        "wordview: printer destination 'lpt1' is not file:PATH, device:PATH, command:CMD or "
        "pdf:PATH"},
-      {{"--printer", "file:"},
-       "wordview: printer destination 'file:' is not file:PATH, device:PATH, command:CMD or "
-       "pdf:PATH"},
+      {{"--printer", "file:"}, "wordview: printer destination 'file:' names no path"},
+      {{"--printer=command:   "}, "wordview: printer destination 'command:   ' names no command"},
+      {{"--printer", "command:lp -d 'office"},
+       "wordview: printer destination 'command:lp -d 'office' has an unclosed quote or a "
+       "trailing backslash"},
       {{"--code-page", "1252"},
        "wordview: code page '1252' is not a code page wordview knows; it knows 437, 737, 775, "
        "850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869"},
@@ -71,6 +74,30 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
     auto parsed = ParseCommandLine(c.args);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << c.args[0];
     EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message);
+  }
+}
+
+// --printer takes exactly the destinations that open, and refuses the others with the
+// destination's own message, so that no malformed value gets past the command line.
+TEST(CommandLineTest, ThePrinterOptionAgreesWithTheDestination) {
+  for (const char* destination :
+       {"PRINTER.PRN", "lpt1:X", ":X", "file:", "device:", "pdf:", "command:", "command: \t ",
+        "command:lp -d 'office", "command:lp \\"}) {
+    SCOPED_TRACE(destination);
+    std::string error;
+    EXPECT_EQ(OpenPrinterDestination(destination, error), nullptr);
+    auto parsed = ParseCommandLine({"--printer", destination});
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message, error);
+  }
+  for (const char* destination : {"file:PRINTER.PRN", "device:/dev/usb/lp0", "pdf:out.pdf",
+                                  "command:lp -o raw", "command:'my printer'", "file: "}) {
+    SCOPED_TRACE(destination);
+    std::string error;
+    EXPECT_NE(OpenPrinterDestination(destination, error), nullptr);
+    auto parsed = ParseCommandLine({"--printer", destination});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    EXPECT_EQ(std::get<CommandLine>(parsed).printer, destination);
   }
 }
 
@@ -174,15 +201,25 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
 
   // A bad destination in the variable is refused even where an option would replace it:
   // the setting the user made is wrong either way.
-  for (const auto& args :
-       {std::vector<std::string>{}, std::vector<std::string>{"--printer=file:X"}}) {
-    auto parsed = ParseCommandLine(args, [](const char* name) -> const char* {
-      return std::string_view(name) == "WORDVIEW_PRINTER" ? "lpt1" : nullptr;
-    });
-    ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
-    EXPECT_EQ(std::get<CommandLineError>(parsed).message,
-              "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, device:PATH, command:CMD or "
-              "pdf:PATH");
+  struct Refusal {
+    const char* value;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"lpt1",
+       "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, device:PATH, command:CMD or "
+       "pdf:PATH"},
+      {"command: ", "wordview: WORDVIEW_PRINTER 'command: ' names no command"},
+  };
+  for (const Refusal& refusal : refusals) {
+    for (const auto& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"--printer=file:X"}}) {
+      auto parsed = ParseCommandLine(args, [&refusal](const char* name) -> const char* {
+        return std::string_view(name) == "WORDVIEW_PRINTER" ? refusal.value : nullptr;
+      });
+      ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << refusal.value;
+      EXPECT_EQ(std::get<CommandLineError>(parsed).message, refusal.message);
+    }
   }
 }
 

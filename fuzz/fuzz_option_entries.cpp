@@ -66,6 +66,13 @@ void FuzzPrinterDestination(const std::uint8_t* data, std::size_t size) {
   if (printer == nullptr) {
     Require(!error.empty(), "a destination refused without a message");
     RequireMessageOfTheProgram(error, "a destination's refusal");
+    // A destination the printer refuses is one the command line refuses, in the same words
+    // (an empty value is refused sooner, as a missing one).
+    if (destination.empty()) return;
+    auto refused = ParseCommandLine({"--printer", destination});
+    const auto* refusal = std::get_if<CommandLineError>(&refused);
+    Require(refusal != nullptr && refusal->message == error,
+            "a destination the printer refuses and the command line takes or words otherwise");
     return;
   }
   // A destination the printer takes is one the command line takes too.

@@ -1,6 +1,7 @@
 #include "library/printing.h"
 
 #include <string>
+#include <string_view>
 
 #include "library/printer_channel.h"
 #include "library/viewer.h"
@@ -33,6 +34,15 @@ constexpr char kEmphasisOff[] =
     "\x1B"
     "F";
 constexpr char kCondensedOff[] = "\x12";
+
+// What follows message 30 on the header's line: the page label, then the page number between
+// blanks.
+constexpr std::string_view kPageLabel = "              PAGE";
+// The header's line holds the E of ESC E (a printable character), message 30, the label and
+// " 99 ". It stays one line while that ends before column 80, since the channel ends a line by
+// itself after its 80th printable character.
+static_assert(1 + kPageHeaderTextRoom + kPageLabel.size() + std::string_view(" 99 ").size() ==
+              kPrinterLineWidth - 1);
 
 // Where the job goes after a part of it has run.
 enum class JobStep { kDialogue, kTestLine, kHandOn, kLeave };
@@ -140,7 +150,7 @@ void PrintPageHeader(Program& program) {
   PrintText(program, std::string(kDoubleWidthOn) + kEmphasisOn);
   PrintText(program, Message(program, kMessagePageHeader));
   PrintText(program, kDoubleWidthOff);
-  PrintText(program, "              PAGE");
+  PrintText(program, kPageLabel);
   PrintText(program, " " + std::to_string(program.printJob.pageNumber) + " ");
   PrintLineEnd(program);
   // The carriage return and the line feed in it close the header with the line end after.

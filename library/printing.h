@@ -13,6 +13,9 @@ inline constexpr int kPageBreakLimit = 56;  // an entry starts a new page when o
                                             // line count + 1 would exceed this
 inline constexpr int kHeaderLines = 4;      // outputLine after a page header
 inline constexpr int kWordBlockLines = 2;   // the empty line and the word line of an entry
+// The longest message 30 whose page header stays on one printed line for page numbers up to
+// 99 (the package checker measures message 30 by it).
+inline constexpr int kPageHeaderTextRoom = 56;
 
 // Where the printing screen shows its notice (messages 4, 5, 6 on rows 16, 17, 18, from column
 // 10) and the prompt of a printer error; the package checker measures the messages there.

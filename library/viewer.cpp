@@ -146,9 +146,10 @@ void AskRangeAndList(Program& program) {
     viewer.rangeFrom = field.fieldText.empty() ? "A" : field.fieldText;
 
     const std::string& label = Message(program, kMessageRangeLabel);
-    Locate(program, 21, 4, Step::kViewRange);
+    Locate(program, kRangeLineRow, kRangeLabelColumn, Step::kViewRange);
     FastWrite(program, program.video.writeAttribute, label);
-    Locate(program, 21, static_cast<int>(label.size()) + 5, Step::kRangeFirstWord);
+    Locate(program, kRangeLineRow, RangeWordColumn(static_cast<int>(label.size())),
+           Step::kRangeFirstWord);
     FastWrite(program, program.video.writeAttribute, viewer.rangeFrom);
 
     // The last word, until it does not sort before the first; Escape on an empty answer

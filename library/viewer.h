@@ -7,6 +7,15 @@ namespace wordview {
 
 struct Program;
 
+// The range line under the first prompt: message 1 from column kRangeLabelColumn of row
+// kRangeLineRow, and the first word one blank after it (the package checker measures message
+// 1 by it).
+inline constexpr int kRangeLineRow = 21;
+inline constexpr int kRangeLabelColumn = 4;
+constexpr int RangeWordColumn(int labelLength) {
+  return kRangeLabelColumn + labelLength + 1;
+}
+
 void ViewRange(Program& program);
 void ViewAll(Program& program);
 void ShowScreenTitle(Program& program);

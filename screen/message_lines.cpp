@@ -16,7 +16,7 @@ void ShowMessage(Program& program) {
   // The pause lets a message that replaces another one be seen to change.
   ShortWait(program);
   lines.messagePending = true;
-  Locate(program, lines.messageRow, lines.messageColumn + 2, Step::kShowMessageText);
+  Locate(program, lines.messageRow, lines.messageColumn + kLineTextOffset, Step::kShowMessageText);
   program.video.writeBuffer = program.settings.messagePrefix + lines.messageText + " ";
   WriteAndAdvance(program);
   // Back to where the last full read began, so that the editor echoes on where it was.
@@ -29,7 +29,7 @@ void ShowPrompt(Program& program) {
   NormalColours(program);
   BlankRow(program, lines.promptRow, Step::kShowPrompt);
   HighlightColours(program);
-  Locate(program, lines.promptRow, lines.promptColumn + 2, Step::kShowPromptText);
+  Locate(program, lines.promptRow, lines.promptColumn + kLineTextOffset, Step::kShowPromptText);
   program.video.writeBuffer = " " + lines.promptText + " ";
   WriteAndAdvance(program);
 }
@@ -43,7 +43,7 @@ void ShowHintLine(Program& program) {
   program.lines.hintPending = true;
   Locate(program, shell.hintRow, shell.hintColumn, Step::kShowHintMarker);
   FastWrite(program, program.video.writeAttribute, shell.hintMarker);
-  Locate(program, shell.hintRow, shell.hintColumn + 2, Step::kShowHintText);
+  Locate(program, shell.hintRow, shell.hintColumn + kLineTextOffset, Step::kShowHintText);
   program.video.writeBuffer = shell.hintMarker + shell.hintText + " ";
   WriteAndAdvance(program);
   if (program.keys.cursorWasShown == 1) {

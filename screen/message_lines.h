@@ -7,6 +7,10 @@ namespace wordview {
 
 struct Program;
 
+// Each line writes its text this many columns right of its column field (messageColumn,
+// promptColumn, hintColumn); the package checker measures the messages from there.
+inline constexpr int kLineTextOffset = 2;
+
 // messagePrefix, messageText and a blank on row messageRow; the console goes back to where
 // the last full read began.
 void ShowMessage(Program& program);

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "library/printing.h"
+#include "library/viewer.h"
 #include "menus/menu_blocks.h"
 #include "menus/menu_selector.h"
 #include "platform/platform.h"
+#include "screen/message_lines.h"
 #include "shell/message_numbers.h"
+#include "shell/shell_state.h"
 #include "tools/check_parts.h"
 #include "tools/message_files.h"
 
@@ -105,13 +108,15 @@ class LayoutChecker {
 
   // The message line: prefix, message and a blank, from two columns right of `messageColumn`.
   void FitsMessageLine(int number, int messageColumn, const std::string& place) {
-    FitsRow(number, texts_.messagePrefix.size() + Length(number) + 1, messageColumn + 2,
+    FitsRow(number, texts_.messagePrefix.size() + Length(number) + 1,
+            messageColumn + kLineTextOffset,
             "on the message line " + place + " (with the prefix of INIT.DAT and a blank)");
   }
 
   // A prompt: a blank, the text and a blank, from two columns right of `promptColumn`.
   void FitsPrompt(int number, int promptColumn, const std::string& place) {
-    FitsRow(number, Length(number) + 2, promptColumn + 2, place + " (between two blanks)");
+    FitsRow(number, Length(number) + 2, promptColumn + kLineTextOffset,
+            place + " (between two blanks)");
   }
 
   void Centred(int number, const std::string& place) {
@@ -264,7 +269,7 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
                             "prompt (73 characters leave room behind it)");
     }
   }
-  int wordColumn = static_cast<int>(check.Length(kMessageRangeLabel)) + 5;
+  int wordColumn = RangeWordColumn(static_cast<int>(check.Length(kMessageRangeLabel)));
   if (wordColumn > kScreenColumns) {
     check.Add(kMessageRangeLabel, Characters(check.Length(kMessageRangeLabel)) +
                                       ": the first word would go to column " +
@@ -274,9 +279,10 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   for (int message : {kMessageWrongOrder, kMessageNoMatch, kMessageTooLong}) {
     check.FitsMessageLine(message, 1, "of the viewer (row 23)");
   }
-  // The hint line: a blank at column 1, then the blank, the hint and a blank from column 3.
-  check.FitsRow(kMessageRangeHint, check.Length(kMessageRangeHint) + 2, 3,
-                "on the hint line (between two blanks)");
+  // The hint line: the marker (a blank) at its column, then the marker, the hint and a blank.
+  const ShellState shell;
+  check.FitsRow(kMessageRangeHint, shell.hintMarker.size() + check.Length(kMessageRangeHint) + 1,
+                shell.hintColumn + kLineTextOffset, "on the hint line (between two blanks)");
 
   // Printing.
   for (int i = 0; i < kPrintNoticeLines; ++i) {
@@ -291,9 +297,11 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
        {kMessagePrinterTimeOutOrFault, kMessagePrinterOutOfPaper, kMessagePrinterUnavailable}) {
     check.FitsPrompt(message, kErrorPromptColumn, "on row " + std::to_string(kErrorPromptRow));
   }
-  if (check.Length(kMessagePageHeader) > 56) {
+  if (check.Length(kMessagePageHeader) > kPageHeaderTextRoom) {
     check.Add(kMessagePageHeader, Characters(check.Length(kMessagePageHeader)) +
-                                      ": the printed page header holds 56 beside "
+                                      ": the printed page header holds " +
+                                      std::to_string(kPageHeaderTextRoom) +
+                                      " beside "
                                       "its page number and breaks onto a second "
                                       "line");
   }

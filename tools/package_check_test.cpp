@@ -183,6 +183,13 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       {"printed header too long",
        [](const Package& p) { p.SetMessage(30, Chars(57)); },
        {{m, "message 30 (printed page header)", "57 characters: the printed page header"}}},
+      {"printed header of 56 fits", [](const Package& p) { p.SetMessage(30, Chars(56)); }, {}},
+      {"hint off the hint line",
+       [](const Package& p) { p.SetMessage(15, Chars(77)); },
+       {{m, "message 15 (hint after an empty range)",
+         "written from column 3 on the hint line (between two blanks), its 79 characters pass"}}},
+      {"hint of 76 fits", [](const Package& p) { p.SetMessage(15, Chars(76)); }, {}},
+      {"first-word label of 75 fits", [](const Package& p) { p.SetMessage(1, Chars(75)); }, {}},
       {"heading wider than the screen",
        [](const Package& p) {
          p.ChangeMessages([](DataSource& s) { s.headings[1] = {70, Chars(11)}; });

@@ -4,9 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/platform.h"
 #include "platform/code_page.h"
+#include "platform/platform.h"
 #include "platform/printer/printer_hooks.h"
 #include "platform/printer/printer_time_out.h"
 
@@ -20,6 +21,11 @@ class PrinterDestination : public PrinterPort {
   // standard error). Empty when the run printed nothing.
   virtual std::string Report() const = 0;
 };
+
+// What is wrong with the form of a destination, as the end of the sentence "wordview: printer
+// destination 'DEST' ..." ("names no path", ...); empty when the form is right. The command
+// line refuses a value with it at once, and OpenPrinterDestination refuses the same values.
+std::string PrinterDestinationFault(std::string_view destination);
 
 // A printer port for the destination. Nothing is opened until the first byte of a job; a
 // destination that cannot be used then reports its condition on that write. Returns null,

@@ -46,5 +46,30 @@ TEST(DemoEndToEndTest, MakeDemoOpensTheGlossaryMenuAndQuitsCleanly) {
   EXPECT_EQ(block[13], 5);
 }
 
+// `make demo-850` does the same for the second demo package, in its code page: the French
+// glossary menu, the main menu and the farewell, each with its accented letters.
+TEST(DemoEndToEndTest, MakeDemo850OpensTheFrenchGlossaryInItsCodePage) {
+  Session s("/usr/bin/make",
+            {"-s", "--no-print-directory", "-C", WORDVIEW_SOURCE_DIR, "run-demo-850",
+             "BUILD_DIR=" WORDVIEW_BUILD_DIR},
+            WORDVIEW_SOURCE_DIR, TerminalEnvironment(true));
+  pid_t wordview = FindDescendant(s, s.pid(), "wordview", 15s);
+  ASSERT_NE(wordview, 0) << s.ScreenText();
+  ASSERT_TRUE(
+      s.WaitForText("\xC3\x80 table ! Glossaire de la cuisine fran\xC3\xA7"
+                    "aise",
+                    15s))
+      << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s, wordview));
+  s.Send("4");
+  ASSERT_TRUE(s.WaitForText("Paquet de d\xC3\xA9monstration wordview : menu principal"))
+      << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s, 5s, wordview));
+  s.Send("5");
+  ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_TRUE(s.RowText(1).starts_with("Au revoir, et bon app\xC3\xA9tit !")) << s.ScreenText();
+}
+
 }  // namespace
 }  // namespace wordview::e2e

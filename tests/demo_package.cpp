@@ -167,8 +167,8 @@ bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout, pi
   std::string path = "/proc/" + std::to_string(program != 0 ? program : session.pid()) + "/syscall";
   return session.WaitFor(
       [&] {
-        std::ifstream in(path);
-        if (!in) return true;  // nothing to look at: go by the screen alone
+        std::istringstream in(ReadProcessFile(path));
+        if (in.str().empty()) return true;  // nothing to look at: go by the screen alone
         long number = -1;
         std::string arguments[3];
         if (!(in >> number >> arguments[0] >> arguments[1] >> arguments[2])) return false;
@@ -186,8 +186,7 @@ namespace {
 
 // The parent and the command name of a process, from /proc/PID/stat.
 bool ReadProcessStat(pid_t pid, pid_t& parent, std::string& name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::string stat = ReadProcessFile("/proc/" + std::to_string(pid) + "/stat");
   auto open = stat.find('(');
   auto close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos) return false;

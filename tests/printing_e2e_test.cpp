@@ -179,15 +179,15 @@ TEST_F(PrintingEndToEndTest, ASpoolerThatRefusesTheJobIsTriedAgainAndReported) {
 
 // The state letter of a process in /proc, or 0 when it is gone.
 char ProcessState(pid_t pid) {
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat = ReadProcessFile("/proc/" + std::to_string(pid) + "/stat");
   auto close = stat.rfind(')');
   return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
 }
 
 // The processes a process started, from /proc.
 std::vector<pid_t> Children(pid_t pid) {
-  std::istringstream in(
-      ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  std::istringstream in(ReadProcessFile("/proc/" + std::to_string(pid) + "/task/" +
+                                        std::to_string(pid) + "/children"));
   std::vector<pid_t> children;
   for (pid_t child; in >> child;) children.push_back(child);
   return children;
@@ -204,9 +204,17 @@ TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
     StartJob(*s);
     ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
         << s->ScreenText();
-    std::vector<pid_t> spooler = Children(s->pid());
-    ASSERT_EQ(spooler.size(), 1u) << "no spooler runs";
-    for (pid_t started : Children(spooler[0])) spooler.push_back(started);
+    // The shell may not have started its pause yet when the banner shows: wait for both.
+    std::vector<pid_t> spooler;
+    s->WaitFor(
+        [&] {
+          spooler = Children(s->pid());
+          if (spooler.size() != 1) return false;
+          for (pid_t started : Children(spooler[0])) spooler.push_back(started);
+          return spooler.size() == 2;
+        },
+        5s);
+    ASSERT_GE(spooler.size(), 1u) << "no spooler runs";
     ASSERT_EQ(spooler.size(), 2u) << "the spooler's pause does not run";
     s->Signal(signalNumber);
     ASSERT_TRUE(s->WaitForExit(10s));

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -336,14 +337,13 @@ int Session::UnreadInput() const {
 }
 
 bool Session::Stopped() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::string stat = ReadProcessFile("/proc/" + std::to_string(pid_) + "/stat");
   auto close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
 }
 
 long Session::MemoryKb(const char* field) const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+  std::istringstream in(ReadProcessFile("/proc/" + std::to_string(pid_) + "/status"));
   std::string name = std::string(field) + ":";
   for (std::string line; std::getline(in, line);) {
     if (line.starts_with(name)) return std::stol(line.substr(name.size()));
@@ -399,6 +399,16 @@ bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
          cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+std::string ReadProcessFile(const std::string& path) {
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(fd);
+  return text;
 }
 
 }  // namespace wordview::e2e

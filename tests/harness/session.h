@@ -175,6 +175,10 @@ using TemporaryDirectory = ::wordview::TempDir;
 // `stty -g` shows).
 bool SameSettings(const termios& a, const termios& b);
 
+// The text of a file under /proc, or what of it could be read: empty when the process is
+// gone, even when it ends between the open and the read (which a stream would throw on).
+std::string ReadProcessFile(const std::string& path);
+
 }  // namespace wordview::e2e
 
 #endif  // WORDVIEW_TESTS_HARNESS_SESSION_H_

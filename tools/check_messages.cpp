@@ -7,6 +7,7 @@
 #include "menus/menu_blocks.h"
 #include "menus/menu_selector.h"
 #include "platform/platform.h"
+#include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
 #include "shell/message_numbers.h"
 #include "shell/shell_state.h"
@@ -242,12 +243,13 @@ void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
     return;
   }
   texts.messagePrefix = contents.fields[kSettingsMessagePrefixField - 1];
-  // The information line is written from column 2.
+  // The information line is written from its column in one piece, or not at all.
   const std::string& info = contents.fields[kSettingsInfoTextField - 1];
-  if (info.size() > 79) {
-    findings.push_back(
-        {kSettingsFileName, "field 10 (information line)",
-         Characters(info.size()) + " from column 2 pass column 80, so Ctrl+A shows nothing"});
+  if (kInfoLineColumn + static_cast<int>(info.size()) - 1 > kScreenColumns) {
+    findings.push_back({kSettingsFileName, "field 10 (information line)",
+                        Characters(info.size()) + " from column " +
+                            std::to_string(kInfoLineColumn) +
+                            " pass column 80, so Ctrl+A shows nothing"});
   }
 }
 

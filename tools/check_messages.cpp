@@ -198,15 +198,15 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
                   "start with error 62 (input past end)");
       return;
     }
-    add("",
-        "no X999 in the first 100 fields: the headings are not read and the notes of "
-        "collection R show without them");
+    add("", "no X999 in the first " + std::to_string(kSentinelSearchLimit) +
+                " fields: the headings are not read and the notes of collection R show "
+                "without them");
     texts.loaded = true;
     return;
   }
   if (count > kMessageSlots) {
-    add("", std::to_string(count) +
-                " messages before X999: the table holds 50 and wordview drops the rest");
+    add("", std::to_string(count) + " messages before X999: the table holds " +
+                std::to_string(kMessageSlots) + " and wordview drops the rest");
   }
   if (contents.stop) {
     if (contents.stop->code == kErrorOverflow) {
@@ -228,7 +228,7 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
   texts.loaded = true;
   if (static_cast<int>(count) < kMessagesInUse) {
     add("", "only " + std::to_string(count) + " messages: messages " + std::to_string(count + 1) +
-                " to 45 show as empty text");
+                " to " + std::to_string(kMessagesInUse) + " show as empty text");
   }
 }
 
@@ -258,11 +258,14 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   for (const NamedMenu& menu : kMenus) check.Menu(menu);
 
   // The screen viewer of collection D.
+  const std::string noticeRow = "on row " + std::to_string(kNoticeRow);
   check.Centred(kMessageScreenTitle, "on row 1");
-  check.Centred(kMessagePageFull, "on row 25");
-  check.Centred(kMessageEndOfList, "on row 25");
-  check.FitsPrompt(kMessageFirstWordPrompt, 1, "on row 20");
-  check.FitsPrompt(kMessageLastWordPrompt, 1, "on row 22");
+  check.Centred(kMessagePageFull, noticeRow);
+  check.Centred(kMessageEndOfList, noticeRow);
+  check.FitsPrompt(kMessageFirstWordPrompt, kRangeLinesColumn,
+                   "on row " + std::to_string(kFirstWordPromptRow));
+  check.FitsPrompt(kMessageLastWordPrompt, kRangeLinesColumn,
+                   "on row " + std::to_string(kLastWordPromptRow));
   for (int prompt : {kMessageFirstWordPrompt, kMessageLastWordPrompt}) {
     std::size_t length = check.Length(prompt);
     if (length <= 76 && length + 6 >= 80) {
@@ -279,7 +282,8 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
                                       " and wordview stops with error 5");
   }
   for (int message : {kMessageWrongOrder, kMessageNoMatch, kMessageTooLong}) {
-    check.FitsMessageLine(message, 1, "of the viewer (row 23)");
+    check.FitsMessageLine(message, kRangeLinesColumn,
+                          "of the viewer (row " + std::to_string(kRangeMessageRow) + ")");
   }
   // The hint line: the marker (a blank) at its column, then the marker, the hint and a blank.
   const ShellState shell;

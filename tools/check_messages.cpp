@@ -313,7 +313,8 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   }
 
   // The collection R notes.
-  check.FitsPrompt(kCollectionRBlock.base + kClosingPromptOffset, 1, "on row 25");
+  check.FitsPrompt(kCollectionRBlock.base + kClosingPromptOffset, kClosingPromptColumn,
+                   "on row " + std::to_string(kClosingPromptRow));
   if (texts.headingsRead) {
     for (int heading = 0; heading < 2; ++heading) {
       std::string where = "heading " + std::to_string(heading + 1);

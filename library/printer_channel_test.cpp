@@ -7,6 +7,7 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/raises_program_error.h"
 
 namespace wordview {
 namespace {
@@ -79,13 +80,8 @@ TEST(PrinterChannelTest, APrinterFailureIsTheProgramsErrorWithItsCode) {
     Program program(machine.platform());
     PrintText(program, "AB");
     machine.printer.FailWrites(1, condition, 2);
-    try {
-      PrintText(program, "CD");
-      ADD_FAILURE() << "no error";
-    } catch (const ProgramError& error) {
-      EXPECT_EQ(error.code(), static_cast<int>(condition));
-      EXPECT_EQ(error.step(), Step::kPrinterWrite);
-    }
+    EXPECT_TRUE(RaisesProgramError([&] { PrintText(program, "CD"); }, static_cast<int>(condition),
+                                   Step::kPrinterWrite));
     // Nothing of the failed text reached the paper, so the line is still where it was.
     EXPECT_EQ(program.printJob.printColumn, 2);
     EXPECT_THROW(PrintLineEnd(program), ProgramError);

@@ -331,24 +331,26 @@ TEST(PrintListTest, TheDialogueAndTheBanner) {
   EXPECT_EQ(banner.console, (ScreenPosition{7, 1}));
 }
 
+// Each printer condition with the message its prompt shows and the keyWaitRepeat of its pause.
+struct ConditionCase {
+  PrinterCondition condition;
+  int message;
+  int keyWaitRepeat;
+};
+constexpr ConditionCase kConditionCases[] = {
+    {PrinterCondition::kTimeOut, 27, 1},
+    {PrinterCondition::kDeviceFault, 27, 1},
+    {PrinterCondition::kOutOfPaper, 28, 3},
+    {PrinterCondition::kUnavailable, 29, 1},
+};
+
 // The prompt line of a printer error: one blank, the message and one blank from column 18.
 std::string PromptAt(const ScreenSnapshot& screen, const std::string& message) {
   return screen.RowText(20, 18, static_cast<int>(message.size()) + 2);
 }
 
 TEST(PrinterErrorHandlerTest, EachConditionShowsItsMessageAndRetries) {
-  struct Case {
-    PrinterCondition condition;
-    int message;
-    int keyWaitRepeat;
-  };
-  const Case cases[] = {
-      {PrinterCondition::kTimeOut, 27, 1},
-      {PrinterCondition::kDeviceFault, 27, 1},
-      {PrinterCondition::kOutOfPaper, 28, 3},
-      {PrinterCondition::kUnavailable, 29, 1},
-  };
-  for (const Case& c : cases) {
+  for (const ConditionCase& c : kConditionCases) {
     for (int failures = 1; failures <= 3; ++failures) {
       SCOPED_TRACE(std::to_string(static_cast<int>(c.condition)) + ", failures " +
                    std::to_string(failures));
@@ -428,18 +430,7 @@ TEST(PrinterErrorHandlerTest, OutOfPaperOnPageThreeStartsTheJobOver) {
 // failed write: the message under the bare title, the test line again, then the dialogue
 // and the whole job once more.
 TEST(PrinterErrorHandlerTest, AJobWhoseEndFailsIsRecoveredAsAFailedWrite) {
-  struct Case {
-    PrinterCondition condition;
-    int message;
-    int keyWaitRepeat;
-  };
-  const Case cases[] = {
-      {PrinterCondition::kTimeOut, 27, 1},
-      {PrinterCondition::kDeviceFault, 27, 1},
-      {PrinterCondition::kOutOfPaper, 28, 3},
-      {PrinterCondition::kUnavailable, 29, 1},
-  };
-  for (const Case& c : cases) {
+  for (const ConditionCase& c : kConditionCases) {
     SCOPED_TRACE(static_cast<int>(c.condition));
     Job job;
     std::vector<TestEntry> entries = Entries(3, 2);

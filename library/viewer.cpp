@@ -21,9 +21,8 @@ namespace wordview {
 
 namespace {
 
-// The last row a page plans its entries into, and the row of the notices.
+// The last row a page plans its entries into.
 constexpr int kScreenBreakLimit = 23;
-constexpr int kNoticeRow = 25;
 
 // How the listing ended.
 enum class ListingEnd {
@@ -79,8 +78,8 @@ void NoMatch(Program& program) {
   ShowMessage(program);
   LongWait(program);
   LongWait(program);
-  program.box.clearFromRow = 20;
-  program.box.clearToRow = 22;
+  program.box.clearFromRow = kFirstWordPromptRow;
+  program.box.clearToRow = kLastWordPromptRow;
   ClearRows(program);
   program.shell.hintText = program.shell.rangeHint;
   ShowHintLine(program);
@@ -134,10 +133,10 @@ void AskRangeAndList(Program& program) {
 
   for (;;) {
     // The first word.
-    lines.messageRow = 23;
-    lines.messageColumn = 1;
-    lines.promptRow = 20;
-    lines.promptColumn = 1;
+    lines.messageRow = kRangeMessageRow;
+    lines.messageColumn = kRangeLinesColumn;
+    lines.promptRow = kFirstWordPromptRow;
+    lines.promptColumn = kRangeLinesColumn;
     lines.promptText = Message(program, kMessageFirstWordPrompt);
     ShowPrompt(program);
     field.fieldEmptyEscapes = 0;
@@ -154,7 +153,7 @@ void AskRangeAndList(Program& program) {
 
     // The last word, until it does not sort before the first; Escape on an empty answer
     // asks for the first word again.
-    lines.promptRow = 22;
+    lines.promptRow = kLastWordPromptRow;
     lines.promptText = Message(program, kMessageLastWordPrompt);
     bool askFirstAgain = false;
     for (;;) {

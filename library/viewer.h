@@ -7,6 +7,16 @@ namespace wordview {
 
 struct Program;
 
+// The range questions: the prompts for the first and the last word on their rows and the
+// messages that answer them on kRangeMessageRow, each line from column field
+// kRangeLinesColumn; the notices centred on kNoticeRow. The package checker measures the
+// messages shown there by them.
+inline constexpr int kFirstWordPromptRow = 20;
+inline constexpr int kLastWordPromptRow = 22;
+inline constexpr int kRangeMessageRow = 23;
+inline constexpr int kRangeLinesColumn = 1;
+inline constexpr int kNoticeRow = 25;
+
 // The range line under the first prompt: message 1 from column kRangeLabelColumn of row
 // kRangeLineRow, and the first word one blank after it (the package checker measures message
 // 1 by it).

@@ -12,6 +12,7 @@
 #include "platform/memory/screen_golden.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/raises_program_error.h"
 
 namespace wordview {
 namespace {
@@ -153,13 +154,9 @@ TEST_F(ViewerTest, ScreenTitleIsCentred) {
     program.messages.messages[9] = std::string(static_cast<std::size_t>(c.length), 'T');
     program.words.outputLine = 9;
     if (c.column == 0) {
-      try {
-        ShowScreenTitle(program);
-        ADD_FAILURE() << "no error for length " << c.length;
-      } catch (const ProgramError& error) {
-        EXPECT_EQ(error.code(), kErrorIllegalFunctionCall) << c.length;
-        EXPECT_EQ(error.step(), Step::kScreenTitle) << c.length;
-      }
+      EXPECT_TRUE(RaisesProgramError([&] { ShowScreenTitle(program); }, kErrorIllegalFunctionCall,
+                                     Step::kScreenTitle))
+          << c.length;
       continue;
     }
     ShowScreenTitle(program);

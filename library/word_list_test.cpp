@@ -10,6 +10,7 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/raises_program_error.h"
 
 namespace wordview {
 namespace {
@@ -97,13 +98,8 @@ TEST_F(WordListTest, WordFileEndsAndFaults) {
 
 TEST_F(WordListTest, MissingWordFileIsFileNotFound) {
   SelectCollectionD();
-  try {
-    LoadWordList(program);
-    FAIL() << "no error";
-  } catch (const ProgramError& error) {
-    EXPECT_EQ(error.code(), kErrorFileNotFound);
-    EXPECT_EQ(error.step(), Step::kWordFileOpen);
-  }
+  ASSERT_TRUE(
+      RaisesProgramError([&] { LoadWordList(program); }, kErrorFileNotFound, Step::kWordFileOpen));
   EXPECT_EQ(program.words.loadedCollection, 0);
 }
 
@@ -309,13 +305,11 @@ TEST_F(EntryTextTest, RecordBeyondTheEndShowsZeroBytes) {
 }
 
 TEST_F(EntryTextTest, NegativeRecordIsIllegalFunctionCall) {
-  try {
-    Show(6, {2, -1});
-    FAIL() << "no error";
-  } catch (const ProgramError& error) {
-    EXPECT_EQ(error.code(), kErrorIllegalFunctionCall);
-    EXPECT_EQ(error.step(), Step::kTextRecordRead);
-  }
+  ASSERT_TRUE(RaisesProgramError(
+      [&] {
+        Show(6, {2, -1});
+      },
+      kErrorIllegalFunctionCall, Step::kTextRecordRead));
   EXPECT_EQ(Row(3), Line(2, 3));  // the record before it was shown whole
 }
 

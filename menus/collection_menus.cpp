@@ -105,8 +105,8 @@ NavigationState CollectionRMenu(Program& program) {
   ShowCollectionREntry(program, choice);
   if (program.keys.specialKey != kSpecialNone) return NavigationState::kSpecialKeyExit;
 
-  program.lines.promptRow = 25;
-  program.lines.promptColumn = 1;
+  program.lines.promptRow = kClosingPromptRow;
+  program.lines.promptColumn = kClosingPromptColumn;
   program.lines.promptText = Message(program, program.menu.menuMessageBase + kClosingPromptOffset);
   ShowPrompt(program);
   ReadKey(program);

@@ -21,8 +21,11 @@ inline constexpr MenuMessages kMainMenuBlock{
 inline constexpr MenuMessages kCollectionRBlock{
     .itemCount = 4, .base = 38, .title = 43, .invalidChoice = 42};
 
-// The closing prompt under a shown collection R entry stands at the block's base + 6.
+// The closing prompt under a shown collection R entry stands at the block's base + 6, and is
+// shown on row kClosingPromptRow from column field kClosingPromptColumn.
 inline constexpr int kClosingPromptOffset = 6;
+inline constexpr int kClosingPromptRow = 25;
+inline constexpr int kClosingPromptColumn = 1;
 
 }  // namespace wordview
 

@@ -6,6 +6,7 @@
 #include "platform/memory/test_case_names.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/raises_program_error.h"
 
 namespace wordview {
 namespace {
@@ -41,26 +42,16 @@ TEST(ConsoleTest, LocateColumnKeepsTheRow) {
   Locate(program, 12, 40, Step::kDrawBox);
   LocateColumn(program, 7, Step::kWriteAndAdvance);
   EXPECT_EQ(machine.screen.state().console, (ScreenPosition{12, 7}));
-  try {
-    LocateColumn(program, 81, Step::kWriteAndAdvance);
-    FAIL() << "column 81 accepted";
-  } catch (const ProgramError& error) {
-    EXPECT_EQ(error.code(), kErrorIllegalFunctionCall);
-    EXPECT_EQ(error.step(), Step::kWriteAndAdvance);
-  }
+  ASSERT_TRUE(RaisesProgramError([&] { LocateColumn(program, 81, Step::kWriteAndAdvance); },
+                                 kErrorIllegalFunctionCall, Step::kWriteAndAdvance));
   EXPECT_EQ(machine.screen.state().console, (ScreenPosition{12, 7}));
 }
 
 TEST_P(LocateTest, OffTheScreenIsErrorFiveAtTheCallersStep) {
   const PositionCase& c = GetParam();
   Locate(program, 5, 6, Step::kDrawBox);
-  try {
-    Locate(program, c.row, c.column, Step::kShowPromptText);
-    FAIL() << "position accepted";
-  } catch (const ProgramError& error) {
-    EXPECT_EQ(error.code(), kErrorIllegalFunctionCall);
-    EXPECT_EQ(error.step(), Step::kShowPromptText);
-  }
+  ASSERT_TRUE(RaisesProgramError([&] { Locate(program, c.row, c.column, Step::kShowPromptText); },
+                                 kErrorIllegalFunctionCall, Step::kShowPromptText));
   EXPECT_EQ(machine.screen.state().console, (ScreenPosition{5, 6}));
 }
 

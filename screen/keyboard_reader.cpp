@@ -110,7 +110,7 @@ void ShowInfoLine(Program& program) {
   // line is on: the read that follows does not blank it.
   if (program.lines.messageRow == 25) program.lines.messagePending = false;
   if (program.video.cursorShown == 1) CursorOff(program);
-  Locate(program, shell.infoRow, 2, Step::kShowInfoLine);
+  Locate(program, shell.infoRow, kInfoLineColumn, Step::kShowInfoLine);
   FastWrite(program, program.colours.infoColour, program.settings.infoText);
   if (program.keys.cursorWasShown == 1) {
     Locate(program, shell.savedCursorRow, shell.savedCursorColumn, Step::kShowInfoLineRestore);

@@ -17,7 +17,9 @@ void ReadNextKey(Program& program);
 void PollKey(Program& program);
 // Drops every key waiting in the buffer.
 void FlushKeys(Program& program);
-// Writes infoText at row infoRow, column 2, in infoColour (the answer to Ctrl+A).
+// Writes infoText at row infoRow, column kInfoLineColumn, in infoColour (the answer to
+// Ctrl+A); the package checker measures the text from there.
+inline constexpr int kInfoLineColumn = 2;
 void ShowInfoLine(Program& program);
 
 }  // namespace wordview

@@ -8,6 +8,7 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/raises_program_error.h"
 #include "shell/shell_test_files.h"
 
 namespace wordview {
@@ -152,26 +153,14 @@ TEST(MessageTableLoaderErrorsTest, FailuresCarryTheirCodeAndStep) {
     MemoryMachine machine;
     Program program(machine.platform());
     if (c.file) machine.files.files[kMessageFileName] = *c.file;
-    try {
-      MessageTableLoader(program);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const ProgramError& error) {
-      EXPECT_EQ(error.code(), c.code) << c.name;
-      EXPECT_EQ(error.step(), c.step) << c.name;
-    }
+    EXPECT_TRUE(RaisesProgramError([&] { MessageTableLoader(program); }, c.code, c.step)) << c.name;
   }
 
   MemoryMachine machine;
   FailingFiles failing;
   Platform broken = WithFiles(machine, failing);
   Program program(broken);
-  try {
-    MessageTableLoader(program);
-    ADD_FAILURE() << "a failed read passed";
-  } catch (const ProgramError& error) {
-    EXPECT_EQ(error.code(), 71);
-    EXPECT_EQ(error.step(), Step::kMessageFileOpen);
-  }
+  EXPECT_TRUE(RaisesProgramError([&] { MessageTableLoader(program); }, 71, Step::kMessageFileOpen));
 }
 
 }  // namespace

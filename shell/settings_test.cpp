@@ -8,6 +8,7 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/raises_program_error.h"
 #include "shell/shell_test_files.h"
 
 namespace wordview {
@@ -64,13 +65,7 @@ TEST(SettingsLoaderTest, AShortFileStoresNothing) {
     MemoryMachine machine;
     Program program(machine.platform());
     if (c.file) machine.files.files[kSettingsFileName] = *c.file;
-    try {
-      SettingsLoader(program);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const ProgramError& error) {
-      EXPECT_EQ(error.code(), c.code) << c.name;
-      EXPECT_EQ(error.step(), c.step) << c.name;
-    }
+    EXPECT_TRUE(RaisesProgramError([&] { SettingsLoader(program); }, c.code, c.step)) << c.name;
     EXPECT_EQ(program.settings.messagePrefix, "") << c.name;
     EXPECT_EQ(program.settings.fatalPrefix, "") << c.name;
     EXPECT_EQ(program.settings.fatalSuffix, "") << c.name;
@@ -83,13 +78,7 @@ TEST(SettingsLoaderTest, AFailedReadCarriesThePlatformsCode) {
   FailingFiles failing;
   Platform broken = WithFiles(machine, failing);
   Program program(broken);
-  try {
-    SettingsLoader(program);
-    ADD_FAILURE() << "a failed read passed";
-  } catch (const ProgramError& error) {
-    EXPECT_EQ(error.code(), 71);
-    EXPECT_EQ(error.step(), Step::kSettingsFileOpen);
-  }
+  EXPECT_TRUE(RaisesProgramError([&] { SettingsLoader(program); }, 71, Step::kSettingsFileOpen));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/raises_program_error.h"
 #include "shell/shell_test_files.h"
 
 namespace wordview {
@@ -133,13 +134,7 @@ TEST(StartUpFailureTest, AMissingOrShortDataFileLeavesTheBlockUntouched) {
     const Block before = DistinctBlock(3, 0, 5);
     machine.handOff.block = before;
     Program program(machine.platform());
-    try {
-      StartUp(program);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const ProgramError& error) {
-      EXPECT_EQ(error.code(), c.code) << c.name;
-      EXPECT_EQ(error.step(), c.step) << c.name;
-    }
+    EXPECT_TRUE(RaisesProgramError([&] { StartUp(program); }, c.code, c.step)) << c.name;
     EXPECT_EQ(machine.handOff.block, before) << c.name;
     EXPECT_TRUE(machine.handOff.writtenOffsets.empty()) << c.name;
     EXPECT_FALSE(program.shell.colourDefaultsSet) << c.name;
@@ -207,13 +202,8 @@ TEST(HandOffAndRunTest, AMissingSiblingIsErrorFiftyThreeAfterTheBytesAreWritten)
   ColourDefaults(program);
   CollectionDScheme(program);
   program.shell.requestCode = 4;
-  try {
-    HandOffAndRun(program);
-    ADD_FAILURE() << "no error";
-  } catch (const ProgramError& error) {
-    EXPECT_EQ(error.code(), kErrorFileNotFound);
-    EXPECT_EQ(error.step(), Step::kSiblingRun);
-  }
+  EXPECT_TRUE(
+      RaisesProgramError([&] { HandOffAndRun(program); }, kErrorFileNotFound, Step::kSiblingRun));
   EXPECT_EQ(machine.handOff.block[kHandOffRequestByte], 4);
   EXPECT_EQ(machine.handOff.block[kHandOffBackgroundByte], 1);
   EXPECT_EQ(machine.launcher.runs, 0);

@@ -21,11 +21,14 @@ constexpr int kFarewell = 10;
 
 class FieldTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Session> Start(int rows = 25) {
+  std::unique_ptr<Session> Start(int rows = 25, const std::string& term = "xterm-256color") {
     demo_.WriteHandOff(HandOffBlock(2, 0, 1));
     std::vector<std::string> args = {"--sibling", demo_.WriteSibling()};
-    return std::make_unique<Session>(WORDVIEW_BINARY, args, demo_.path(), TerminalEnvironment(true),
-                                     rows, 80);
+    std::vector<std::string> environment = TerminalEnvironment(true);
+    for (std::string& variable : environment) {
+      if (variable.starts_with("TERM=")) variable = "TERM=" + term;
+    }
+    return std::make_unique<Session>(WORDVIEW_BINARY, args, demo_.path(), environment, rows, 80);
   }
 
   // Starts wordview and goes to the main menu (item 4 of the first menu).
@@ -88,12 +91,15 @@ TEST_F(FieldTest, CtrlCAtTheSizeNoticeEndsWithTheTerminalRestored) {
     const char* name;
     bool smallFromTheStart;
     std::uint8_t requestByteAfter;  // StartUp takes the request out of the block
+    const char* term;
   };
-  const Case cases[] = {{"too small from the start", true, 2},
-                        {"made too small at a menu", false, 0}};
+  // vt100's description has no way to hide the cursor, nor to show it again.
+  const Case cases[] = {{"too small from the start", true, 2, "xterm-256color"},
+                        {"made too small at a menu", false, 0, "xterm-256color"},
+                        {"too small from the start, TERM=vt100", true, 2, "vt100"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = Start(c.smallFromTheStart ? 24 : 25);
+    auto s = Start(c.smallFromTheStart ? 24 : 25, c.term);
     if (!c.smallFromTheStart) {
       ASSERT_TRUE(s->WaitForText(messages_[16])) << s->ScreenText();
       s->Resize(24, 80);

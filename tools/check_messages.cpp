@@ -7,6 +7,7 @@
 #include "menus/menu_blocks.h"
 #include "menus/menu_selector.h"
 #include "platform/platform.h"
+#include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
 #include "shell/message_numbers.h"
 #include "shell/shell_state.h"
@@ -197,15 +198,15 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
                   "start with error 62 (input past end)");
       return;
     }
-    add("",
-        "no X999 in the first 100 fields: the headings are not read and the notes of "
-        "collection R show without them");
+    add("", "no X999 in the first " + std::to_string(kSentinelSearchLimit) +
+                " fields: the headings are not read and the notes of collection R show "
+                "without them");
     texts.loaded = true;
     return;
   }
   if (count > kMessageSlots) {
-    add("", std::to_string(count) +
-                " messages before X999: the table holds 50 and wordview drops the rest");
+    add("", std::to_string(count) + " messages before X999: the table holds " +
+                std::to_string(kMessageSlots) + " and wordview drops the rest");
   }
   if (contents.stop) {
     if (contents.stop->code == kErrorOverflow) {
@@ -227,7 +228,7 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
   texts.loaded = true;
   if (static_cast<int>(count) < kMessagesInUse) {
     add("", "only " + std::to_string(count) + " messages: messages " + std::to_string(count + 1) +
-                " to 45 show as empty text");
+                " to " + std::to_string(kMessagesInUse) + " show as empty text");
   }
 }
 
@@ -242,12 +243,13 @@ void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
     return;
   }
   texts.messagePrefix = contents.fields[kSettingsMessagePrefixField - 1];
-  // The information line is written from column 2.
+  // The information line is written from its column in one piece, or not at all.
   const std::string& info = contents.fields[kSettingsInfoTextField - 1];
-  if (info.size() > 79) {
-    findings.push_back(
-        {kSettingsFileName, "field 10 (information line)",
-         Characters(info.size()) + " from column 2 pass column 80, so Ctrl+A shows nothing"});
+  if (kInfoLineColumn + static_cast<int>(info.size()) - 1 > kScreenColumns) {
+    findings.push_back({kSettingsFileName, "field 10 (information line)",
+                        Characters(info.size()) + " from column " +
+                            std::to_string(kInfoLineColumn) +
+                            " pass column 80, so Ctrl+A shows nothing"});
   }
 }
 
@@ -256,11 +258,14 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   for (const NamedMenu& menu : kMenus) check.Menu(menu);
 
   // The screen viewer of collection D.
+  const std::string noticeRow = "on row " + std::to_string(kNoticeRow);
   check.Centred(kMessageScreenTitle, "on row 1");
-  check.Centred(kMessagePageFull, "on row 25");
-  check.Centred(kMessageEndOfList, "on row 25");
-  check.FitsPrompt(kMessageFirstWordPrompt, 1, "on row 20");
-  check.FitsPrompt(kMessageLastWordPrompt, 1, "on row 22");
+  check.Centred(kMessagePageFull, noticeRow);
+  check.Centred(kMessageEndOfList, noticeRow);
+  check.FitsPrompt(kMessageFirstWordPrompt, kRangeLinesColumn,
+                   "on row " + std::to_string(kFirstWordPromptRow));
+  check.FitsPrompt(kMessageLastWordPrompt, kRangeLinesColumn,
+                   "on row " + std::to_string(kLastWordPromptRow));
   for (int prompt : {kMessageFirstWordPrompt, kMessageLastWordPrompt}) {
     std::size_t length = check.Length(prompt);
     if (length <= 76 && length + 6 >= 80) {
@@ -277,7 +282,8 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
                                       " and wordview stops with error 5");
   }
   for (int message : {kMessageWrongOrder, kMessageNoMatch, kMessageTooLong}) {
-    check.FitsMessageLine(message, 1, "of the viewer (row 23)");
+    check.FitsMessageLine(message, kRangeLinesColumn,
+                          "of the viewer (row " + std::to_string(kRangeMessageRow) + ")");
   }
   // The hint line: the marker (a blank) at its column, then the marker, the hint and a blank.
   const ShellState shell;
@@ -307,7 +313,8 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   }
 
   // The collection R notes.
-  check.FitsPrompt(kCollectionRBlock.base + kClosingPromptOffset, 1, "on row 25");
+  check.FitsPrompt(kCollectionRBlock.base + kClosingPromptOffset, kClosingPromptColumn,
+                   "on row " + std::to_string(kClosingPromptRow));
   if (texts.headingsRead) {
     for (int heading = 0; heading < 2; ++heading) {
       std::string where = "heading " + std::to_string(heading + 1);

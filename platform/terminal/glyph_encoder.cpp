@@ -163,6 +163,16 @@ constexpr Replacement kStandIns[] = {
     {U'\u00D1', 'N'},
 };
 
+// The Latin letters U+00C0 to U+017F without their accents, for the letters of the Western,
+// Central European, Baltic, Turkish and Nordic code pages that kStandIns does not name.
+constexpr std::string_view kLatinBaseLetters =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"   // U+00C0
+    "aaaaaaaceeeeiiiidnooooo/ouuuuyty"   // U+00E0
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"   // U+0100
+    "GgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"   // U+0120
+    "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSs"   // U+0140
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";  // U+0160
+
 char Find(const Replacement* table, std::size_t size, char32_t glyph) {
   for (std::size_t i = 0; i < size; ++i) {
     if (table[i].glyph == glyph) return table[i].with;
@@ -225,6 +235,9 @@ bool IsUtf8(std::string_view codeset) {
 char AsciiStandIn(char32_t glyph) {
   if (glyph >= 0x20 && glyph < 0x7F) return static_cast<char>(glyph);
   if (char with = Find(kStandIns, std::size(kStandIns), glyph)) return with;
+  if (glyph >= 0xC0 && glyph - 0xC0 < kLatinBaseLetters.size()) {
+    return kLatinBaseLetters[glyph - 0xC0];
+  }
   if (IsBoxPiece(glyph)) return '+';
   return '?';
 }

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/code_page.h"
 #include "platform/cp437.h"
 #include "platform/unix/temp_dir.h"
 
@@ -98,6 +100,44 @@ TEST(GlyphEncoderTest, AnotherCodePageTableIsEncodedInstead) {
   GlyphEncoder latin1 =
       GlyphEncoder::ForCodeset(table, "ISO-8859-1", LoadTerminalProfile("xterm-256color"));
   EXPECT_EQ(latin1.Of(0x80).bytes, "?");  // ISO-8859-1 has no euro sign, nor a stand-in
+}
+
+// A package in another code page, outside UTF-8: its accented letters keep their letter where
+// the locale has no place for them, as those of code page 437 do; a letter of another script
+// has no stand-in.
+TEST(GlyphEncoderTest, TheLettersOfOtherCodePagesLoseOnlyTheirAccents) {
+  struct Case {
+    int codePage;
+    const char* codeset;
+    std::uint8_t code;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {850, "ANSI_X3.4-1968", 0xB7, "A"},  // À
+      {850, "ANSI_X3.4-1968", 0xD8, "I"},  // Ï
+      {850, "ANSI_X3.4-1968", 0xD4, "E"},  // È
+      {850, "ANSI_X3.4-1968", 0xE4, "o"},  // õ
+      {850, "ANSI_X3.4-1968", 0x90, "E"},  // É, as in code page 437
+      {850, "ISO-8859-1", 0xB7, "\xC0"},   // the locale's own À first
+      {852, "ANSI_X3.4-1968", 0xA5, "a"},  // ą
+      {852, "ISO-8859-1", 0xFD, "r"},      // ř
+      {852, "ISO-8859-1", 0x9D, "L"},      // Ł
+      {857, "ANSI_X3.4-1968", 0x98, "I"},  // İ
+      {857, "ANSI_X3.4-1968", 0x9F, "s"},  // ş
+      {775, "ANSI_X3.4-1968", 0xEC, "n"},  // ņ
+      {865, "ANSI_X3.4-1968", 0x9D, "O"},  // Ø
+      {866, "ANSI_X3.4-1968", 0x80, "?"},  // А
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + " in " + c.codeset + ", code " +
+                 std::to_string(c.code));
+    std::string error;
+    std::optional<CodePage> page = CodePage::Load(c.codePage, error);
+    ASSERT_TRUE(page) << error;
+    GlyphEncoder encoder =
+        GlyphEncoder::ForCodeset(page->Glyphs(), c.codeset, LoadTerminalProfile("xterm-256color"));
+    EXPECT_EQ(encoder.Of(c.code).bytes, c.bytes);
+  }
 }
 
 // The locale's character set from the environment, with an ISO-8859-1 locale made for the

@@ -118,6 +118,23 @@ TEST(CommandPrinterTest, ACommandThatEndsOrStopsReadingIsAFault) {
   }
 }
 
+// A job small enough to wait whole in the pipe: a command that ends without reading it has not
+// printed it, even when it exits with 0.
+TEST(CommandPrinterTest, ACommandThatEndsWithoutTakingTheJobIsAFault) {
+  CommandPrinter printer({"sh", "-c", "sleep 0.2"}, {});
+  printer.Write("\r\nthe whole listing\r\n");
+  try {
+    printer.EndJob();
+    FAIL() << "the job counted as printed";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.condition(), PrinterCondition::kDeviceFault);
+  }
+  EXPECT_NE(printer.Report().find("0 print jobs"), std::string::npos) << printer.Report();
+  EXPECT_NE(printer.Report().find("sh ended before it took the whole job and exited with status 0"),
+            std::string::npos)
+      << printer.Report();
+}
+
 TEST(CommandPrinterTest, ACommandThatTakesNoInputTimesOut) {
   CommandPrinter printer({"sleep", "30"}, ShortTimeOut());
   auto start = std::chrono::steady_clock::now();

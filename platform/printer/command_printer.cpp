@@ -304,6 +304,10 @@ void CommandPrinter::EndJob() {
   tally_.HandedOn();
 }
 
+void CommandPrinter::CancelJob() {
+  Stop();
+}
+
 std::string CommandPrinter::Report() const {
   std::string report = tally_.Line(settings_.place);
   std::string said = errorOutput_;

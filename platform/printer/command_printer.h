@@ -49,6 +49,9 @@ class CommandPrinter : public PrinterDestination {
   // Closes the command's input and waits for it: raises the exit condition when it failed
   // (a non-zero exit, a signal) and kTimeOut when it does not end within the time-out.
   void EndJob() override;
+  // Ends the command and whatever it started without closing its input first, so that it
+  // never sees the end of the job and hands nothing on.
+  void CancelJob() override;
   std::string Report() const override;
 
  private:

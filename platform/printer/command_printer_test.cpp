@@ -52,6 +52,21 @@ TEST(CommandPrinterTest, EachJobGoesToACommandOfItsOwn) {
   EXPECT_EQ(ReadFileBytes(out), "\r\n" + std::string(100000, 'x') + "two");
 }
 
+// A spooler hands a job on only when its input ends; a cancelled job never gets there, and the
+// next job starts a command of its own.
+TEST(CommandPrinterTest, ACancelledJobIsNeverHandedOn) {
+  TempDir dir;
+  std::string out = dir.File("out");
+  CommandPrinter printer({"sh", "-c", "job=$(cat); printf %s \"$job\" >>\"$0\"", out}, {});
+  printer.Write("\r\n");
+  printer.CancelJob();
+  EXPECT_FALSE(dir.Exists("out"));
+  printer.Write("two");
+  printer.EndJob();
+  EXPECT_EQ(ReadFileBytes(out), "two");
+  EXPECT_EQ(printer.Report().rfind("wordview: 1 print job ", 0), 0u) << printer.Report();
+}
+
 TEST(CommandPrinterTest, ArgumentsAreNeverGivenToAShell) {
   TempDir dir;
   std::string out = dir.File("out;echo $(id)>x");

@@ -227,16 +227,25 @@ man_pages() {
     grep -q '^\.SH EXAMPLES' "$source/man/$page" || fail "$page has no EXAMPLES section"
     grep -q "^\.TH .* \"wordview $version\"" "$source/man/$page" ||
       fail "$page does not carry version $version in its .TH line"
+    # A section named twice (as two branches merged can leave it) splits what belongs together.
+    local repeated
+    repeated=$(grep '^\.SH ' "$source/man/$page" | sort | uniq -d)
+    [[ -z $repeated ]] || fail "$page has more than one $repeated"
   done
   # Each program's page names every option and environment variable its --help lists, the
   # variables under ENVIRONMENT.
   IFS=';' read -ra program_list <<<"$programs"
-  local program option variable
+  local program option variable tags long
   for program in "${program_list[@]}"; do
+    # The options each head a paragraph of OPTIONS: the line after a .TP there.
+    tags=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;p}}' "$source/man/$program.1")
     while read -r option; do
-      grep -q -- "${option//-/\\\\-}" "$source/man/$program.1" ||
-        fail "$program.1 does not name $option"
+      grep -q -- "^\.B[IR]* ${option//-/\\\\-}\b" <<<"$tags" ||
+        fail "$program.1 has no paragraph of $option under OPTIONS"
     done < <(help_options "$root/usr/bin/$program")
+    # The usage text fits the 80-column terminal it is read in.
+    long=$("$root/usr/bin/$program" --help | awk 'length($0) > 80')
+    [[ -z $long ]] || fail "$program --help is wider than 80 columns: $long"
     while read -r variable; do
       sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' "$source/man/$program.1" | grep -q "^\.B $variable\$" ||
         fail "$program.1 does not describe $variable under ENVIRONMENT"

@@ -50,7 +50,10 @@ enum class JobStep { kDialogue, kTestLine, kHandOn, kLeave };
 // Leaving the job however it ends, also when an error the job does not handle passes through
 // it on its way to the fatal-error report: errors go to that report again, the entry texts
 // to the screen, and the printer's job ends. A job that was handed on whole has ended
-// already; one cut short ends here, where a failure of its end has no one left to tell.
+// already; one cut short ends here, where a failure of its end has no one left to tell. A
+// job left at its dialogue holds at most the test lines of a retry and is cancelled: a
+// spooler would otherwise print an empty sheet, and a PDF would replace the listing of an
+// earlier job with an empty page.
 class JobLeaver {
  public:
   explicit JobLeaver(Program& program) : program_(program) {}
@@ -58,6 +61,10 @@ class JobLeaver {
     program_.printJob.armed = false;
     program_.words.printingActive = 0;
     if (handedOn_) return;
+    if (cancelled_) {
+      program_.platform.printer.CancelJob();
+      return;
+    }
     try {
       program_.platform.printer.EndJob();
     } catch (const PrinterFailure&) {
@@ -68,10 +75,12 @@ class JobLeaver {
   JobLeaver& operator=(const JobLeaver&) = delete;
 
   void HandedOn() { handedOn_ = true; }
+  void Cancelled() { cancelled_ = true; }
 
  private:
   Program& program_;
   bool handedOn_ = false;
+  bool cancelled_ = false;
 };
 
 void WriteAt(Program& program, int row, int column, int attribute, const std::string& text,
@@ -206,7 +215,12 @@ void PrintList(Program& program) {
   while (step != JobStep::kLeave) {
     try {
       if (step == JobStep::kDialogue) {
-        step = ShowDialogue(program) ? JobStep::kTestLine : JobStep::kLeave;
+        if (ShowDialogue(program)) {
+          step = JobStep::kTestLine;
+        } else {
+          leaver.Cancelled();
+          step = JobStep::kLeave;
+        }
       } else if (step == JobStep::kTestLine) {
         step = PrintFromTestLine(program);
       } else {

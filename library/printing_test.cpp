@@ -102,6 +102,7 @@ class WatchedPrinter : public PrinterPort {
     machine_.printer.Write(bytes);
   }
   void EndJob() override { machine_.printer.EndJob(); }
+  void CancelJob() override { machine_.printer.CancelJob(); }
 
   std::vector<ScreenSnapshot> screens;
   std::optional<std::string> failText;
@@ -149,11 +150,13 @@ struct Job {
     LoadWordList(program);
   }
 
-  // The job is left as every way out leaves it.
-  void ExpectLeft(int jobs = 1) const {
+  // The job is left as every way out leaves it, with `jobs` ends of a job and `cancelled`
+  // jobs dropped.
+  void ExpectLeft(int jobs = 1, int cancelled = 0) const {
     EXPECT_EQ(program.words.printingActive, 0);
     EXPECT_FALSE(program.printJob.armed);
     EXPECT_EQ(machine.printer.jobsEnded(), jobs);
+    EXPECT_EQ(machine.printer.jobsCancelled(), cancelled);
   }
 
   const std::string& bytes() const { return machine.printer.bytes(); }
@@ -510,7 +513,38 @@ TEST(PrintListTest, ASpecialKeyEndsTheJobWhereItIsPressed) {
     const std::string& message = job.program.messages.messages[27];
     EXPECT_EQ(PromptAt(job.machine.screen.state(), message) == " " + message + " ", c.messageShown);
     EXPECT_TRUE(job.machine.keyboard.scriptDone());
-    job.ExpectLeft();
+    bool atDialogue = c.name == std::string("at the dialogue");
+    job.ExpectLeft(atDialogue ? 0 : 1, atDialogue ? 1 : 0);
+  }
+}
+
+// After a failed job the retry's test line opens a new job; a special key at the dialogue
+// that follows drops it, so that a spooler prints no empty sheet and a PDF of an earlier
+// listing is not replaced by an empty page.
+TEST(PrinterErrorHandlerTest, ALeaveAtTheDialogueAfterARetryCancelsTheJob) {
+  struct Case {
+    const char* name;
+    bool endFails;  // else the second write fails
+    int ended;
+  };
+  const Case cases[] = {
+      {"a failed end", true, 1},
+      {"a failed write", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Job job;
+    job.Load(Entries(2, 2));
+    if (c.endFails) {
+      job.machine.printer.FailJobEnds(0, PrinterCondition::kDeviceFault);
+    } else {
+      job.machine.printer.FailWrites(1, PrinterCondition::kDeviceFault);
+    }
+    job.machine.keyboard.Type("\r").Type("\x0E");
+    PrintList(job.program);
+    ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 2u) << "the dialogue came back";
+    EXPECT_EQ(job.bytes().substr(job.bytes().size() - 2), "\r\n") << "the retry's test line";
+    job.ExpectLeft(c.ended, 1);
   }
 }
 

@@ -34,6 +34,9 @@ constexpr std::array<SupportedCodePage, 16> kSupported = {{
 
 constexpr char32_t kNoBreakSpace = U'\u00A0';
 constexpr char32_t kUndefined = U'\uFFFD';
+// The soft hyphen of the Western and Central European code pages is a dash on the PC's screen;
+// terminals that shape their text hide it as an invisible format character.
+constexpr char32_t kSoftHyphen = U'\u00AD';
 // Code page 864's shadda combines with the letter before it; its isolated form takes a cell.
 constexpr char32_t kShadda = U'\u0651';
 constexpr char32_t kShaddaIsolated = U'\uFE7C';
@@ -118,6 +121,7 @@ CodePage::CodePage(int number, const std::array<char32_t, 256>& characters)
   for (int code = 0; code < 256; ++code) {
     char32_t character = characters_[code];
     glyphs_[code] = character == kNoBreakSpace ? U' '
+                    : character == kSoftHyphen ? U'-'
                     : character == kShadda     ? kShaddaIsolated
                                                : character;
   }

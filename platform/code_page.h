@@ -54,8 +54,9 @@ class CodePage {
   char32_t Character(std::uint8_t code) const { return characters_[code]; }
 
   // The glyph the screen draws for a code: its character, except that a no-break space shows
-  // as a blank and a mark that would combine with its neighbour shows in its spacing form,
-  // so that every code fills exactly one cell.
+  // as a blank, a soft hyphen as the dash the PC drew, and a mark that would combine with its
+  // neighbour in its spacing form, so that every code fills exactly one cell with something
+  // the terminal shows.
   char32_t Glyph(std::uint8_t code) const { return glyphs_[code]; }
   const std::array<char32_t, 256>& Glyphs() const { return glyphs_; }
 

@@ -56,6 +56,7 @@ TEST(CodePageTest, TellingBytesOfEveryCodePage) {
       {850, 0xCF, U'¤'},
       {850, 0xC9, U'╔'},
       {850, 0xFF, U'\u00A0', U' '},
+      {850, 0xF0, U'\u00AD', U'-'},
       {852, 0xA5, U'ą'},
       {852, 0x88, U'ł'},
       {852, 0x9F, U'č'},
@@ -97,6 +98,7 @@ TEST(CodePageTest, TellingBytesOfEveryCodePage) {
       {864, 0xA4, U'¤'},
       {864, 0xB1, U'١'},
       {864, 0x85, U'─'},
+      {864, 0xA1, U'\u00AD', U'-'},  // the soft hyphen, drawn as the PC's dash
       {864, 0x9B, U'\uFFFD'},
       {864, 0xF1, U'\u0651', U'\uFE7C'},
       {864, 0xFF, U'\uFFFD'},

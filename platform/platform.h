@@ -144,6 +144,10 @@ class PrinterPort {
   // Raises PrinterFailure, as a write does, when the destination did not take the job (a
   // spooler that failed, a file that could not be finished).
   virtual void EndJob() = 0;
+  // Drops the current job without handing it on: a spooled destination ends its command
+  // before the command has the whole job, so that nothing of it is printed there; bytes that
+  // have reached a file or a device stay. Harmless without a job.
+  virtual void CancelJob() = 0;
 };
 
 // The 16-byte block the programs of the package share (platform/handoff_block.h). A missing

@@ -168,10 +168,12 @@ TEST_F(PrintingEndToEndTest, ASpoolerThatRefusesTheJobIsTriedAgainAndReported) {
   // The failed end of the job, the retried test line, and the dialogue again.
   ASSERT_TRUE(s->WaitFor([&] { return Count(s->output(), "Press any key to start") == 2; }, 30s))
       << s->ScreenText();
-  s->Send("\x0E");  // Ctrl+N at the dialogue leaves the job
+  // Ctrl+N at the dialogue leaves the job: the spooler started by the retried test line is
+  // ended without a job, so only the one refused job is told.
+  s->Send("\x0E");
   std::string end = QuitAndReadTheEnd(*s);
   EXPECT_NE(end.find("\r\nwordview: 0 print jobs piped to " + command +
-                     ", 2 failed: sh exited with status 1\r\n"),
+                     ", 1 failed: sh exited with status 1\r\n"),
             std::string::npos)
       << end;
   EXPECT_NE(end.find("\r\nlp: no such queue\r\n"), std::string::npos) << end;

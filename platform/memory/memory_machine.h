@@ -123,6 +123,8 @@ class MemoryPrinter : public PrinterPort {
   void Write(std::string_view bytes) override;
   // Counts every call; the ones chosen by FailJobEnds raise their condition.
   void EndJob() override;
+  // Counts every call.
+  void CancelJob() override { ++jobsCancelled_; }
 
   // Write number `writeIndex` (0-based, counting every call) and the `count` - 1 after it
   // fail with the condition; nothing of a failed write is recorded.
@@ -138,12 +140,14 @@ class MemoryPrinter : public PrinterPort {
   int writes() const { return writes_; }
   int failures() const { return failures_; }
   int jobsEnded() const { return jobsEnded_; }
+  int jobsCancelled() const { return jobsCancelled_; }
 
  private:
   std::string bytes_;
   int writes_ = 0;
   int failures_ = 0;
   int jobsEnded_ = 0;
+  int jobsCancelled_ = 0;
   std::map<int, PrinterCondition> failAt_;
   std::map<int, PrinterCondition> failEndAt_;
   std::optional<PrinterCondition> failAlways_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,15 +256,41 @@ void CommandPrinter::Fail(PrinterCondition condition, const std::string& why) {
   throw PrinterFailure(condition, detail);
 }
 
+bool CommandPrinter::Reaped(int& status) {
+  if (waitpid(child_, &status, WNOHANG) != child_) return false;
+  child_ = -1;
+  lastStatus_ = status;
+  settings_.hooks.CommandGroup(0);
+  return true;
+}
+
+int CommandPrinter::UnreadInput() const {
+  int unread = 0;
+  return ioctl(input_, FIONREAD, &unread) == 0 ? unread : 0;
+}
+
+void CommandPrinter::AwaitInputTaken() {
+  int unread = UnreadInput();
+  if (unread == 0) return;
+  settings_.hooks.BeforeWaiting();
+  long long lastProgress = MonotonicNowMs();
+  while (unread > 0) {
+    int status = 0;
+    if (Reaped(status)) FailEnded("ended before it took the whole job", status);
+    if (MonotonicNowMs() - lastProgress >= settings_.timeOutMs)
+      Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
+    pollfd entry{errors_, POLLIN, 0};
+    poll(&entry, 1, kEndPollMs);
+    KeepErrorOutput();
+    int left = UnreadInput();
+    if (left < unread) lastProgress = MonotonicNowMs();
+    unread = left;
+  }
+}
+
 void CommandPrinter::Write(std::string_view bytes) {
   if (child_ < 0) Start();
-  int status = 0;
-  if (waitpid(child_, &status, WNOHANG) == child_) {
-    child_ = -1;
-    lastStatus_ = status;
-    settings_.hooks.CommandGroup(0);
-    FailEnded("ended before the job did", status);
-  }
+  if (int status = 0; Reaped(status)) FailEnded("ended before the job did", status);
   long long lastProgress = MonotonicNowMs();
   while (!bytes.empty()) {
     ssize_t written = ::write(input_, bytes.data(), bytes.size());
@@ -289,6 +316,7 @@ void CommandPrinter::Write(std::string_view bytes) {
 
 void CommandPrinter::EndJob() {
   if (child_ < 0 && input_ < 0) return;
+  if (child_ > 0) AwaitInputTaken();
   std::optional<int> status = Finish();
   std::string detail;
   if (!status) {
@@ -302,6 +330,10 @@ void CommandPrinter::EndJob() {
     throw PrinterFailure(ConditionOfStatus(*status), detail);
   }
   tally_.HandedOn();
+}
+
+void CommandPrinter::CancelJob() {
+  Stop();
 }
 
 std::string CommandPrinter::Report() const {

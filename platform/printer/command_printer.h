@@ -46,13 +46,25 @@ class CommandPrinter : public PrinterDestination {
   // within the time-out, and its exit condition (a fault unless settings say otherwise) when
   // it has ended or stopped reading.
   void Write(std::string_view bytes) override;
-  // Closes the command's input and waits for it: raises the exit condition when it failed
-  // (a non-zero exit, a signal) and kTimeOut when it does not end within the time-out.
+  // Waits for the command to take the rest of the job, closes its input and waits for it:
+  // raises the exit condition when it failed (a non-zero exit, a signal), kDeviceFault when
+  // it ended, whatever its exit, with bytes of the job still unread, and kTimeOut when it
+  // takes no byte or does not end within the time-out.
   void EndJob() override;
+  // Ends the command and whatever it started without closing its input first, so that it
+  // never sees the end of the job and hands nothing on.
+  void CancelJob() override;
   std::string Report() const override;
 
  private:
   void Start();
+  // Whether the command has ended; it is then reaped and its status kept.
+  bool Reaped(int& status);
+  // The bytes of the job still waiting in the pipe to the command.
+  int UnreadInput() const;
+  // Waits until the command has read every byte written to it, so that one which ends
+  // without the whole job never counts as having printed it.
+  void AwaitInputTaken();
   // Closes the input and waits for the command up to the time-out, then stops it. Returns
   // its wait status, or nothing when it had to be stopped.
   std::optional<int> Finish();

@@ -52,6 +52,21 @@ TEST(CommandPrinterTest, EachJobGoesToACommandOfItsOwn) {
   EXPECT_EQ(ReadFileBytes(out), "\r\n" + std::string(100000, 'x') + "two");
 }
 
+// A spooler hands a job on only when its input ends; a cancelled job never gets there, and the
+// next job starts a command of its own.
+TEST(CommandPrinterTest, ACancelledJobIsNeverHandedOn) {
+  TempDir dir;
+  std::string out = dir.File("out");
+  CommandPrinter printer({"sh", "-c", "job=$(cat); printf %s \"$job\" >>\"$0\"", out}, {});
+  printer.Write("\r\n");
+  printer.CancelJob();
+  EXPECT_FALSE(dir.Exists("out"));
+  printer.Write("two");
+  printer.EndJob();
+  EXPECT_EQ(ReadFileBytes(out), "two");
+  EXPECT_EQ(printer.Report().rfind("wordview: 1 print job ", 0), 0u) << printer.Report();
+}
+
 TEST(CommandPrinterTest, ArgumentsAreNeverGivenToAShell) {
   TempDir dir;
   std::string out = dir.File("out;echo $(id)>x");
@@ -101,6 +116,23 @@ TEST(CommandPrinterTest, ACommandThatEndsOrStopsReadingIsAFault) {
     EXPECT_EQ(FirstFailure(printer), PrinterCondition::kDeviceFault);
     printer.EndJob();
   }
+}
+
+// A job small enough to wait whole in the pipe: a command that ends without reading it has not
+// printed it, even when it exits with 0.
+TEST(CommandPrinterTest, ACommandThatEndsWithoutTakingTheJobIsAFault) {
+  CommandPrinter printer({"sh", "-c", "sleep 0.2"}, {});
+  printer.Write("\r\nthe whole listing\r\n");
+  try {
+    printer.EndJob();
+    FAIL() << "the job counted as printed";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.condition(), PrinterCondition::kDeviceFault);
+  }
+  EXPECT_NE(printer.Report().find("0 print jobs"), std::string::npos) << printer.Report();
+  EXPECT_NE(printer.Report().find("sh ended before it took the whole job and exited with status 0"),
+            std::string::npos)
+      << printer.Report();
 }
 
 TEST(CommandPrinterTest, ACommandThatTakesNoInputTimesOut) {

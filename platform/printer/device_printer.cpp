@@ -89,6 +89,11 @@ void DevicePrinter::EndJob() {
   tally_.HandedOn();
 }
 
+void DevicePrinter::CancelJob() {
+  io_->Close();
+  open_ = false;
+}
+
 std::string DevicePrinter::Report() const {
   return tally_.Line("sent to " + path_);
 }

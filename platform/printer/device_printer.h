@@ -33,6 +33,7 @@ class DevicePrinter : public PrinterDestination {
 
   void Write(std::string_view bytes) override;
   void EndJob() override;
+  void CancelJob() override;
   std::string Report() const override;
 
  private:

@@ -75,6 +75,10 @@ void FilePrinter::EndJob() {
   tally_.HandedOn();
 }
 
+void FilePrinter::CancelJob() {
+  Close();
+}
+
 std::string FilePrinter::Report() const {
   return tally_.Line("appended to " + AbsolutePath(path_));
 }

@@ -28,6 +28,7 @@ class FilePrinter : public PrinterDestination {
   // the time-out, kDeviceFault for any other write error (a reader that went away).
   void Write(std::string_view bytes) override;
   void EndJob() override;
+  void CancelJob() override;
   std::string Report() const override;
 
  private:

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -115,7 +116,17 @@ PdfOutcome PdfTarget::OpenTemporary(std::string& error) {
   auto slash = path_.rfind('/');
   std::string directory = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  // A name of its own (mkostemp), never one a file of the user's might have.
+  // A file without a name where the file system has them: the PDF gets one only when it is
+  // whole, so that a tool killed while it draws (its wordview ended by a signal, say) leaves
+  // nothing behind. The mode is that of any new file, as the umask leaves it.
+  fd_ = open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ >= 0) return PdfOutcome::kWritten;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    int code = errno;
+    error = "cannot create a file beside " + path_ + ": " + std::strerror(code);
+    return OutcomeOfError(code, PdfOutcome::kCannotCreate);
+  }
+  // Else a name of its own (mkostemp), never one a file of the user's might have.
   std::vector<char> name;
   std::string pattern = directory + "." + base + ".XXXXXX";
   name.assign(pattern.begin(), pattern.end());
@@ -141,6 +152,23 @@ void PdfTarget::RemoveTemporary() {
   temporary_.clear();
 }
 
+int PdfTarget::NameUnnamed() {
+  auto slash = path_.rfind('/');
+  std::string directory = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = directory + "." + base + "." + std::to_string(random() % 1000000000u);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = name;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
 PdfOutcome PdfTarget::Create(std::string& error) {
   // Made and removed again at once: a run ended while the stream is still coming (the
   // program that sends it was killed, say) leaves nothing behind.
@@ -155,6 +183,7 @@ PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, c
   Sink sink{fd_};
   bool rendered = Render(stream, title, page, sink);
   if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;
+  if (sink.error == 0 && rendered && temporary_.empty()) sink.error = NameUnnamed();
   int closed = close(fd_);
   if (sink.error == 0 && closed != 0) sink.error = errno;
   fd_ = -1;

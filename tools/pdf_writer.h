@@ -1,7 +1,8 @@
 // The PDF of a printer stream: its sheets drawn as US Letter pages, the 80 columns and 66
 // lines of a sheet scaled to stay inside the printable area of an ordinary printer, in
-// DejaVu Sans Mono. The file is written under a name of its own in the target's directory
-// and renamed into place only when it is whole, so that a reader never sees half a file.
+// DejaVu Sans Mono. The file is written in the target's directory without a name (or, on a
+// file system without unnamed files, under a name of its own), named and renamed into place
+// only when it is whole, so that a reader never sees half a file.
 #ifndef WORDVIEW_TOOLS_PDF_WRITER_H_
 #define WORDVIEW_TOOLS_PDF_WRITER_H_
 
@@ -40,10 +41,12 @@ class PdfTarget {
 
  private:
   PdfOutcome OpenTemporary(std::string& error);
+  // Gives the unnamed file a name of its own beside the path; 0, or the errno.
+  int NameUnnamed();
   void RemoveTemporary();
 
   std::string path_;
-  std::string temporary_;
+  std::string temporary_;  // the new file's name; empty while it has none
   int fd_ = -1;
 };
 

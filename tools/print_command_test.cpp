@@ -1,12 +1,18 @@
 #include "tools/print_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/unix/command_output.h"
 #include "platform/unix/temp_dir.h"
+#include "tools/pdf_writer.h"
 #include "tools/tool_run.h"
 
 namespace wordview::tools {
@@ -223,6 +229,32 @@ TEST(PrintCommandTest, ReadsANamedStreamAndReplacesTheFileOnlyWhenWhole) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".listing.pdf.tmp", "first.prn", "listing.pdf"}));
   EXPECT_EQ(dir.Read(".listing.pdf.tmp"), "mine");
+}
+
+// The pdf: destination's tool dies with its wordview (a signal ends both): killed while it
+// draws, it leaves no file in the target's directory, neither the PDF nor one of its own.
+TEST(PrintCommandTest, KilledWhileDrawingItLeavesNothingBehind) {
+  TempDir dir;
+  std::string page = "\r\n";
+  for (int line = 0; line < 65; ++line) page += std::string(79, 'W') + "\r\n";
+  std::string stream;
+  for (int sheet = 0; sheet < 3000; ++sheet) stream += page;  // some seconds of drawing
+  std::string error;
+  std::optional<CodePage> codePage = CodePage::Load(kDefaultCodePage, error);
+  ASSERT_TRUE(codePage) << error;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PdfTarget target(dir.File("listing.pdf"));
+    target.Write(stream, "listing", *codePage, error);
+    _exit(0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the drawing ended before it could be killed";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(PrintCommandTest, APdfThatCannotBeCreatedExitsWithFour) {

@@ -60,9 +60,13 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   if (source.kind == SourceKind::kCollection) {
     BuiltCollection built = BuildCollection(source);
     if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
-    // What the check would report of the built files is refused here, at its source line.
-    std::vector<std::string> findings = CheckBuiltCollection(source, built.files);
-    if (!findings.empty()) return Report(err, sourcePath, findings);
+    // What the check would report of the built files is refused here, at its source line;
+    // its notes are told and the files written all the same.
+    BuiltCollectionCheck check = CheckBuiltCollection(source, built.files);
+    if (!check.errors.empty()) return Report(err, sourcePath, check.errors);
+    for (const std::string& note : check.notes) {
+      err << "note: " << sourcePath << ": " << CodePageToUtf8(note, page) << "\n";
+    }
     const CollectionLayout& layout = LayoutOf(source.collection);
     bool written = WriteInto(directory, layout.wordFileName, built.files.wordFile, err) &&
                    WriteInto(directory, layout.textFileName, built.files.textFile, err);
@@ -118,7 +122,7 @@ int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
   for (const Finding& finding : findings) {
     err << CodePageToUtf8(FormatFinding(finding), page) << "\n";
   }
-  return findings.empty() ? kExitClean : kExitFindings;
+  return AnyFault(findings) ? kExitFindings : kExitClean;
 }
 
 // Takes "--code-page N" (or "--code-page=N") out of the arguments. Returns false, with the

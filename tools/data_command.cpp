@@ -179,7 +179,7 @@ std::string DataUsageText() {
          "  dump   writes the source form of collection D or R, the messages or the\n"
          "         settings of the package in DIR to standard output\n"
          "  check  reports everything in the package in DIR that would stop wordview or\n"
-         "         make it show wrongly\n"
+         "         make it show wrongly, and in notes ('note: ') what is worth knowing\n"
          "\n"
          "  --code-page N  the DOS code page the package is written in (default 437):\n"
          "                 the source's UTF-8 is written in it, dumped from it and the\n"
@@ -188,7 +188,8 @@ std::string DataUsageText() {
          "  --help         show this text\n"
          "  --version      show the version\n"
          "\n"
-         "Exit status: 0 done and clean, 1 errors or findings, 2 usage errors.\n";
+         "Exit status: 0 done and clean (notes alone leave it clean), 1 errors or findings,\n"
+         "2 usage errors.\n";
 }
 
 int RunDataCommand(const std::vector<std::string>& givenArgs, std::ostream& out,

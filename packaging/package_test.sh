@@ -8,6 +8,8 @@
 #                                                     root with dpkg
 #   package_test.sh completion OUT PROGRAMS
 #   package_test.sh man       OUT SOURCE_DIR VERSION PROGRAMS MAN_PAGES
+#   package_test.sh temporary-files OUT               the others, run with TMPDIR=OUT/tmp,
+#                                                     left nothing there
 # PROGRAMS and MAN_PAGES are ;-separated lists, as CMake passes them.
 set -uo pipefail
 
@@ -46,6 +48,8 @@ build() {
   deb=$(deb_of "$out" "$version")
   [[ -f $deb ]] || { echo "FAIL: no $deb" >&2; ls "$out" >&2; exit 1; }
   dpkg -x "$deb" "$out/root" || exit 1
+  # The other checks' temporary files, which the last one looks at.
+  mkdir -p "$out/tmp" || exit 1
   echo "built and unpacked $deb"
 }
 
@@ -121,8 +125,12 @@ contents() {
 }
 
 lintian_check() {
-  local out=$1 report status
-  report=$(lintian --fail-on error --display-info --show-overrides --tag-display-limit 0 "$out"/wordview_*.deb 2>&1)
+  local out=$1 report status scratch
+  # lintian leaves a file of its own in TMPDIR on every run: it gets a directory to drop.
+  scratch=$(mktemp -d) || exit 1
+  # On EXIT, not RETURN: finish exits the script when a check fails.
+  trap "rm -rf '$scratch'" EXIT
+  report=$(TMPDIR=$scratch lintian --fail-on error --display-info --show-overrides --tag-display-limit 0 "$out"/wordview_*.deb 2>&1)
   status=$?
   printf '%s\n' "$report"
   echo "lintian: $(grep -c '^E:' <<<"$report") errors, $(grep -c '^W:' <<<"$report") warnings," \
@@ -137,7 +145,7 @@ lintian_check() {
 install_remove() {
   local out=$1 version=$2 root
   root=$(mktemp -d)
-  trap 'rm -rf "$root"' RETURN
+  trap "rm -rf '$root'" EXIT
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status"
   local dpkg=(dpkg "--root=$root" --log=/dev/null --force-not-root)
@@ -192,7 +200,7 @@ completion() {
   done
   local scratch
   scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' RETURN
+  trap "rm -rf '$scratch'" EXIT
   mkdir "$scratch/demo-dir"
   touch "$scratch/listing.pdf"
   expect_completion "$completions" wordview "wordview --pr" "--printer "
@@ -227,21 +235,38 @@ man_pages() {
     grep -q '^\.SH EXAMPLES' "$source/man/$page" || fail "$page has no EXAMPLES section"
     grep -q "^\.TH .* \"wordview $version\"" "$source/man/$page" ||
       fail "$page does not carry version $version in its .TH line"
+    # A section named twice (as two branches merged can leave it) splits what belongs together.
+    local repeated
+    repeated=$(grep '^\.SH ' "$source/man/$page" | sort | uniq -d)
+    [[ -z $repeated ]] || fail "$page has more than one $repeated"
   done
   # Each program's page names every option and environment variable its --help lists, the
   # variables under ENVIRONMENT.
   IFS=';' read -ra program_list <<<"$programs"
-  local program option variable
+  local program option variable tags long
   for program in "${program_list[@]}"; do
+    # The options each head a paragraph of OPTIONS: the line after a .TP there.
+    tags=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;p}}' "$source/man/$program.1")
     while read -r option; do
-      grep -q -- "${option//-/\\\\-}" "$source/man/$program.1" ||
-        fail "$program.1 does not name $option"
+      grep -q -- "^\.B[IR]* ${option//-/\\\\-}\b" <<<"$tags" ||
+        fail "$program.1 has no paragraph of $option under OPTIONS"
     done < <(help_options "$root/usr/bin/$program")
+    # The usage text fits the 80-column terminal it is read in.
+    long=$("$root/usr/bin/$program" --help | awk 'length($0) > 80')
+    [[ -z $long ]] || fail "$program --help is wider than 80 columns: $long"
     while read -r variable; do
       sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' "$source/man/$program.1" | grep -q "^\.B $variable\$" ||
         fail "$program.1 does not describe $variable under ENVIRONMENT"
     done < <(help_variables "$root/usr/bin/$program")
   done
+  finish
+}
+
+# After every other check: nothing was left in their TMPDIR.
+temporary_files() {
+  local out=$1 left
+  left=$(find "$out/tmp" -mindepth 1 -maxdepth 1)
+  [[ -z $left ]] || fail "the package's checks left in TMPDIR: $left"
   finish
 }
 
@@ -254,5 +279,6 @@ case $command in
   install) install_remove "$@" ;;
   completion) completion "$@" ;;
   man) man_pages "$@" ;;
+  temporary-files) temporary_files "$@" ;;
   *) echo "unknown check $command" >&2; exit 2 ;;
 esac

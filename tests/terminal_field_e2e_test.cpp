@@ -21,12 +21,14 @@ constexpr int kFarewell = 10;
 
 class FieldTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Session> Start(int rows = 25, const std::string& term = "xterm-256color") {
+  std::unique_ptr<Session> Start(int rows = 25, const std::string& term = "xterm-256color",
+                                 const std::string& lang = "C.UTF-8") {
     demo_.WriteHandOff(HandOffBlock(2, 0, 1));
     std::vector<std::string> args = {"--sibling", demo_.WriteSibling()};
     std::vector<std::string> environment = TerminalEnvironment(true);
     for (std::string& variable : environment) {
       if (variable.starts_with("TERM=")) variable = "TERM=" + term;
+      if (variable.starts_with("LANG=")) variable = "LANG=" + lang;
     }
     return std::make_unique<Session>(WORDVIEW_BINARY, args, demo_.path(), environment, rows, 80);
   }
@@ -92,14 +94,17 @@ TEST_F(FieldTest, CtrlCAtTheSizeNoticeEndsWithTheTerminalRestored) {
     bool smallFromTheStart;
     std::uint8_t requestByteAfter;  // StartUp takes the request out of the block
     const char* term;
+    const char* lang;
   };
-  // vt100's description has no way to hide the cursor, nor to show it again.
-  const Case cases[] = {{"too small from the start", true, 2, "xterm-256color"},
-                        {"made too small at a menu", false, 0, "xterm-256color"},
-                        {"too small from the start, TERM=vt100", true, 2, "vt100"}};
+  // vt100's description has no way to hide the cursor, nor to show it again. In the C locale
+  // the menu's last box piece leaves the line-drawing set on, where letters are line pieces.
+  const Case cases[] = {{"too small from the start", true, 2, "xterm-256color", "C.UTF-8"},
+                        {"made too small at a menu", false, 0, "xterm-256color", "C.UTF-8"},
+                        {"too small from the start, TERM=vt100", true, 2, "vt100", "C.UTF-8"},
+                        {"made too small at a menu, LANG=C", false, 0, "xterm-256color", "C"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = Start(c.smallFromTheStart ? 24 : 25, c.term);
+    auto s = Start(c.smallFromTheStart ? 24 : 25, c.term, c.lang);
     if (!c.smallFromTheStart) {
       ASSERT_TRUE(s->WaitForText(messages_[16])) << s->ScreenText();
       s->Resize(24, 80);

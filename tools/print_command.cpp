@@ -23,7 +23,8 @@ constexpr char kUsage[] =
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
     "  --title TEXT    the document title (default: the name of the stream, or of\n"
     "                  OUT.pdf, without its extension)\n"
-    "  --code-page N   the DOS code page the printed texts are written in (default 437)\n"
+    "  --code-page N   the DOS code page the printed texts are written in\n"
+    "                  (default 437)\n"
     "  --help          this text\n"
     "  --version       the version\n";
 

@@ -46,7 +46,17 @@ void WriteAllSafely(int fd, const char* bytes, std::size_t length) {
 }
 
 // Only async-signal-safe calls from here on.
+
+// Whether the terminal is this program's to put back: not while another process group has
+// its foreground (a job sent to the background, which gave the terminal back when it stopped,
+// or never took it), since the shell or job in front owns its settings, screen and keys then.
+bool TerminalIsOurs() {
+  pid_t foreground = tcgetpgrp(record.input);
+  return foreground < 0 || foreground == getpgrp();
+}
+
 void PutTerminalBack() {
+  if (!TerminalIsOurs()) return;
   WriteAllSafely(record.output, record.leave, record.leaveLength);
   tcsetattr(record.input, TCSANOW, &record.original);
   tcflush(record.input, TCIFLUSH);

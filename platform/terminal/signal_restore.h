@@ -5,7 +5,9 @@
 // with its default action, so that the process ends as it would have. A stop from outside
 // (SIGTSTP, SIGTTIN, SIGTTOU) puts the terminal back the same way and then stops; SIGCONT
 // takes raw mode again and asks for the whole screen to be drawn anew. SIGWINCH and SIGCONT
-// are passed on to the terminal through a pipe.
+// are passed on to the terminal through a pipe. All of this only while the program's process
+// group has the terminal's foreground: in the background the terminal belongs to the shell or
+// job in front, and a signal leaves its settings, screen and typed keys alone.
 //
 // A signal handler can reach nothing but process-wide state, so the saved settings, the two
 // terminal descriptors and the pipe are kept here, in the backend's one process-wide record.

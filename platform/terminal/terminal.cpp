@@ -266,9 +266,10 @@ class UnixTerminal final : public Terminal {
     std::string end = "Ctrl+C ends wordview.";
     std::vector<std::string> lines = {size + " " + end};
     if (static_cast<int>(lines[0].size()) > columns_ && rows_ > 1) lines = {size, end};
-    // The cursor is hidden only where the description says how: a terminal told to hide it
-    // in a way its description lacks would never be told to show it again.
-    std::string out = "\x1b[0m" + profile_.hideCursor + "\x1b[2J\x1b[H";
+    // Out of the line-drawing set the last paint may have left on, in which letters are line
+    // pieces. The cursor is hidden only where the description says how: a terminal told to
+    // hide it in a way its description lacks would never be told to show it again.
+    std::string out = painter_.LeaveSequence() + "\x1b[0m" + profile_.hideCursor + "\x1b[2J\x1b[H";
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (static_cast<int>(lines[i].size()) > columns_) lines[i].resize(columns_);
       out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];

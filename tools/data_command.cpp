@@ -188,7 +188,7 @@ std::string DataUsageText() {
          "  --help         show this text\n"
          "  --version      show the version\n"
          "\n"
-         "Exit status: 0 done and clean (notes alone leave it clean), 1 errors or findings,\n"
+         "Exit status: 0 done and clean (notes leave it clean), 1 errors or findings,\n"
          "2 usage errors.\n";
 }
 

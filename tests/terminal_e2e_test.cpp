@@ -434,6 +434,36 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopTest, ::testing::Values(SIGTSTP, SIGTTIN, SI
                            return std::string(sigabbrev_np(signal.param));
                          });
 
+// Stopped, sent on in the background (bg), stopped there as it looks for a key the shell
+// then reads, and brought back (fg): the screen is drawn anew at once, without a key.
+TEST_F(ProbeTest, BroughtBackFromTheBackgroundItRedrawsWithoutWaitingForAKey) {
+  auto s = std::make_unique<Session>(TERMINAL_PROBE, std::vector<std::string>{}, directory_.path(),
+                                     TerminalEnvironment(false), 25, 80, /*asShellJob=*/true);
+  ASSERT_TRUE(s->WaitFor([&] { return s->RowText(kReadyRow).starts_with("ready"); }))
+      << s->ScreenText();
+  s->Signal(SIGTSTP);
+  ASSERT_TRUE(s->WaitFor([&] { return s->Stopped(); })) << "the program did not stop";
+  ASSERT_TRUE(s->MoveJob(false));
+  s->Signal(SIGCONT);
+  ASSERT_TRUE(s->WaitFor([&] { return !s->Stopped(); }));
+  s->Send("ls\r");  // typed at the shell's prompt
+  ASSERT_TRUE(s->WaitFor([&] { return s->Stopped(); })) << "a key look in the background";
+  s->DiscardUnreadInput();
+  EXPECT_TRUE(SameSettings(s->CurrentSettings(), s->initialSettings()));
+
+  ASSERT_TRUE(s->MoveJob(true));
+  s->Signal(SIGCONT);
+  EXPECT_TRUE(s->WaitFor([&] {
+    return s->RowText(kReadyRow).starts_with("ready") &&
+           s->RowText(1).starts_with("terminal probe");
+  })) << "the screen was not drawn anew:\n"
+      << s->ScreenText();
+  EXPECT_EQ(s->CurrentSettings().c_lflag & (ECHO | ICANON | ISIG), 0u);
+  s->Send("Q");
+  ASSERT_TRUE(s->WaitForExit());
+  EXPECT_EQ(s->ExitCode(), 0);
+}
+
 TEST(NotATerminalTest, RefusedWithOneLineAndCode2) {
   PlainRun run = RunWithoutTerminal(TERMINAL_PROBE, {}, TerminalEnvironment(false));
   EXPECT_EQ(run.exitCode, 2);

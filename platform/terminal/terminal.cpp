@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -216,6 +217,14 @@ class UnixTerminal final : public Terminal {
     }
     if ((fds[1].revents & POLLIN) && DrainResizePipe()) resizeNoted_ = true;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      // In the background a read would stop the program inside it, and brought back to the
+      // front it would go on waiting there for a key (the shell has read the ones typed)
+      // before the screen is drawn anew. It stops before the read instead; where the stop
+      // does not take it to the front (ignored, or a group no shell watches), the read fails.
+      if (pid_t front = tcgetpgrp(kInput); front >= 0 && front != getpgrp()) {
+        raise(SIGTTIN);
+        if (tcgetpgrp(kInput) == getpgrp()) return;
+      }
       char bytes[kReadSize];
       ssize_t n = read(kInput, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;

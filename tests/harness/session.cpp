@@ -35,6 +35,18 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   return pointers;
 }
 
+// The job of the shell stand-in below, for its signal handlers.
+volatile sig_atomic_t shellJob = 0;
+
+// The shell's bg (SIGUSR1: the shell takes the terminal's foreground) and fg (SIGUSR2: the
+// job gets it back).
+void ShellTakesTheForeground(int) {
+  tcsetpgrp(STDIN_FILENO, getpgrp());
+}
+void ShellGivesTheForeground(int) {
+  tcsetpgrp(STDIN_FILENO, static_cast<pid_t>(shellJob));
+}
+
 // In the child, as a job-control shell does it: starts the program in a process group of
 // its own in the foreground, tells the test its process id through `jobPipe`, and ends as
 // the program ends (with its exit code, or by its signal).
@@ -51,6 +63,10 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   }
   setpgid(job, job);
   tcsetpgrp(STDIN_FILENO, job);
+  shellJob = static_cast<sig_atomic_t>(job);
+  signal(SIGTTOU, SIG_IGN);  // as a shell: it may change the foreground from behind
+  signal(SIGUSR1, ShellTakesTheForeground);
+  signal(SIGUSR2, ShellGivesTheForeground);
   [[maybe_unused]] ssize_t n = write(jobPipe[1], &job, sizeof job);
   close(jobPipe[1]);
   int status = 0;
@@ -328,6 +344,20 @@ termios Session::CurrentSettings() const {
   termios settings{};
   tcgetattr(slave_, &settings);
   return settings;
+}
+
+bool Session::MoveJob(bool toForeground) {
+  kill(child_, toForeground ? SIGUSR2 : SIGUSR1);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if ((tcgetpgrp(master_) == pid_) == toForeground) return true;
+    Pause(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void Session::DiscardUnreadInput() {
+  tcflush(slave_, TCIFLUSH);
 }
 
 int Session::UnreadInput() const {

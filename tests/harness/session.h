@@ -100,6 +100,11 @@ class Session {
   void Resize(int rows, int columns);
   // Sends a signal to the program.
   void Signal(int signalNumber);
+  // Of a shell job: the shell stand-in takes the terminal's foreground (the shell at its
+  // prompt after a stop, or after bg), or gives it back to the program (fg); true once done.
+  bool MoveJob(bool toForeground);
+  // Throws away what was typed and not read, as a shell reading its line does.
+  void DiscardUnreadInput();
 
   // The screen: rows and columns are 1-based.
   std::string RowText(int row) const;  // every column, empty cells as spaces

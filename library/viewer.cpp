@@ -169,7 +169,7 @@ void AskRangeAndList(Program& program) {
         askFirstAgain = true;
         break;
       }
-      viewer.rangeTo = field.fieldText.empty() ? "[" : field.fieldText;
+      viewer.rangeTo = field.fieldText.empty() ? kRangeEndWord : field.fieldText;
       if (!SortsBefore(viewer.rangeTo, viewer.rangeFrom)) break;
       lines.messageText = Message(program, kMessageWrongOrder);
       ShowMessage(program);
@@ -213,8 +213,8 @@ void ViewRange(Program& program) {
 }
 
 void ViewAll(Program& program) {
-  program.viewer.rangeFrom = "@";
-  program.viewer.rangeTo = "[";
+  program.viewer.rangeFrom = kViewAllFirstWord;
+  program.viewer.rangeTo = kRangeEndWord;
   if (RunListing(program) == ListingEnd::kNoMatch) AskRangeAndList(program);
 }
 

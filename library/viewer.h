@@ -22,6 +22,13 @@ inline constexpr int kNoticeRow = 25;
 // 1 by it).
 inline constexpr int kRangeLineRow = 21;
 inline constexpr int kRangeLabelColumn = 4;
+
+// The bounds of the views: browsing the whole collection shows every word from
+// kViewAllFirstWord to kRangeEndWord, both included, and a range whose last answer is empty
+// ends at kRangeEndWord; they lie just before "A" and just after "Z". The package checker
+// tells which words of a package lie outside them.
+inline constexpr char kViewAllFirstWord[] = "@";
+inline constexpr char kRangeEndWord[] = "[";
 constexpr int RangeWordColumn(int labelLength) {
   return kRangeLabelColumn + labelLength + 1;
 }

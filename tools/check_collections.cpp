@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/viewer.h"
 #include "library/word_file.h"
 #include "tools/check_parts.h"
 #include "tools/collection_files.h"
@@ -19,6 +20,12 @@ constexpr std::size_t kMaxWordLineWord = 78;
 struct LoadedEntry : WordFileEntry {
   int shown = 0;
 };
+
+// Whether a word begins with a code above 127: a letter of the package's code page (a
+// Cyrillic, Greek or accented capital), which sorts after every ASCII word.
+bool BeginsWithCodePageLetter(const std::string& word) {
+  return !word.empty() && static_cast<unsigned char>(word[0]) >= 0x80;
+}
 
 // How a finding names an entry: its number and the word read for it.
 std::string EntryName(std::size_t number, const std::string& word) {
@@ -131,15 +138,38 @@ class CollectionChecker {
             "a word of " + std::to_string(entry.word.size()) +
                 " characters makes a word line wider than 80 columns, which is not shown");
     }
-    // A word that begins with a code above 127 (a letter of the package's code page: a
-    // Cyrillic, Greek or accented capital) is shown by a range that names it, typed in that
-    // code page's letters.
-    bool codePageLetter = !entry.word.empty() && static_cast<unsigned char>(entry.word[0]) >= 0x80;
-    if ((entry.word < "@" || entry.word > "[") && !codePageLetter) {
+    // A word that begins with a letter of the code page is shown by a range whose last word
+    // is typed in that code page's letters (told once for the collection by a note).
+    if ((entry.word < kViewAllFirstWord || entry.word > kRangeEndWord) &&
+        !BeginsWithCodePageLetter(entry.word)) {
       AddAt(number, entry.word,
             "the word does not begin with a capital letter or @: neither view shows the "
             "entry on the screen, only the printed listing has it");
     }
+  }
+
+  // One note for the words of collection D that begin with a letter of the code page: they
+  // sort after the end of browsing, so only a typed last word and the printed listing reach
+  // them. Named by the first of them.
+  void NoteWordsPastRangeEnd(const std::vector<LoadedEntry>& entries) {
+    std::size_t first = 0, count = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const std::string& word = entries[i].word;
+      if (!BeginsWithCodePageLetter(word) || word <= kRangeEndWord) continue;
+      if (count++ == 0) first = i + 1;
+    }
+    if (count == 0) return;
+    bool one = count == 1;
+    std::string others = one ? "this word sorts"
+                             : "this word and " + std::to_string(count - 1) +
+                                   (count == 2 ? " other sort" : " others sort");
+    findings_.push_back({layout_.wordFileName, EntryName(first, entries[first - 1].word),
+                         others + " after \"" + kRangeEndWord +
+                             "\", where browsing ends: neither browsing the "
+                             "whole collection nor a range with an empty last word shows " +
+                             (one ? "it" : "them") +
+                             "; only a range with a typed last word and the printed listing do",
+                         first, true});
   }
 
   // The notes of collection R: items 1, 2 and 3 show the first entry whose word is their digit.
@@ -179,6 +209,7 @@ void CheckCollection(char letter, const std::string& wordFile,
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
   for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);
+  if (letter == 'D') check.NoteWordsPastRangeEnd(entries);
   if (letter == 'R') check.CheckNotes(entries);
 }
 

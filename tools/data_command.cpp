@@ -60,9 +60,13 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   if (source.kind == SourceKind::kCollection) {
     BuiltCollection built = BuildCollection(source);
     if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
-    // What the check would report of the built files is refused here, at its source line.
-    std::vector<std::string> findings = CheckBuiltCollection(source, built.files);
-    if (!findings.empty()) return Report(err, sourcePath, findings);
+    // What the check would report of the built files is refused here, at its source line;
+    // its notes are told and the files written all the same.
+    BuiltCollectionCheck check = CheckBuiltCollection(source, built.files);
+    if (!check.errors.empty()) return Report(err, sourcePath, check.errors);
+    for (const std::string& note : check.notes) {
+      err << "note: " << sourcePath << ": " << CodePageToUtf8(note, page) << "\n";
+    }
     const CollectionLayout& layout = LayoutOf(source.collection);
     bool written = WriteInto(directory, layout.wordFileName, built.files.wordFile, err) &&
                    WriteInto(directory, layout.textFileName, built.files.textFile, err);
@@ -118,7 +122,7 @@ int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
   for (const Finding& finding : findings) {
     err << CodePageToUtf8(FormatFinding(finding), page) << "\n";
   }
-  return findings.empty() ? kExitClean : kExitFindings;
+  return AnyFault(findings) ? kExitFindings : kExitClean;
 }
 
 // Takes "--code-page N" (or "--code-page=N") out of the arguments. Returns false, with the
@@ -175,7 +179,7 @@ std::string DataUsageText() {
          "  dump   writes the source form of collection D or R, the messages or the\n"
          "         settings of the package in DIR to standard output\n"
          "  check  reports everything in the package in DIR that would stop wordview or\n"
-         "         make it show wrongly\n"
+         "         make it show wrongly, and in notes ('note: ') what is worth knowing\n"
          "\n"
          "  --code-page N  the DOS code page the package is written in (default 437):\n"
          "                 the source's UTF-8 is written in it, dumped from it and the\n"
@@ -184,7 +188,8 @@ std::string DataUsageText() {
          "  --help         show this text\n"
          "  --version      show the version\n"
          "\n"
-         "Exit status: 0 done and clean, 1 errors or findings, 2 usage errors.\n";
+         "Exit status: 0 done and clean (notes leave it clean), 1 errors or findings,\n"
+         "2 usage errors.\n";
 }
 
 int RunDataCommand(const std::vector<std::string>& givenArgs, std::ostream& out,

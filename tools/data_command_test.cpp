@@ -162,6 +162,42 @@ TEST(DataCommandTest, CheckReadsThePackageInTheChosenCodePage) {
       << in437.err;
 }
 
+// Words in the code page's letters lie past the end of browsing: build and check tell it in a
+// note, in the package's code page, and the package stays clean until a real fault is added.
+TEST(DataCommandTest, WordsPastTheEndOfBrowsingAreANoteNotAFault) {
+  TempDir dir;
+  for (const char* name : {"RODARIZA.DAT", "INIT.DAT", "PWORDSRf.DAT", "RTEXT.DAT"}) {
+    std::ifstream file(kDemo + "/" + name, std::ios::binary);
+    dir.Write(name, std::string((std::istreambuf_iterator<char>(file)), {}));
+  }
+  const std::string apple = "\xD0\xAF\xD0\x91\xD0\x9B\xD0\x9E\xD0\x9A\xD0\x9E";  // ЯБЛОКО
+  dir.Write("words.txt", "collection D\n= APPLE\n| a fruit\n= " + apple +
+                             "\n| \xD1\x84\xD1\x80\xD1\x83\xD0\xBA\xD1\x82\n"
+                             "= \xD0\x93\xD0\xA0\xD0\xA3\xD0\xA8\xD0\x90\n| x\n");
+  ToolRun build = RunData({"build", "--code-page", "866", dir.File("words.txt"), dir.path()});
+  EXPECT_EQ(build.code, 0) << build.err;
+  EXPECT_EQ(build.err, "note: " + dir.File("words.txt") + ": line 4: entry 2 (" + apple +
+                           "): this word and 1 other sort after \"[\", where browsing ends: "
+                           "neither browsing the whole collection nor a range with an empty "
+                           "last word shows them; only a range with a typed last word and the "
+                           "printed listing do\n");
+  ASSERT_TRUE(dir.Exists("PWORDSDC.DAT"));
+
+  const std::string note = "note: PWORDSDC.DAT: entry 2 (" + apple + "): this word and 1 other";
+  ToolRun check = RunData({"check", "--code-page", "866", dir.path()});
+  EXPECT_EQ(check.code, 0) << check.err;
+  EXPECT_EQ(check.err.rfind(note, 0), 0u) << check.err;
+
+  std::string words = dir.Read("PWORDSDC.DAT");
+  dir.Write("PWORDSDC.DAT", words.replace(words.find("APPLE,"), 5, "apple"));
+  ToolRun broken = RunData({"check", "--code-page", "866", dir.path()});
+  EXPECT_EQ(broken.code, 1) << broken.err;
+  EXPECT_NE(broken.err.find("PWORDSDC.DAT: entry 1 (apple): the word does not begin"),
+            std::string::npos)
+      << broken.err;
+  EXPECT_NE(broken.err.find(note), std::string::npos) << broken.err;
+}
+
 // A source whose files the check would find fault with is refused, with the source line of the
 // entry the finding is about, and nothing is written.
 TEST(DataCommandTest, BuildRefusesWhatTheCheckWouldReport) {

@@ -21,9 +21,14 @@ std::optional<std::string> ReadPackageFile(const std::filesystem::path& director
 }  // namespace
 
 std::string FormatFinding(const Finding& finding) {
-  std::string text = finding.file + ": ";
+  std::string text = (finding.note ? "note: " : "") + finding.file + ": ";
   if (!finding.where.empty()) text += finding.where + ": ";
   return text + finding.what;
+}
+
+bool AnyFault(const std::vector<Finding>& findings) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const Finding& finding) { return !finding.note; });
 }
 
 std::vector<Finding> CheckPackage(const std::filesystem::path& directory, const CodePage& page) {
@@ -117,18 +122,17 @@ std::vector<std::string> CheckBuiltTexts(const DataSource& source, const std::st
   return errors;
 }
 
-std::vector<std::string> CheckBuiltCollection(const DataSource& source,
-                                              const CollectionFiles& files) {
+BuiltCollectionCheck CheckBuiltCollection(const DataSource& source, const CollectionFiles& files) {
   std::vector<Finding> findings;
   CheckCollection(source.collection, files.wordFile, files.textFile, findings);
-  std::vector<std::string> errors;
+  BuiltCollectionCheck check;
   for (const Finding& finding : findings) {
     int line = finding.entry >= 1 && finding.entry <= source.entries.size()
                    ? source.entries[finding.entry - 1].sourceLine
                    : 0;
-    errors.push_back(AsBuildError(line, finding));
+    (finding.note ? check.notes : check.errors).push_back(AsBuildError(line, finding));
   }
-  return errors;
+  return check;
 }
 
 }  // namespace wordview::tools

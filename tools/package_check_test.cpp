@@ -52,11 +52,13 @@ class Package {
   TempDir dir_;
 };
 
-// A finding as a case expects it: the file and place exactly, and a telling part of the text.
+// A finding as a case expects it: the file and place exactly, a telling part of the text,
+// and whether it is only a note.
 struct Expected {
   std::string file;
   std::string where;
   std::string phrase;
+  bool note = false;
 };
 
 struct BrokenCase {
@@ -247,6 +249,40 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       {"word no view shows",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "at sign,3,1,0,0,0,0,0,0,0"); },
        {{d, "entry 1 (at sign)", "neither view shows the entry on the screen"}}},
+      // Words in the code page's letters (\x90 is É in code page 850, \x9A Ü) lie past the
+      // end of browsing: one note for the collection, naming the first and counting them,
+      // beside the findings of other entries.
+      {"one word in the code page's letters",
+       [](const Package& p) {
+         p.Append("PWORDSDC.DAT",
+                  "\x90"
+                  "CLAIR,1,1,0,0,0,0,0,0,0\r\n");
+       },
+       {{d,
+         "entry 185 (\x90"
+         "CLAIR)",
+         "this word sorts after \"[\", where browsing ends: neither browsing the whole "
+         "collection nor a range with an empty last word shows it; only a range with a typed "
+         "last word and the printed listing do",
+         true}}},
+      {"words in the code page's letters beside a finding",
+       [](const Package& p) {
+         p.SetFirstLine("PWORDSDC.DAT",
+                        "\x9A"
+                        "BER,3,1,0,0,0,0,0,0,0");
+         p.Append("PWORDSDC.DAT", "at sign,1,1,0,0,0,0,0,0,0\r\n");
+         p.Append("PWORDSDC.DAT",
+                  "\x90"
+                  "CLAIR,1,1,0,0,0,0,0,0,0\r\n");
+         p.Append("PWORDSDC.DAT",
+                  "\x90"
+                  "TAT,1,1,0,0,0,0,0,0,0\r\n");
+       },
+       {{d, "entry 185 (at sign)", "neither view shows the entry on the screen"},
+        {d,
+         "entry 1 (\x9A"
+         "BER)",
+         "this word and 2 others sort after \"[\"", true}}},
       {"note 2 missing",
        [](const Package& p) {
          std::string bytes = p.dir().Read("PWORDSRf.DAT");
@@ -278,6 +314,7 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       EXPECT_EQ(findings[i].file, c.findings[i].file) << all;
       EXPECT_EQ(findings[i].where, c.findings[i].where) << all;
       EXPECT_NE(findings[i].what.find(c.findings[i].phrase), std::string::npos) << all;
+      EXPECT_EQ(findings[i].note, c.findings[i].note) << all;
     }
   }
 }

@@ -22,6 +22,9 @@ inline constexpr int kNoticeRow = 25;
 // 1 by it).
 inline constexpr int kRangeLineRow = 21;
 inline constexpr int kRangeLabelColumn = 4;
+constexpr int RangeWordColumn(int labelLength) {
+  return kRangeLabelColumn + labelLength + 1;
+}
 
 // The bounds of the views: browsing the whole collection shows every word from
 // kViewAllFirstWord to kRangeEndWord, both included, and a range whose last answer is empty
@@ -29,9 +32,6 @@ inline constexpr int kRangeLabelColumn = 4;
 // tells which words of a package lie outside them.
 inline constexpr char kViewAllFirstWord[] = "@";
 inline constexpr char kRangeEndWord[] = "[";
-constexpr int RangeWordColumn(int labelLength) {
-  return kRangeLabelColumn + labelLength + 1;
-}
 
 void ViewRange(Program& program);
 void ViewAll(Program& program);

@@ -89,36 +89,41 @@ TEST_F(TerminalsTest, InsideGnuScreenEveryMenuBackgroundCellShowsItsColour) {
     s.Send("5");
     ASSERT_TRUE(s.WaitForExit(10s));
   }
-  TemporaryDirectory sockets;
-  chmod(sockets.path().c_str(), 0700);
-  std::vector<std::string> environment = Environment("xterm-256color", "C.UTF-8");
-  environment.push_back("SCREENDIR=" + sockets.path());
-  Session s(kScreen, {"-q", "-S", "wordview-e2e", WORDVIEW_BINARY}, demo_.path(), environment);
-  pid_t wordview = FindDescendant(s, s.pid(), "wordview", 15s);
-  ASSERT_NE(wordview, 0) << s.ScreenText();
-  std::vector<ShownScreen> inside = TwoMenus(s, wordview);
-  s.Send("5");
-  bool ended = s.WaitForExit(10s);
-  if (!ended) {
-    std::string quit = "SCREENDIR=" + sockets.path() + " " + kScreen + " -S wordview-e2e -X quit";
-    EXPECT_EQ(std::system(quit.c_str()), 0);
-  }
-  EXPECT_TRUE(ended) << s.ScreenText();
-
-  const char* names[] = {"glossary menu", "main menu"};
-  for (std::size_t screen = 0; screen < direct.size(); ++screen) {
-    SCOPED_TRACE(names[screen]);
-    int coloured = 0;
-    for (int row = 1; row <= 25; ++row) {
-      for (int column = 1; column <= 80; ++column) {
-        const CellView& want = direct[screen].At(row, column);
-        const CellView& got = inside[screen].At(row, column);
-        ASSERT_EQ(Glyph(got), Glyph(want)) << "row " << row << " column " << column;
-        ASSERT_EQ(got.background, want.background) << "row " << row << " column " << column;
-        if (!want.defaultBackground) ++coloured;
-      }
+  // Run from a terminal that has 24-bit colour, screen keeps its COLORTERM, but shows none.
+  for (const char* colorterm : {"", "truecolor"}) {
+    SCOPED_TRACE(std::string("COLORTERM=") + colorterm);
+    TemporaryDirectory sockets;
+    chmod(sockets.path().c_str(), 0700);
+    std::vector<std::string> environment = Environment("xterm-256color", "C.UTF-8");
+    environment.push_back("SCREENDIR=" + sockets.path());
+    if (*colorterm != '\0') environment.push_back(std::string("COLORTERM=") + colorterm);
+    Session s(kScreen, {"-q", "-S", "wordview-e2e", WORDVIEW_BINARY}, demo_.path(), environment);
+    pid_t wordview = FindDescendant(s, s.pid(), "wordview", 15s);
+    ASSERT_NE(wordview, 0) << s.ScreenText();
+    std::vector<ShownScreen> inside = TwoMenus(s, wordview);
+    s.Send("5");
+    bool ended = s.WaitForExit(10s);
+    if (!ended) {
+      std::string quit = "SCREENDIR=" + sockets.path() + " " + kScreen + " -S wordview-e2e -X quit";
+      EXPECT_EQ(std::system(quit.c_str()), 0);
     }
-    EXPECT_EQ(coloured, 25 * 80) << "every cell of a menu has a background of its own";
+    EXPECT_TRUE(ended) << s.ScreenText();
+
+    const char* names[] = {"glossary menu", "main menu"};
+    for (std::size_t screen = 0; screen < direct.size(); ++screen) {
+      SCOPED_TRACE(names[screen]);
+      int coloured = 0;
+      for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          const CellView& want = direct[screen].At(row, column);
+          const CellView& got = inside[screen].At(row, column);
+          ASSERT_EQ(Glyph(got), Glyph(want)) << "row " << row << " column " << column;
+          ASSERT_EQ(got.background, want.background) << "row " << row << " column " << column;
+          if (!want.defaultBackground) ++coloured;
+        }
+      }
+      EXPECT_EQ(coloured, 25 * 80) << "every cell of a menu has a background of its own";
+    }
   }
 }
 

@@ -39,6 +39,13 @@ int Report(std::ostream& err, const std::string& where, const std::vector<std::s
   return errors.empty() ? kExitClean : kExitFindings;
 }
 
+// What the check says of built files quotes their bytes, which read right only in the
+// package's code page.
+std::vector<std::string> InUtf8(std::vector<std::string> texts, const CodePage& page) {
+  for (std::string& text : texts) text = CodePageToUtf8(text, page);
+  return texts;
+}
+
 bool WriteInto(const fs::path& directory, const std::string& name, const std::string& bytes,
                std::ostream& err) {
   if (WriteFileBytes(directory / name, bytes)) return true;
@@ -63,9 +70,9 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
     // What the check would report of the built files is refused here, at its source line;
     // its notes are told and the files written all the same.
     BuiltCollectionCheck check = CheckBuiltCollection(source, built.files);
-    if (!check.errors.empty()) return Report(err, sourcePath, check.errors);
-    for (const std::string& note : check.notes) {
-      err << "note: " << sourcePath << ": " << CodePageToUtf8(note, page) << "\n";
+    if (!check.errors.empty()) return Report(err, sourcePath, InUtf8(check.errors, page));
+    for (const std::string& note : InUtf8(check.notes, page)) {
+      err << "note: " << sourcePath << ": " << note << "\n";
     }
     const CollectionLayout& layout = LayoutOf(source.collection);
     bool written = WriteInto(directory, layout.wordFileName, built.files.wordFile, err) &&
@@ -76,7 +83,7 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   BuiltFile built = messages ? BuildMessageFile(source) : BuildSettingsFile(source);
   if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
   std::vector<std::string> findings = CheckBuiltTexts(source, built.bytes);
-  if (!findings.empty()) return Report(err, sourcePath, findings);
+  if (!findings.empty()) return Report(err, sourcePath, InUtf8(findings, page));
   return WriteInto(directory, messages ? kMessageFileName : kSettingsFileName, built.bytes, err)
              ? kExitClean
              : kExitFindings;

@@ -202,10 +202,12 @@ TEST(DataCommandTest, WordsPastTheEndOfBrowsingAreANoteNotAFault) {
 // entry the finding is about, and nothing is written.
 TEST(DataCommandTest, BuildRefusesWhatTheCheckWouldReport) {
   struct Case {
-    const char* source;
+    std::string source;
     const char* file;
     std::string error;
+    const char* codePage = "437";
   };
+  const std::string wide = "\xD0\xAF" + std::string(79, 'S');  // Я and 79 more letters
   const Case cases[] = {
       {"collection D\n= APPLE\n| a fruit\n= \n| nothing\n", "PWORDSDC.DAT",
        "line 4: entry 2 (): the word does not begin with a capital letter or @"},
@@ -213,11 +215,14 @@ TEST(DataCommandTest, BuildRefusesWhatTheCheckWouldReport) {
        "line 4: entry 1 (lower): the word does not begin with a capital letter or @"},
       {"collection R\n= 1\n| one\n= 3\n| three\n", "PWORDSRf.DAT",
        "no entry 2: item 2 of the collection R menu shows entry 1 (1) instead"},
+      // The refusal quotes the word in the package's code page, as the source has it.
+      {"collection D\n= " + wide + "\n| text\n", "PWORDSDC.DAT",
+       "line 2: entry 1 (" + wide + "): a word of 80 characters makes a word line wider", "866"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write("src.txt", c.source);
-    ToolRun build = RunData({"build", dir.File("src.txt"), dir.path()});
+    ToolRun build = RunData({"build", "--code-page", c.codePage, dir.File("src.txt"), dir.path()});
     EXPECT_EQ(build.code, 1) << c.source;
     EXPECT_EQ(build.err.rfind(dir.File("src.txt") + ": " + c.error, 0), 0u) << build.err;
     EXPECT_FALSE(dir.Exists(c.file)) << c.source;

@@ -139,6 +139,11 @@ int Palette256Colour(int colour) {
   return best;
 }
 
+const char* ColortermFor(std::string_view term, const char* colorterm) {
+  bool screen = term == "screen" || term.starts_with("screen.") || term.starts_with("screen-");
+  return screen ? nullptr : colorterm;
+}
+
 ColourMode ChooseColourMode(ColourChoice choice, const char* colorterm, int colours,
                             bool directColour) {
   switch (choice) {

@@ -53,6 +53,11 @@ int Palette256Colour(int colour);
 // The RGB a 256-colour palette entry from 16 up shows in the usual palette.
 Rgb Palette256Rgb(int entry);
 
+// COLORTERM as far as it speaks for the terminal named by `term`: not at all (nullptr) under
+// GNU screen (TERM screen, screen.NAME, screen-NAME), which keeps the COLORTERM of the
+// terminal it runs in but passes no 24-bit colour on, so that such colours would not show.
+const char* ColortermFor(std::string_view term, const char* colorterm);
+
 // The mode for a choice on a terminal: an explicit choice holds; auto gives 24-bit when
 // COLORTERM is "truecolor" or "24bit" or the description says so (`directColour`), else by
 // the description's number of colours (0 for none).

@@ -80,6 +80,22 @@ TEST(ColoursTest, TheModeFollowsTheChoiceThenColortermThenTheDescription) {
   }
 }
 
+// GNU screen keeps the COLORTERM of the terminal it runs in, and shows no 24-bit colour.
+TEST(ColoursTest, ColortermIsNotBelievedUnderGnuScreen) {
+  struct Case {
+    const char* term;
+    bool believed;
+  };
+  const Case cases[] = {
+      {"screen", false},        {"screen-256color", false}, {"screen.xterm-256color", false},
+      {"xterm-256color", true}, {"tmux-256color", true},    {"screenplay", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    const char* colorterm = "truecolor";
+    EXPECT_EQ(ColortermFor(c.term, colorterm), c.believed ? colorterm : nullptr);
+  }
+}
+
 TEST(ColoursTest, ChoicesAreNamedAsOnTheCommandLine) {
   EXPECT_EQ(ColourChoiceNamed("auto"), ColourChoice::kAuto);
   EXPECT_EQ(ColourChoiceNamed("truecolor"), ColourChoice::kTrueColour);

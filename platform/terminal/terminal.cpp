@@ -350,8 +350,8 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
     error = "wordview: cannot set up the terminal";
     return nullptr;
   }
-  ColourMode mode =
-      ChooseColourMode(colours, std::getenv("COLORTERM"), profile.colours, profile.directColour);
+  ColourMode mode = ChooseColourMode(colours, ColortermFor(profile.term, std::getenv("COLORTERM")),
+                                     profile.colours, profile.directColour);
   GlyphEncoder encoder = GlyphEncoder::ForCodeset(codePage.Glyphs(), LocaleCodeset(), profile);
   auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
                                                  std::move(profile), std::move(encoder), codePage,

@@ -73,26 +73,10 @@ std::string CodePageLines(std::string_view indent) {
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
                                                              const EnvironmentLookup& environment) {
   CommandLine line;
-  if (const char* colours = environment ? environment("WORDVIEW_COLOURS") : nullptr;
-      colours != nullptr && *colours != '\0') {
-    auto choice = ColourChoiceOf(colours, "WORDVIEW_COLOURS");
-    if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
-    line.colours = std::get<ColourChoice>(choice);
-  }
-  for (const EnvironmentDefault& variable : kEnvironmentDefaults) {
-    const char* value = environment ? environment(variable.name) : nullptr;
-    if (value == nullptr || *value == '\0') continue;
-    if (variable.target == &CommandLine::printer) {
-      if (auto refusal = DestinationRefusal(variable.name, value)) return *refusal;
-    }
-    line.*variable.target = value;
-  }
-  if (const char* value = environment ? environment("WORDVIEW_CODE_PAGE") : nullptr;
-      value != nullptr && *value != '\0') {
-    std::optional<int> number = ParseCodePageNumber(value);
-    if (!number) return UnknownCodePage("WORDVIEW_CODE_PAGE", value);
-    line.codePage = *number;
-  }
+  // What the command line gives; a variable is looked at only where no option was given.
+  bool colourOption = false;
+  bool codePageOption = false;
+  std::array<bool, kEnvironmentDefaults.size()> routingOption{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -129,6 +113,11 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       if (auto refusal = DestinationRefusal("printer destination", value)) return *refusal;
     }
     *target = value;
+    for (std::size_t v = 0; v < kEnvironmentDefaults.size(); ++v) {
+      if (target == &(line.*kEnvironmentDefaults[v].target)) routingOption[v] = true;
+    }
+    codePageOption = codePageOption || target == &codePage;
+    colourOption = colourOption || target == &colours;
     if (target == &codePage) {
       std::optional<int> number = ParseCodePageNumber(value);
       if (!number) return UnknownCodePage("code page", value);
@@ -139,6 +128,29 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
       line.colours = std::get<ColourChoice>(choice);
     }
+  }
+  auto variable = [&environment](const char* name) -> const char* {
+    const char* value = environment ? environment(name) : nullptr;
+    return value != nullptr && *value != '\0' ? value : nullptr;
+  };
+  if (const char* colours = colourOption ? nullptr : variable("WORDVIEW_COLOURS")) {
+    auto choice = ColourChoiceOf(colours, "WORDVIEW_COLOURS");
+    if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
+    line.colours = std::get<ColourChoice>(choice);
+  }
+  for (std::size_t v = 0; v < kEnvironmentDefaults.size(); ++v) {
+    const EnvironmentDefault& setting = kEnvironmentDefaults[v];
+    const char* value = routingOption[v] ? nullptr : variable(setting.name);
+    if (value == nullptr) continue;
+    if (setting.target == &CommandLine::printer) {
+      if (auto refusal = DestinationRefusal(setting.name, value)) return *refusal;
+    }
+    line.*setting.target = value;
+  }
+  if (const char* value = codePageOption ? nullptr : variable("WORDVIEW_CODE_PAGE")) {
+    std::optional<int> number = ParseCodePageNumber(value);
+    if (!number) return UnknownCodePage("WORDVIEW_CODE_PAGE", value);
+    line.codePage = *number;
   }
   return line;
 }

@@ -129,6 +129,11 @@ TEST(CommandLineTest, TheEnvironmentGivesTheCodePageAndAnOptionWins) {
   EXPECT_EQ(std::get<CommandLineError>(refused).message,
             "wordview: WORDVIEW_CODE_PAGE 'cp850' is not a code page wordview knows; it knows "
             "437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869");
+  auto overridden = ParseCommandLine({"--code-page=866"}, [](const char* name) -> const char* {
+    return std::string_view(name) == "WORDVIEW_CODE_PAGE" ? "cp850" : nullptr;
+  });
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(overridden));
+  EXPECT_EQ(std::get<CommandLine>(overridden).codePage, 866);
 }
 
 TEST(CommandLineTest, HelpListsEveryCodePageWithinEightyColumns) {
@@ -199,8 +204,9 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
     EXPECT_EQ(line.sibling, c.sibling) << c.name;
   }
 
-  // A bad destination in the variable is refused even where an option would replace it:
-  // the setting the user made is wrong either way.
+  // A bad destination in the variable is refused, naming the variable; where an option
+  // replaces it the variable is not looked at, so a stale setting cannot stop a run that
+  // says where to print.
   struct Refusal {
     const char* value;
     const char* message;
@@ -212,14 +218,15 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
       {"command: ", "wordview: WORDVIEW_PRINTER 'command: ' names no command"},
   };
   for (const Refusal& refusal : refusals) {
-    for (const auto& args :
-         {std::vector<std::string>{}, std::vector<std::string>{"--printer=file:X"}}) {
-      auto parsed = ParseCommandLine(args, [&refusal](const char* name) -> const char* {
-        return std::string_view(name) == "WORDVIEW_PRINTER" ? refusal.value : nullptr;
-      });
-      ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << refusal.value;
-      EXPECT_EQ(std::get<CommandLineError>(parsed).message, refusal.message);
-    }
+    auto lookup = [&refusal](const char* name) -> const char* {
+      return std::string_view(name) == "WORDVIEW_PRINTER" ? refusal.value : nullptr;
+    };
+    auto parsed = ParseCommandLine({}, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << refusal.value;
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message, refusal.message);
+    auto overridden = ParseCommandLine({"--printer=file:X"}, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(overridden)) << refusal.value;
+    EXPECT_EQ(std::get<CommandLine>(overridden).printer, "file:X");
   }
 }
 
@@ -250,6 +257,11 @@ TEST(CommandLineTest, TheColourDepthComesFromTheOptionOrTheEnvironment) {
   ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
   EXPECT_EQ(std::get<CommandLineError>(parsed).message,
             "wordview: WORDVIEW_COLOURS 'lots' is not auto, truecolor, 256, 16 or 8");
+  auto overridden = ParseCommandLine({"--colours=16"}, [](const char* name) -> const char* {
+    return std::string(name) == "WORDVIEW_COLOURS" ? "lots" : nullptr;
+  });
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(overridden));
+  EXPECT_EQ(std::get<CommandLine>(overridden).colours, ColourChoice::k16);
 }
 
 }  // namespace

@@ -113,6 +113,10 @@ std::vector<std::string> TextFile::EntryLines(const WordEntry& entry) const {
 
 DemoCopy::DemoCopy(const std::string& package) {
   for (const auto& item : std::filesystem::directory_iterator(DemoFile("", package))) {
+    // What `make demo` leaves in the source tree is not part of the package, and may be
+    // being rewritten by a demo test at this very moment.
+    const std::string name = item.path().filename().string();
+    if (name == "HANDOFF.BIN" || name == "PRINTER.PRN") continue;
     if (item.is_regular_file()) {
       std::filesystem::copy_file(item.path(), path() + "/" + item.path().filename().string());
     }

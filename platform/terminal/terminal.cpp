@@ -25,6 +25,7 @@
 #include "platform/terminal/painter.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/signal_restore.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_profile.h"
 
 namespace wordview {
@@ -196,7 +197,8 @@ class UnixTerminal final : public Terminal {
     } else {
       out += "\x1b[" + std::to_string(lastRow) + "H\r\n";
     }
-    WriteOut(out);
+    // On the way out a terminal that takes nothing more is simply left as it is.
+    WriteAllToTerminal(kOutput, out);
     tcsetattr(kInput, TCSADRAIN, &original_);
     tcflush(kInput, TCIFLUSH);
     UninstallSignalHandlers(previousHandlers_);
@@ -292,13 +294,11 @@ class UnixTerminal final : public Terminal {
     WriteOut(out);
   }
 
-  // One write for all of it (repeated only if the terminal takes part of it).
+  // All of it, or the terminal counts as gone: a byte lost would leave the painter's record
+  // of the screen wrong.
   static void WriteOut(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t n = write(kOutput, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (!WriteAllToTerminal(kOutput, bytes)) {
+      throw PlatformError(kErrorTerminalGone, "the terminal takes no output");
     }
   }
 

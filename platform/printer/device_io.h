@@ -22,7 +22,8 @@ class DeviceIo {
   virtual long Write(std::string_view bytes) = 0;
   // The status byte of the parallel-port driver, when the device reports one.
   virtual std::optional<int> Status() = 0;
-  virtual void Close() = 0;
+  // Closes the device when open: 0, or the errno of a failed close.
+  virtual int Close() = 0;
   // Milliseconds on a clock that never goes back.
   virtual long long NowMs() = 0;
 };

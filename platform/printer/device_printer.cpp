@@ -84,8 +84,10 @@ void DevicePrinter::Write(std::string_view bytes) {
 
 void DevicePrinter::EndJob() {
   if (!open_) return;
-  io_->Close();
+  // The last bytes may fail only at the close; that is a failed write like any other.
+  int error = io_->Close();
   open_ = false;
+  if (error != 0) Fail(DeviceWriteCondition(error, std::nullopt), "cannot close", error);
   tally_.HandedOn();
 }
 

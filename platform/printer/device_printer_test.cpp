@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <deque>
 
 #include "platform/unix/temp_dir.h"
@@ -29,10 +30,12 @@ class ScriptedDevice : public DeviceIo {
   std::string received;
   int opens = 0;
   int closes = 0;
+  int closeError = 0;  // the errno of the next close of an open device
   long long now = 0;
 
   int Open(const std::string&) override {
     ++opens;
+    open = openError == 0;
     return openError;
   }
   int WaitWritable(long long timeoutMs) override {
@@ -55,8 +58,16 @@ class ScriptedDevice : public DeviceIo {
     return taken;
   }
   std::optional<int> Status() override { return status; }
-  void Close() override { ++closes; }
+  int Close() override {
+    ++closes;
+    int error = open ? closeError : 0;
+    open = false;
+    return error;
+  }
   long long NowMs() override { return now; }
+
+ private:
+  bool open = false;
 };
 
 // The condition a write raised, or nothing when it went through.
@@ -129,6 +140,38 @@ TEST(DevicePrinterTest, WriteFailuresAreToldApartByErrnoAndStatus) {
     seen.status = kReady;
     EXPECT_EQ(WriteCondition(printer, "\r\n"), std::nullopt);
     EXPECT_EQ(seen.opens, 2);
+  }
+}
+
+// The last bytes can fail only when the device is closed; the job then failed like a write.
+TEST(DevicePrinterTest, AFailedCloseAtTheEndOfTheJobFailsTheJob) {
+  struct Case {
+    int error;
+    std::optional<PrinterCondition> condition;
+  };
+  const Case cases[] = {
+      {0, std::nullopt},
+      {ENOSPC, PrinterCondition::kOutOfPaper},
+      {EIO, PrinterCondition::kDeviceFault},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto device = std::make_unique<ScriptedDevice>();
+    device->closeError = c.error;
+    DevicePrinter printer("/dev/lp0", std::move(device));
+    ASSERT_EQ(WriteCondition(printer, "\r\nPAGE 1"), std::nullopt);
+    std::optional<PrinterCondition> condition;
+    try {
+      printer.EndJob();
+    } catch (const PrinterFailure& failure) {
+      condition = failure.condition();
+    }
+    EXPECT_EQ(condition, c.condition);
+    std::string report = printer.Report();
+    EXPECT_EQ(report.find("0 print jobs") != std::string::npos, c.error != 0) << report;
+    if (c.error != 0) {
+      EXPECT_NE(report.find(std::strerror(c.error)), std::string::npos) << report;
+    }
   }
 }
 

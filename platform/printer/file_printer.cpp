@@ -23,9 +23,12 @@ FilePrinter::~FilePrinter() {
   Close();
 }
 
-void FilePrinter::Close() {
-  if (fd_ >= 0) close(fd_);
+int FilePrinter::Close() {
+  int error = 0;
+  // On a network file system or a full disk, the close can be where a write error shows.
+  if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) error = errno;
   fd_ = -1;
+  return error;
 }
 
 void FilePrinter::Fail(PrinterCondition condition, const std::string& why) {
@@ -71,7 +74,9 @@ void FilePrinter::Write(std::string_view bytes) {
 
 void FilePrinter::EndJob() {
   if (fd_ < 0) return;
-  Close();
+  if (int error = Close(); error != 0) {
+    Fail(ConditionOfWriteError(error), std::string("cannot close: ") + std::strerror(error));
+  }
   tally_.HandedOn();
 }
 

@@ -25,7 +25,8 @@ class FilePrinter : public PrinterDestination {
 
   // Raises kUnavailable when the file cannot be opened or created (a FIFO without a reader
   // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte within
-  // the time-out, kDeviceFault for any other write error (a reader that went away).
+  // the time-out, kDeviceFault for any other write error (a reader that went away). A failed
+  // close at the end of the job counts as a failed write.
   void Write(std::string_view bytes) override;
   void EndJob() override;
   void CancelJob() override;
@@ -33,7 +34,8 @@ class FilePrinter : public PrinterDestination {
 
  private:
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
-  void Close();
+  // Closes the file: 0, or the errno of a failed close.
+  int Close();
 
   std::string path_;
   PrinterHooks hooks_;

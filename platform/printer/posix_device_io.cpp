@@ -54,9 +54,11 @@ class PosixDeviceIo : public DeviceIo {
     return status;
   }
 
-  void Close() override {
-    if (fd_ >= 0) close(fd_);
+  int Close() override {
+    int error = 0;
+    if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) error = errno;
     fd_ = -1;
+    return error;
   }
 
   long long NowMs() override { return MonotonicNowMs(); }

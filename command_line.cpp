@@ -68,10 +68,10 @@ std::string CodePageLines(std::string_view indent) {
   return lines + "\n";
 }
 
-}  // namespace
-
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
-                                                             const EnvironmentLookup& environment) {
+// The command line and environment read as ParseCommandLine does, a refusal without the
+// pointer to --help that every usage error ends with.
+std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std::string>& args,
+                                                           const EnvironmentLookup& environment) {
   CommandLine line;
   // What the command line gives; a variable is looked at only where no option was given.
   bool colourOption = false;
@@ -86,6 +86,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
       arg = arg.substr(0, equals);
       hasValue = true;
     }
+    if (arg == "-h") arg = "--help";
     if (arg == "--help" || arg == "--version") {
       if (hasValue) return CommandLineError{"wordview: option " + arg + " takes no value"};
       (arg == "--help" ? line.help : line.version) = true;
@@ -101,7 +102,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                           : arg == "--demo"      ? &line.demoDirectory
                                                  : nullptr;
     if (target == nullptr) {
-      return CommandLineError{"wordview: unknown option '" + args[i] + "' (try 'wordview --help')"};
+      return CommandLineError{"wordview: unknown option '" + args[i] + "'"};
     }
     if (!hasValue) {
       if (i + 1 >= args.size())
@@ -155,10 +156,20 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
   return line;
 }
 
+}  // namespace
+
+std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args,
+                                                             const EnvironmentLookup& environment) {
+  auto parsed = ParseArguments(args, environment);
+  if (auto* error = std::get_if<CommandLineError>(&parsed))
+    error->message += " (try 'wordview --help')";
+  return parsed;
+}
+
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--code-page N] [--colours DEPTH] [--demo DIR] [--help]\n"
-         "                [--version]\n"
+         "                [--code-page N] [--colours DEPTH] [--demo DIR]\n"
+         "                [-h | --help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
@@ -180,7 +191,7 @@ std::string UsageText() {
          CodePageLines("                       ") +
          "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
          "                     says), truecolor, 256, 16 or 8\n"
-         "  --help             show this text\n"
+         "  -h, --help         show this text\n"
          "  --version          show the version\n"
          "\n"
          "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING, WORDVIEW_CODE_PAGE and\n"

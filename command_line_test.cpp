@@ -26,6 +26,14 @@ TEST(CommandLineTest, DefaultsRouteToTheCurrentDirectory) {
   EXPECT_FALSE(line.version);
 }
 
+// -h is --help, as in the tools of the package.
+TEST(CommandLineTest, ShortHelpIsHelp) {
+  auto parsed = ParseCommandLine({"-h"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+  EXPECT_TRUE(std::get<CommandLine>(parsed).help);
+  EXPECT_NE(UsageText().find("-h, --help"), std::string::npos);
+}
+
 TEST(CommandLineTest, OptionsTakeTheirValueInEitherForm) {
   auto parsed =
       ParseCommandLine({"--handoff", "/tmp/block", "--printer=pdf:out.pdf", "--sibling=./next",
@@ -46,8 +54,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {{"--colour"}, "wordview: unknown option '--colour' (try 'wordview --help')"},
-      {{"extra"}, "wordview: unknown option 'extra' (try 'wordview --help')"},
+      {{"--colour"}, "wordview: unknown option '--colour'"},
+      {{"extra"}, "wordview: unknown option 'extra'"},
       {{"--handoff"}, "wordview: option --handoff needs a value"},
       {{"--sibling="}, "wordview: option --sibling needs a value"},
       {{"--demo"}, "wordview: option --demo needs a value"},
@@ -73,7 +81,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
   for (const Case& c : cases) {
     auto parsed = ParseCommandLine(c.args);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << c.args[0];
-    EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message);
+    // Every usage error ends with the same pointer to --help, on its one line.
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message + " (try 'wordview --help')");
   }
 }
 
@@ -88,7 +97,7 @@ TEST(CommandLineTest, ThePrinterOptionAgreesWithTheDestination) {
     EXPECT_EQ(OpenPrinterDestination(destination, error), nullptr);
     auto parsed = ParseCommandLine({"--printer", destination});
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
-    EXPECT_EQ(std::get<CommandLineError>(parsed).message, error);
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message, error + " (try 'wordview --help')");
   }
   for (const char* destination : {"file:PRINTER.PRN", "device:/dev/usb/lp0", "pdf:out.pdf",
                                   "command:lp -o raw", "command:'my printer'", "file: "}) {
@@ -128,7 +137,8 @@ TEST(CommandLineTest, TheEnvironmentGivesTheCodePageAndAnOptionWins) {
   ASSERT_TRUE(std::holds_alternative<CommandLineError>(refused));
   EXPECT_EQ(std::get<CommandLineError>(refused).message,
             "wordview: WORDVIEW_CODE_PAGE 'cp850' is not a code page wordview knows; it knows "
-            "437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869");
+            "437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869 (try "
+            "'wordview --help')");
   auto overridden = ParseCommandLine({"--code-page=866"}, [](const char* name) -> const char* {
     return std::string_view(name) == "WORDVIEW_CODE_PAGE" ? "cp850" : nullptr;
   });
@@ -214,8 +224,9 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
   const Refusal refusals[] = {
       {"lpt1",
        "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, device:PATH, command:CMD or "
-       "pdf:PATH"},
-      {"command: ", "wordview: WORDVIEW_PRINTER 'command: ' names no command"},
+       "pdf:PATH (try 'wordview --help')"},
+      {"command: ",
+       "wordview: WORDVIEW_PRINTER 'command: ' names no command (try 'wordview --help')"},
   };
   for (const Refusal& refusal : refusals) {
     auto lookup = [&refusal](const char* name) -> const char* {
@@ -256,7 +267,8 @@ TEST(CommandLineTest, TheColourDepthComesFromTheOptionOrTheEnvironment) {
   });
   ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
   EXPECT_EQ(std::get<CommandLineError>(parsed).message,
-            "wordview: WORDVIEW_COLOURS 'lots' is not auto, truecolor, 256, 16 or 8");
+            "wordview: WORDVIEW_COLOURS 'lots' is not auto, truecolor, 256, 16 or 8 (try 'wordview "
+            "--help')");
   auto overridden = ParseCommandLine({"--colours=16"}, [](const char* name) -> const char* {
     return std::string(name) == "WORDVIEW_COLOURS" ? "lots" : nullptr;
   });

@@ -14,6 +14,9 @@
 namespace wordview {
 namespace {
 
+// What every usage error of the command line ends with.
+constexpr char kTryHelp[] = " (try 'wordview --help')";
+
 // A message for standard error begins with the program's name.
 void RequireMessageOfTheProgram(const std::string& message, const char* what) {
   Require(message.rfind("wordview: ", 0) == 0, std::string(what) + " without the program's name");
@@ -40,6 +43,8 @@ void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   auto parsed = ParseCommandLine(args);
   if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
     RequireMessageOfTheProgram(error->message, "a command-line error");
+    Require(error->message.ends_with(kTryHelp),
+            "a command-line error without the pointer to --help");
     return;
   }
   const CommandLine& line = std::get<CommandLine>(parsed);
@@ -67,11 +72,11 @@ void FuzzPrinterDestination(const std::uint8_t* data, std::size_t size) {
     Require(!error.empty(), "a destination refused without a message");
     RequireMessageOfTheProgram(error, "a destination's refusal");
     // A destination the printer refuses is one the command line refuses, in the same words
-    // (an empty value is refused sooner, as a missing one).
+    // and the pointer to --help (an empty value is refused sooner, as a missing one).
     if (destination.empty()) return;
     auto refused = ParseCommandLine({"--printer", destination});
     const auto* refusal = std::get_if<CommandLineError>(&refused);
-    Require(refusal != nullptr && refusal->message == error,
+    Require(refusal != nullptr && refusal->message == error + kTryHelp,
             "a destination the printer refuses and the command line takes or words otherwise");
     return;
   }

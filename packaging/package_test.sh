@@ -251,6 +251,13 @@ man_pages() {
       grep -q -- "^\.B[IR]* ${option//-/\\\\-}\b" <<<"$tags" ||
         fail "$program.1 has no paragraph of $option under OPTIONS"
     done < <(help_options "$root/usr/bin/$program")
+    # -h is --help in every program, and its usage text and page say so.
+    [[ $("$root/usr/bin/$program" -h) == "$("$root/usr/bin/$program" --help)" ]] ||
+      fail "$program -h does not show the usage text"
+    "$root/usr/bin/$program" --help | grep -q -- '-h, --help' ||
+      fail "$program --help does not name -h"
+    sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$source/man/$program.1" |
+      grep -qxF '.BR \-\-help " (or " \-h )' || fail "$program.1 does not name -h under OPTIONS"
     # The usage text fits the 80-column terminal it is read in.
     long=$("$root/usr/bin/$program" --help | awk 'length($0) > 80')
     [[ -z $long ]] || fail "$program --help is wider than 80 columns: $long"

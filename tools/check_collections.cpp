@@ -143,8 +143,9 @@ class CollectionChecker {
     if ((entry.word < kViewAllFirstWord || entry.word > kRangeEndWord) &&
         !BeginsWithCodePageLetter(entry.word)) {
       AddAt(number, entry.word,
-            "the word does not begin with a capital letter or @: neither view shows the "
-            "entry on the screen, only the printed listing has it");
+            "the word does not begin with a capital letter or @: browsing the whole collection "
+            "and a range with an empty answer do not show the entry on the screen; the "
+            "printed listing has it");
     }
   }
 

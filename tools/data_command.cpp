@@ -192,7 +192,7 @@ std::string DataUsageText() {
          "                 the source's UTF-8 is written in it, dumped from it and the\n"
          "                 package checked with it; one of\n" +
          CodePageLines() +
-         "  --help         show this text\n"
+         "  -h, --help     show this text\n"
          "  --version      show the version\n"
          "\n"
          "Exit status: 0 done and clean (notes leave it clean), 1 errors or findings,\n"

@@ -77,7 +77,7 @@ std::string HandOffUsageText() {
          "                     collection D menu\n"
          "  --display-kind N   byte 5: 0 colour schemes, 2 bright white, others no schemes\n"
          "  --delay-factor N   byte 13: how long wordview's pauses last (0: none)\n"
-         "  --help             show this text\n"
+         "  -h, --help         show this text\n"
          "  --version          show the version\n";
 }
 

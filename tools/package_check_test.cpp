@@ -248,7 +248,8 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"}}},
       {"word no view shows",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "at sign,3,1,0,0,0,0,0,0,0"); },
-       {{d, "entry 1 (at sign)", "neither view shows the entry on the screen"}}},
+       {{d, "entry 1 (at sign)",
+         "browsing the whole collection and a range with an empty answer do not show the entry"}}},
       // Words in the code page's letters (\x90 is É in code page 850, \x9A Ü) lie past the
       // end of browsing: one note for the collection, naming the first and counting them,
       // beside the findings of other entries.
@@ -278,7 +279,8 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
                   "\x90"
                   "TAT,1,1,0,0,0,0,0,0,0\r\n");
        },
-       {{d, "entry 185 (at sign)", "neither view shows the entry on the screen"},
+       {{d, "entry 185 (at sign)",
+         "browsing the whole collection and a range with an empty answer do not show the entry"},
         {d,
          "entry 1 (\x9A"
          "BER)",

@@ -17,6 +17,7 @@ constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
     "Usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
+    "       wordview-print -h | --help | --version\n"
     "\n"
     "Turns a wordview printer stream (STREAM, or standard input) into a PDF of the\n"
     "sheets a printer would print.\n"
@@ -25,7 +26,7 @@ constexpr char kUsage[] =
     "                  OUT.pdf, without its extension)\n"
     "  --code-page N   the DOS code page the printed texts are written in\n"
     "                  (default 437)\n"
-    "  --help          this text\n"
+    "  -h, --help      this text\n"
     "  --version       the version\n";
 
 struct PrintLine {
@@ -53,7 +54,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help") {
+    if (arg == "--help" || arg == "-h") {
       out << kUsage;
       return 0;
     }
@@ -81,7 +82,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
       (arg == "--pdf" ? line.pdf : line.title.emplace()) = args[++i];
       continue;
     }
-    if (arg.size() > 1 && arg[0] == '-') return usage("unknown option " + arg);
+    if (arg.size() > 1 && arg[0] == '-') return usage("unknown option '" + arg + "'");
     if (line.stream) return usage("more than one stream named");
     line.stream = arg;
   }

@@ -109,8 +109,12 @@ TEST(PrintCommandTest, UsageErrorsExitWithTwo) {
     EXPECT_TRUE(run.err.ends_with(" (try 'wordview-print --help')\n")) << run.err;
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(Print({"--help"}).code, 0);
-  EXPECT_EQ(Print({"--help"}).out.rfind("Usage: wordview-print", 0), 0u);
+  EXPECT_EQ(Print({"--pdf", "a.pdf", "-x"}).err,
+            "wordview-print: unknown option '-x' (try 'wordview-print --help')\n");
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_EQ(Print({help}).code, 0);
+    EXPECT_EQ(Print({help}).out.rfind("Usage: wordview-print", 0), 0u);
+  }
   EXPECT_EQ(Print({"--version"}).out.rfind("wordview-print ", 0), 0u);
 }
 

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "menus/menu_blocks.h"
 #include "platform/unix/command_output.h"
+#include "shell/message_numbers.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
@@ -20,13 +22,14 @@ namespace wordview::e2e {
 namespace {
 
 constexpr char kPackage[] = "demo-850";
-constexpr int kFirstWordPrompt = 23;
-constexpr int kLastWordPrompt = 24;
-constexpr int kChoicePrompt = 16;
-constexpr int kMenuTitle = 22;
-constexpr int kViewerTitle = 9;
-constexpr int kPrintItem = 19;
-constexpr int kPrintStartPrompt = 6;
+// The messages the runs wait for, by the program's own names for them.
+constexpr int kFirstWordPrompt = kMessageFirstWordPrompt;
+constexpr int kLastWordPrompt = kMessageLastWordPrompt;
+constexpr int kChoicePrompt = kMessageMenuPrompt;
+constexpr int kMenuTitle = kCollectionDBlock.title;
+constexpr int kViewerTitle = kMessageScreenTitle;
+constexpr int kPrintItem = kCollectionDBlock.base + 2;  // item 3, the listing
+constexpr int kPrintStartPrompt = kMessagePrintNotice + kPrintNoticeLines - 1;  // its last line
 
 std::vector<std::string> Environment(const std::string& lang, const std::string& locales = "") {
   std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=" + lang,

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/printer/paced_write.h"
+
 namespace wordview {
 
 namespace {
@@ -291,27 +293,15 @@ void CommandPrinter::AwaitInputTaken() {
 void CommandPrinter::Write(std::string_view bytes) {
   if (child_ < 0) Start();
   if (int status = 0; Reaped(status)) FailEnded("ended before the job did", status);
-  long long lastProgress = MonotonicNowMs();
-  while (!bytes.empty()) {
-    ssize_t written = ::write(input_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      lastProgress = MonotonicNowMs();
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno != EAGAIN) {
-      FailEnded(std::string("stopped reading (") + std::strerror(errno) + ")", std::nullopt);
-    }
-    long long left = lastProgress + settings_.timeOutMs - MonotonicNowMs();
-    if (left <= 0)
-      Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
-    settings_.hooks.BeforeWaiting();
-    pollfd entries[2] = {{input_, POLLOUT, 0}, {errors_, POLLIN, 0}};
-    poll(entries, errors_ >= 0 ? 2 : 1, static_cast<int>(left));
-    KeepErrorOutput();
-  }
+  PacedWriteResult result = WritePaced(
+      input_, bytes, settings_.timeOutMs, [this] { settings_.hooks.BeforeWaiting(); }, errors_,
+      [this] { KeepErrorOutput(); });
   KeepErrorOutput();
+  if (result.complete) return;
+  if (result.error != 0) {
+    FailEnded(std::string("stopped reading (") + std::strerror(result.error) + ")", std::nullopt);
+  }
+  Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
 }
 
 void CommandPrinter::EndJob() {

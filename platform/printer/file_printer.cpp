@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/printer/paced_write.h"
+
 namespace wordview {
 
 namespace {
@@ -51,25 +53,11 @@ void FilePrinter::Write(std::string_view bytes) {
            std::string("cannot open: ") + std::strerror(error));
     }
   }
-  long long lastProgress = MonotonicNowMs();
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      lastProgress = MonotonicNowMs();
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno != EAGAIN) {
-      int error = errno;
-      Fail(ConditionOfWriteError(error), std::string("cannot write: ") + std::strerror(error));
-    }
-    long long left = lastProgress + timeOutMs_ - MonotonicNowMs();
-    if (left <= 0) Fail(PrinterCondition::kTimeOut, "the reader takes no bytes");
-    hooks_.BeforeWaiting();
-    pollfd entry{fd_, POLLOUT, 0};
-    poll(&entry, 1, static_cast<int>(left));
-  }
+  PacedWriteResult result = WritePaced(fd_, bytes, timeOutMs_, [this] { hooks_.BeforeWaiting(); });
+  if (result.complete) return;
+  if (result.error == 0) Fail(PrinterCondition::kTimeOut, "the reader takes no bytes");
+  Fail(ConditionOfWriteError(result.error),
+       std::string("cannot write: ") + std::strerror(result.error));
 }
 
 void FilePrinter::EndJob() {

@@ -1,7 +1,6 @@
 #include "platform/printer/file_printer.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>

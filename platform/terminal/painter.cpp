@@ -150,6 +150,10 @@ void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::str
       paintedColumns_ == columns) {
     return;
   }
+  // Between two frames the terminal may have been sent something it does not know and shown
+  // part of it (a web terminal prints the space of a cursor-shape sequence): the first move
+  // of every frame is absolute, so what follows never lands beside its place.
+  absoluteNext_ = true;
   if (!alternateEnabled_ && encoder_->usesAlternate()) {
     out += profile_->enableAlternate;
     alternateEnabled_ = true;
@@ -428,12 +432,21 @@ void Painter::MarkErased(int row, int column, int background) {
 void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
   if (!frame.cursorShown) return;
   int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
-  MoveTo(frame.visibleCursor.row, column, out);
   const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
-  if (cursorShape_ != shape && profile_->cursorShape) {
-    // Steady underline or steady block.
+  const bool shapeChanges = cursorShape_ != shape && profile_->cursorShape;
+  // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.
+  if (absoluteNext_ && !shapeChanges && cursorShown_ == true &&
+      cursor_ == ScreenPosition{frame.visibleCursor.row, column}) {
+    return;
+  }
+  MoveTo(frame.visibleCursor.row, column, out);
+  if (shapeChanges) {
+    // Steady underline or steady block. A terminal that does not know the sequence may
+    // print part of it at the cursor, which is then put back in place.
     out += shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
     cursorShape_ = shape;
+    cursor_.reset();
+    MoveTo(frame.visibleCursor.row, column, out);
   }
   if (cursorShown_ != true) {
     out += profile_->showCursor;
@@ -473,10 +486,10 @@ Painter::Move Painter::PlanMove(int row, int column) const {
   Move move;
   move.row = row;
   move.column = column;
-  if (cursor_ && cursor_->row == row && cursor_->column == column) return move;
+  if (!absoluteNext_ && cursor_ && cursor_->row == row && cursor_->column == column) return move;
   move.way = MoveWay::kAbsolute;
   move.size = AbsoluteSize(row, column);
-  if (!cursor_) return move;
+  if (!cursor_ || absoluteNext_) return move;
   // Along the row.
   std::size_t across = 0;
   if (column != cursor_->column) {
@@ -628,6 +641,7 @@ void Painter::MoveTo(int row, int column, std::string& out) {
     }
   }
   cursor_ = ScreenPosition{row, column};
+  absoluteNext_ = false;
 }
 
 std::size_t Painter::LookChangeCost(const Look& look) const {

@@ -61,6 +61,12 @@ class JobLeaver {
     program_.printJob.armed = false;
     program_.words.printingActive = 0;
     if (handedOn_) return;
+    // What was printed before an error or a special key ended the job still goes out.
+    try {
+      FlushPrinterOutput(program_);
+    } catch (const ProgramError&) {
+      // Dropped with the job, as a failed write is.
+    }
     if (cancelled_) {
       program_.platform.printer.CancelJob();
       return;
@@ -134,7 +140,8 @@ void PrintPageAdvance(Program& program) {
 JobStep PrintFromTestLine(Program& program) {
   WordList& words = program.words;
   program.printJob.armed = true;
-  PrintLineEnd(program);  // the test line
+  PrintLineEnd(program);        // the test line
+  FlushPrinterOutput(program);  // it tells whether the printer takes anything
   if (words.printingActive == 1) return JobStep::kDialogue;
   ShowBanner(program);
   program.printJob.pageNumber = 1;
@@ -144,6 +151,7 @@ JobStep PrintFromTestLine(Program& program) {
     words.currentEntry = static_cast<int16_t>(entry);
     if (words.entryLineCount[entry] + words.outputLine + 1 > kPageBreakLimit) {
       PrintPageAdvance(program);
+      FlushPrinterOutput(program);  // a page to the printer
       PrintPageHeader(program);
     }
     PrintWordLine(program);

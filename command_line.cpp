@@ -6,6 +6,7 @@
 
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/unix/package_search.h"
 
 namespace wordview {
 
@@ -34,11 +35,21 @@ struct EnvironmentDefault {
   const char* name;
   std::string CommandLine::*target;
 };
-constexpr std::array<EnvironmentDefault, 3> kEnvironmentDefaults = {{
+constexpr std::array<EnvironmentDefault, 4> kEnvironmentDefaults = {{
     {"WORDVIEW_HANDOFF", &CommandLine::handOffPath},
     {"WORDVIEW_PRINTER", &CommandLine::printer},
     {"WORDVIEW_SIBLING", &CommandLine::sibling},
+    {"WORDVIEW_PACKAGE", &CommandLine::package},
 }};
+
+// The refusal of a package name that could lead out of the packages' folders, or nothing
+// when it is a name; `where` names the option or the environment variable it came from.
+std::optional<CommandLineError> PackageNameRefusal(const std::string& where,
+                                                   const std::string& value) {
+  std::string fault = PackageNameFault(value);
+  if (fault.empty()) return std::nullopt;
+  return CommandLineError{"wordview: " + where + " '" + value + "' " + fault};
+}
 
 // The refusal of a number that is no supported code page; `where` names the option or the
 // environment variable it came from.
@@ -87,9 +98,9 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
       hasValue = true;
     }
     if (arg == "-h") arg = "--help";
-    if (arg == "--help" || arg == "--version") {
+    if (arg == "--help" || arg == "--version" || arg == "--list-packages") {
       if (hasValue) return CommandLineError{"wordview: option " + arg + " takes no value"};
-      (arg == "--help" ? line.help : line.version) = true;
+      (arg == "--help" ? line.help : arg == "--version" ? line.version : line.listPackages) = true;
       continue;
     }
     std::string codePage;
@@ -100,6 +111,7 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
                           : arg == "--code-page" ? &codePage
                           : arg == "--colours"   ? &colours
                           : arg == "--demo"      ? &line.demoDirectory
+                          : arg == "--package"   ? &line.package
                                                  : nullptr;
     if (target == nullptr) {
       return CommandLineError{"wordview: unknown option '" + args[i] + "'"};
@@ -112,6 +124,9 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
     if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
     if (arg == "--printer") {
       if (auto refusal = DestinationRefusal("printer destination", value)) return *refusal;
+    }
+    if (arg == "--package") {
+      if (auto refusal = PackageNameRefusal("package name", value)) return *refusal;
     }
     *target = value;
     for (std::size_t v = 0; v < kEnvironmentDefaults.size(); ++v) {
@@ -146,12 +161,18 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
     if (setting.target == &CommandLine::printer) {
       if (auto refusal = DestinationRefusal(setting.name, value)) return *refusal;
     }
+    if (setting.target == &CommandLine::package) {
+      if (auto refusal = PackageNameRefusal(setting.name, value)) return *refusal;
+    }
     line.*setting.target = value;
   }
   if (const char* value = codePageOption ? nullptr : variable("WORDVIEW_CODE_PAGE")) {
     std::optional<int> number = ParseCodePageNumber(value);
     if (!number) return UnknownCodePage("WORDVIEW_CODE_PAGE", value);
     line.codePage = *number;
+  }
+  if (!line.package.empty() && !line.demoDirectory.empty()) {
+    return CommandLineError{"wordview: --demo and --package name two packages; give one"};
   }
   return line;
 }
@@ -168,13 +189,17 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--code-page N] [--colours DEPTH] [--demo DIR]\n"
-         "                [-h | --help] [--version]\n"
+         "                [--code-page N] [--colours DEPTH] [--demo DIR | --package NAME]\n"
+         "                [--list-packages] [-h | --help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
          "  --demo DIR         copy the installed demo package into DIR (files already\n"
          "                     there are kept) and run in DIR\n"
+         "  --package NAME     run the installed package NAME: wordview/packages/NAME in\n"
+         "                     $XDG_DATA_HOME (~/.local/share), then in $XDG_DATA_DIRS\n"
+         "                     (/usr/local/share:/usr/share)\n"
+         "  --list-packages    list the installed packages, each with its folder\n"
          "  --handoff FILE     the 16-byte hand-off block shared with the other programs\n"
          "                     of the package (default HANDOFF.BIN)\n"
          "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"
@@ -194,9 +219,14 @@ std::string UsageText() {
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
          "\n"
-         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING, WORDVIEW_CODE_PAGE and\n"
-         "WORDVIEW_COLOURS, when set and not empty, give the defaults of --handoff,\n"
-         "--printer, --sibling, --code-page and --colours; an option wins.\n";
+         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING, WORDVIEW_CODE_PAGE,\n"
+         "WORDVIEW_COLOURS and WORDVIEW_PACKAGE, when set and not empty, give the\n"
+         "defaults of --handoff, --printer, --sibling, --code-page, --colours and\n"
+         "--package; an option wins.\n"
+         "\n"
+         "Where the package's folder cannot be written, the hand-off block and the\n"
+         "default printer file are kept in $XDG_STATE_HOME/wordview (default\n"
+         "~/.local/state/wordview), in a folder named by the package's path.\n";
 }
 
 }  // namespace wordview

@@ -22,6 +22,10 @@ struct CommandLine {
   // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
   // there; empty when not asked for.
   std::string demoDirectory;
+  // --package NAME: run the package installed as wordview/packages/NAME in the user's or the
+  // system's data folders; empty when not asked for.
+  std::string package;
+  bool listPackages = false;  // --list-packages: name the packages found and their folders
   bool help = false;
   bool version = false;
 };
@@ -39,7 +43,8 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // WORDVIEW_CODE_PAGE give the defaults of --handoff, --printer, --sibling and --code-page, so
 // that a setting survives a round trip through the sibling; an option wins, and an empty variable
 // counts as unset. A bad value in a variable is refused like a bad option, naming the variable.
-// WORDVIEW_COLOURS gives the default of --colours in the same way.
+// WORDVIEW_COLOURS gives the default of --colours and WORDVIEW_PACKAGE that of --package in
+// the same way.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 

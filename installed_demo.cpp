@@ -1,6 +1,7 @@
 #include "installed_demo.h"
 
 #include "platform/file_names.h"
+#include "platform/handoff_block.h"
 
 #include <algorithm>
 #include <array>
@@ -71,9 +72,8 @@ std::string CopyDemo(const fs::path& from, const fs::path& to) {
   // A link named HANDOFF.BIN counts as there, even when it leads nowhere: nothing is written
   // through it.
   if (fs::exists(fs::symlink_status(to / "HANDOFF.BIN", error))) return "";
-  constexpr std::array<char, 16> kStartBlock = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0};
   std::ofstream block(to / "HANDOFF.BIN", std::ios::binary);
-  block.write(kStartBlock.data(), kStartBlock.size());
+  block.write(kDemoStartBlock.data(), kDemoStartBlock.size());
   block.close();
   if (!block) {
     return Failure("write", to / "HANDOFF.BIN", std::error_code(errno, std::generic_category()));

@@ -111,7 +111,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
     std::string text = textPath ? ReadFileBytes(*textPath).value_or("") : "";
     DumpedCollection dumped = DumpCollection(what[0], *words, text);
     out << FormatSource(dumped.source, page);
-    return Report(err, (directory / layout.wordFileName).string(), dumped.errors);
+    return Report(err, (directory / layout.wordFileName).string(), InUtf8(dumped.errors, page));
   }
   bool messages = what == "messages";
   std::string name = messages ? kMessageFileName : kSettingsFileName;
@@ -119,7 +119,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
   if (!bytes) return kExitFindings;
   DumpedSource dumped = messages ? DumpMessageFile(*bytes) : DumpSettingsFile(*bytes);
   out << FormatSource(dumped.source, page);
-  return Report(err, (directory / name).string(), dumped.errors);
+  return Report(err, (directory / name).string(), InUtf8(dumped.errors, page));
 }
 
 int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {

@@ -104,6 +104,10 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
 }
 
 void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
+  // Between two frames the terminal may have been sent something it does not know and shown
+  // part of it (a web terminal prints the space of a cursor-shape sequence): the first move
+  // of every frame is absolute, so what follows never lands beside its place.
+  absoluteNext_ = true;
   if (!alternateEnabled_ && encoder_->usesAlternate()) {
     out += profile_->enableAlternate;
     alternateEnabled_ = true;
@@ -339,12 +343,21 @@ void Painter::MarkErased(int row, int column, int background) {
 void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
   if (!frame.cursorShown) return;
   int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
-  MoveTo(frame.visibleCursor.row, column, out);
   const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
-  if (cursorShape_ != shape && profile_->cursorShape) {
-    // Steady underline or steady block.
+  const bool shapeChanges = cursorShape_ != shape && profile_->cursorShape;
+  // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.
+  if (absoluteNext_ && !shapeChanges && cursorShown_ == true &&
+      cursor_ == ScreenPosition{frame.visibleCursor.row, column}) {
+    return;
+  }
+  MoveTo(frame.visibleCursor.row, column, out);
+  if (shapeChanges) {
+    // Steady underline or steady block. A terminal that does not know the sequence may
+    // print part of it at the cursor, which is then put back in place.
     out += shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
     cursorShape_ = shape;
+    cursor_.reset();
+    MoveTo(frame.visibleCursor.row, column, out);
   }
   if (cursorShown_ != true) {
     out += profile_->showCursor;
@@ -382,14 +395,14 @@ bool Painter::BlankInPen(const ShownCell& shown) const {
 
 std::string Painter::PlanMove(int row, int column, bool* writesCellsAgain) const {
   if (writesCellsAgain != nullptr) *writesCellsAgain = false;
-  if (cursor_ && cursor_->row == row && cursor_->column == column) return {};
+  if (!absoluteNext_ && cursor_ && cursor_->row == row && cursor_->column == column) return {};
   std::string best = "\x1b[";
   if (row != 1 || column != 1) {
     best += std::to_string(row);
     if (column != 1) best += ';' + std::to_string(column);
   }
   best += 'H';
-  if (!cursor_) return best;
+  if (!cursor_ || absoluteNext_) return best;
   auto shorter = [&best](const std::string& option) {
     if (option.size() < best.size()) best = option;
   };
@@ -459,6 +472,7 @@ void Painter::MoveTo(int row, int column, std::string& out) {
     }
   }
   cursor_ = ScreenPosition{row, column};
+  absoluteNext_ = false;
 }
 
 std::size_t Painter::LookChangeCost(const Look& look) const {

@@ -120,6 +120,9 @@ class Painter {
   // The terminal's cursor position, 1-based; nullopt when not known (for instance after a
   // glyph in the last column, where terminals differ about wrapping).
   std::optional<ScreenPosition> cursor_;
+  // Set at the start of a frame: its first move is absolute whatever the cursor is thought
+  // to be, since the terminal may have moved it on something it did not know.
+  bool absoluteNext_ = false;
   std::optional<bool> cursorShown_;
   std::optional<CursorShape> cursorShape_;
   // The border colour last painted and the size it was painted for.

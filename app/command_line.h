@@ -1,8 +1,8 @@
 // The command line of wordview. The options only route the machine (where the hand-off block,
 // the printer stream and the sibling are); the program's own configuration comes from its
 // data files and the hand-off block.
-#ifndef WORDVIEW_COMMAND_LINE_H_
-#define WORDVIEW_COMMAND_LINE_H_
+#ifndef WORDVIEW_APP_COMMAND_LINE_H_
+#define WORDVIEW_APP_COMMAND_LINE_H_
 
 #include <functional>
 #include <string>
@@ -48,4 +48,4 @@ std::string UsageText();
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_COMMAND_LINE_H_
+#endif  // WORDVIEW_APP_COMMAND_LINE_H_

@@ -12,8 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "command_line.h"
-#include "installed_demo.h"
+#include "app/command_line.h"
+#include "app/fatal_explanation.h"
+#include "app/installed_demo.h"
+#include "app/run.h"
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/terminal/signal_restore.h"
@@ -22,9 +24,7 @@
 #include "platform/unix/handoff_file.h"
 #include "platform/unix/sibling_launcher.h"
 #include "platform/unix/sleeping_clock.h"
-#include "shell/fatal_explanation.h"
 #include "shell/program.h"
-#include "shell/run.h"
 
 namespace {
 

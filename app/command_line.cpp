@@ -1,71 +1,30 @@
 #include "app/command_line.h"
 
-#include <array>
-#include <optional>
+#include <algorithm>
 #include <string_view>
-
-#include "platform/code_page.h"
-#include "platform/printer/printer_destination.h"
 
 namespace wordview {
 
 namespace {
 
-// The colour depth a value names, or the usage error; `where` says where the value came
-// from.
-std::variant<ColourChoice, CommandLineError> ColourChoiceOf(const std::string& value,
-                                                            const std::string& where) {
-  if (auto choice = ColourChoiceNamed(value)) return *choice;
-  return CommandLineError{"wordview: " + where + " '" + value +
-                          "' is not auto, truecolor, 256, 16 or 8"};
-}
+// The width of the usage text's synopsis, as narrow as the manual's.
+constexpr std::size_t kSynopsisWidth = 75;
+// The column the words of an option start in.
+constexpr std::size_t kHelpColumn = 21;
 
-// The refusal of a value that is no usable printer destination, or nothing when it is one;
-// `where` names the option or the environment variable it came from.
-std::optional<CommandLineError> DestinationRefusal(const std::string& where,
-                                                   const std::string& value) {
-  std::string fault = PrinterDestinationFault(value);
-  if (fault.empty()) return std::nullopt;
-  return CommandLineError{"wordview: " + where + " '" + value + "' " + fault};
-}
-
-// The environment variables that give the defaults of the routing options.
-struct EnvironmentDefault {
-  const char* name;
-  std::string CommandLine::*target;
-};
-constexpr std::array<EnvironmentDefault, 3> kEnvironmentDefaults = {{
-    {"WORDVIEW_HANDOFF", &CommandLine::handOffPath},
-    {"WORDVIEW_PRINTER", &CommandLine::printer},
-    {"WORDVIEW_SIBLING", &CommandLine::sibling},
-}};
-
-// The refusal of a number that is no supported code page; `where` names the option or the
-// environment variable it came from.
-CommandLineError UnknownCodePage(std::string_view where, std::string_view value) {
-  return CommandLineError{"wordview: " + std::string(where) + " '" + std::string(value) +
-                          "' is not a code page wordview knows; it knows " +
-                          SupportedCodePageList()};
-}
-
-// The code pages for --help, "437 English, 737 Greek, ...", in lines that fit 80 columns.
-std::string CodePageLines(std::string_view indent) {
-  std::string lines(indent);
-  std::size_t lineStart = 0;
-  const auto& pages = SupportedCodePages();
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    std::string item = std::to_string(pages[i].number) + " " + std::string(pages[i].languages) +
-                       (i + 1 < pages.size() ? "," : "");
-    if (lines.size() - lineStart + 1 + item.size() > 80) {
-      lines += "\n";
-      lineStart = lines.size();
-      lines += indent;
-    } else if (lines.size() - lineStart > indent.size()) {
-      lines += " ";
-    }
-    lines += item;
+const OptionRow* OptionNamed(std::string_view name) {
+  for (const OptionRow& row : OptionTable()) {
+    if (row.name == name || (!row.shortName.empty() && row.shortName == name)) return &row;
   }
-  return lines + "\n";
+  return nullptr;
+}
+
+// Reads a value into the line by its row; `where` says where it came from in a refusal.
+std::optional<CommandLineError> Apply(const OptionRow& row, CommandLine& line,
+                                      const std::string& value, std::string_view where) {
+  std::optional<std::string> fault = row.parse(line, value);
+  if (!fault) return std::nullopt;
+  return CommandLineError{"wordview: " + std::string(where) + " '" + value + "' " + *fault};
 }
 
 // The command line and environment read as ParseCommandLine does, a refusal without the
@@ -73,10 +32,8 @@ std::string CodePageLines(std::string_view indent) {
 std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std::string>& args,
                                                            const EnvironmentLookup& environment) {
   CommandLine line;
-  // What the command line gives; a variable is looked at only where no option was given.
-  bool colourOption = false;
-  bool codePageOption = false;
-  std::array<bool, kEnvironmentDefaults.size()> routingOption{};
+  // The options the command line gives; a variable is looked at only where none was given.
+  std::vector<const OptionRow*> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -86,74 +43,77 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
       arg = arg.substr(0, equals);
       hasValue = true;
     }
-    if (arg == "-h") arg = "--help";
-    if (arg == "--help" || arg == "--version") {
-      if (hasValue) return CommandLineError{"wordview: option " + arg + " takes no value"};
-      (arg == "--help" ? line.help : line.version) = true;
+    const OptionRow* row = OptionNamed(arg);
+    if (row == nullptr) return CommandLineError{"wordview: unknown option '" + args[i] + "'"};
+    const std::string name(row->name);
+    if (row->flag != nullptr) {
+      if (hasValue) return CommandLineError{"wordview: option " + name + " takes no value"};
+      line.*row->flag = true;
       continue;
-    }
-    std::string codePage;
-    std::string colours;
-    std::string* target = arg == "--handoff"     ? &line.handOffPath
-                          : arg == "--printer"   ? &line.printer
-                          : arg == "--sibling"   ? &line.sibling
-                          : arg == "--code-page" ? &codePage
-                          : arg == "--colours"   ? &colours
-                          : arg == "--demo"      ? &line.demoDirectory
-                                                 : nullptr;
-    if (target == nullptr) {
-      return CommandLineError{"wordview: unknown option '" + args[i] + "'"};
     }
     if (!hasValue) {
       if (i + 1 >= args.size())
-        return CommandLineError{"wordview: option " + arg + " needs a value"};
+        return CommandLineError{"wordview: option " + name + " needs a value"};
       value = args[++i];
     }
-    if (value.empty()) return CommandLineError{"wordview: option " + arg + " needs a value"};
-    if (arg == "--printer") {
-      if (auto refusal = DestinationRefusal("printer destination", value)) return *refusal;
-    }
-    *target = value;
-    for (std::size_t v = 0; v < kEnvironmentDefaults.size(); ++v) {
-      if (target == &(line.*kEnvironmentDefaults[v].target)) routingOption[v] = true;
-    }
-    codePageOption = codePageOption || target == &codePage;
-    colourOption = colourOption || target == &colours;
-    if (target == &codePage) {
-      std::optional<int> number = ParseCodePageNumber(value);
-      if (!number) return UnknownCodePage("code page", value);
-      line.codePage = *number;
-    }
-    if (target == &colours) {
-      auto choice = ColourChoiceOf(colours, "colour depth");
-      if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
-      line.colours = std::get<ColourChoice>(choice);
-    }
+    if (value.empty()) return CommandLineError{"wordview: option " + name + " needs a value"};
+    if (auto refusal = Apply(*row, line, value, row->valueWhat)) return *refusal;
+    given.push_back(row);
   }
-  auto variable = [&environment](const char* name) -> const char* {
-    const char* value = environment ? environment(name) : nullptr;
-    return value != nullptr && *value != '\0' ? value : nullptr;
-  };
-  if (const char* colours = colourOption ? nullptr : variable("WORDVIEW_COLOURS")) {
-    auto choice = ColourChoiceOf(colours, "WORDVIEW_COLOURS");
-    if (auto* error = std::get_if<CommandLineError>(&choice)) return *error;
-    line.colours = std::get<ColourChoice>(choice);
-  }
-  for (std::size_t v = 0; v < kEnvironmentDefaults.size(); ++v) {
-    const EnvironmentDefault& setting = kEnvironmentDefaults[v];
-    const char* value = routingOption[v] ? nullptr : variable(setting.name);
-    if (value == nullptr) continue;
-    if (setting.target == &CommandLine::printer) {
-      if (auto refusal = DestinationRefusal(setting.name, value)) return *refusal;
-    }
-    line.*setting.target = value;
-  }
-  if (const char* value = codePageOption ? nullptr : variable("WORDVIEW_CODE_PAGE")) {
-    std::optional<int> number = ParseCodePageNumber(value);
-    if (!number) return UnknownCodePage("WORDVIEW_CODE_PAGE", value);
-    line.codePage = *number;
+  for (const OptionRow& row : OptionTable()) {
+    if (row.variable.empty() || std::find(given.begin(), given.end(), &row) != given.end())
+      continue;
+    const char* value = environment ? environment(std::string(row.variable).c_str()) : nullptr;
+    if (value == nullptr || *value == '\0') continue;
+    if (auto refusal = Apply(row, line, value, row.variable)) return *refusal;
   }
   return line;
+}
+
+// The words, separated by blanks, in lines of at most `width` characters; every line after
+// the first starts with `indent`.
+std::string Wrapped(const std::vector<std::string>& words, std::size_t width,
+                    std::string_view indent) {
+  std::string text;
+  std::size_t lineStart = 0;
+  for (const std::string& word : words) {
+    if (text.size() > lineStart && text.size() - lineStart + 1 + word.size() > width) {
+      text += "\n";
+      lineStart = text.size();
+      text += indent;
+    } else if (text.size() > lineStart) {
+      text += " ";
+    }
+    text += word;
+  }
+  return text + "\n";
+}
+
+// "--handoff FILE", "-h, --help": an option as --help names it.
+std::string OptionLabel(const OptionRow& row) {
+  std::string label = row.shortName.empty() ? "" : std::string(row.shortName) + ", ";
+  label += row.name;
+  if (!row.valueName.empty()) label += " " + std::string(row.valueName);
+  return label;
+}
+
+// "[--handoff FILE]", "[-h | --help]": an option as the synopsis names it.
+std::string SynopsisItem(const OptionRow& row) {
+  std::string item = "[";
+  if (!row.shortName.empty()) item += std::string(row.shortName) + " | ";
+  item += row.name;
+  if (!row.valueName.empty()) item += " " + std::string(row.valueName);
+  return item + "]";
+}
+
+// "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 }  // namespace
@@ -167,36 +127,47 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 }
 
 std::string UsageText() {
-  return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
-         "                [--code-page N] [--colours DEPTH] [--demo DIR]\n"
-         "                [-h | --help] [--version]\n"
-         "\n"
-         "Shows and prints the word collections of the package in the current directory.\n"
-         "\n"
-         "  --demo DIR         copy the installed demo package into DIR (files already\n"
-         "                     there are kept) and run in DIR\n"
-         "  --handoff FILE     the 16-byte hand-off block shared with the other programs\n"
-         "                     of the package (default HANDOFF.BIN)\n"
-         "  --printer DEST     where printed listings go (default file:PRINTER.PRN):\n"
-         "                       file:PATH     the raw printer stream appended to a file\n"
-         "                       device:PATH   a printer device such as /dev/usb/lp0\n"
-         "                       command:CMD   each job piped to a command (lp -o raw);\n"
-         "                                     its failure is the printer's, its standard\n"
-         "                                     error shown after the end\n"
-         "                       pdf:PATH      each job drawn as a PDF by wordview-print\n"
-         "                     After the end, a line on standard error says where the jobs\n"
-         "                     went.\n"
-         "  --sibling PROGRAM  the program run when the user leaves (default RORAZUZU)\n"
-         "  --code-page N      the DOS code page the package is written in (default 437):\n" +
-         CodePageLines("                       ") +
-         "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
-         "                     says), truecolor, 256, 16 or 8\n"
-         "  -h, --help         show this text\n"
-         "  --version          show the version\n"
-         "\n"
-         "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING, WORDVIEW_CODE_PAGE and\n"
-         "WORDVIEW_COLOURS, when set and not empty, give the defaults of --handoff,\n"
-         "--printer, --sibling, --code-page and --colours; an option wins.\n";
+  std::vector<std::string> synopsis = {"Usage: wordview"};
+  std::string options;
+  std::vector<std::string> variables;
+  std::vector<std::string> defaulted;
+  for (const OptionRow& row : OptionTable()) {
+    synopsis.push_back(SynopsisItem(row));
+    std::string label = "  " + OptionLabel(row);
+    label.resize(std::max(kHelpColumn, label.size() + 1), ' ');
+    options += label;
+    for (std::size_t start = 0; start <= row.help.size();) {
+      std::size_t end = std::min(row.help.find('\n', start), row.help.size());
+      if (start > 0) options += std::string(kHelpColumn, ' ');
+      options += std::string(row.help.substr(start, end - start)) + "\n";
+      start = end + 1;
+    }
+    if (row.helpList != nullptr) options += row.helpList();
+    if (!row.variable.empty()) {
+      variables.push_back(std::string(row.variable));
+      defaulted.push_back(std::string(row.name));
+    }
+  }
+  std::vector<std::string> environment;
+  const std::string sentence = Listed(variables) +
+                               ", when set and not empty, give the defaults of " +
+                               Listed(defaulted) + "; an option wins.";
+  for (std::size_t start = 0; start < sentence.size();) {
+    std::size_t end = std::min(sentence.find(' ', start), sentence.size());
+    environment.push_back(sentence.substr(start, end - start));
+    start = end + 1;
+  }
+  return Wrapped(synopsis, kSynopsisWidth, std::string(16, ' ')) + "\n" +
+         "Shows and prints the word collections of the package in the current directory.\n\n" +
+         options + "\n" + Wrapped(environment, 80, "");
+}
+
+std::vector<std::pair<std::string, std::string>> HandOffEnvironment(const CommandLine& line) {
+  std::vector<std::pair<std::string, std::string>> variables;
+  for (const OptionRow& row : OptionTable()) {
+    if (!row.variable.empty()) variables.emplace_back(row.variable, row.exported(line));
+  }
+  return variables;
 }
 
 }  // namespace wordview

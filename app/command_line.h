@@ -6,25 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "platform/terminal/colours.h"
+#include "app/option_table.h"
 
 namespace wordview {
-
-struct CommandLine {
-  std::string handOffPath = "HANDOFF.BIN";
-  std::string printer = "file:PRINTER.PRN";
-  std::string sibling = "RORAZUZU";
-  int codePage = 437;  // the code page the package's bytes are drawn in
-  ColourChoice colours = ColourChoice::kAuto;
-  // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
-  // there; empty when not asked for.
-  std::string demoDirectory;
-  bool help = false;
-  bool version = false;
-};
 
 // A command line that cannot be used, with the one-line message for standard error.
 struct CommandLineError {
@@ -34,17 +22,20 @@ struct CommandLineError {
 // Looks up an environment variable: its value, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
-// Parses the arguments after the program name. Options take their value as the next
-// argument or after '='. WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING and
-// WORDVIEW_CODE_PAGE give the defaults of --handoff, --printer, --sibling and --code-page, so
-// that a setting survives a round trip through the sibling; an option wins, and an empty variable
-// counts as unset. A bad value in a variable is refused like a bad option, naming the variable.
-// WORDVIEW_COLOURS gives the default of --colours in the same way.
+// Parses the arguments after the program name by the option table. Options take their value
+// as the next argument or after '='. An option's variable (WORDVIEW_HANDOFF, ...) gives its
+// default, so that a setting survives a round trip through the sibling; an option wins, and an
+// empty variable counts as unset. A bad value in a variable is refused like a bad option,
+// naming the variable.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 
 // The text of --help.
 std::string UsageText();
+
+// The variables handed to the sibling, each with the value in force, so that wordview started
+// again from there routes as this run did.
+std::vector<std::pair<std::string, std::string>> HandOffEnvironment(const CommandLine& line);
 
 }  // namespace wordview
 

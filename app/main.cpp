@@ -145,11 +145,9 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, foundPipeAction);
     // The routing in force goes with the sibling, so that wordview started again from there
     // keeps it.
-    ::setenv("WORDVIEW_HANDOFF", line.handOffPath.c_str(), 1);
-    ::setenv("WORDVIEW_PRINTER", line.printer.c_str(), 1);
-    ::setenv("WORDVIEW_SIBLING", line.sibling.c_str(), 1);
-    ::setenv("WORDVIEW_COLOURS", std::string(ColourChoiceName(line.colours)).c_str(), 1);
-    ::setenv("WORDVIEW_CODE_PAGE", std::to_string(line.codePage).c_str(), 1);
+    for (const auto& [name, value] : HandOffEnvironment(line)) {
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/printer/printer_destination.h"
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 #include "tools/message_files.h"
 #include "tools/package_files.h"
 
@@ -229,6 +229,13 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       {"negative record number",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,-2,0,0,0,0,0,0,0"); },
        {{d, first, "record number -2 is negative: wordview stops with error 5"}}},
+      {"line count 0 with a negative record",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,0,-1,0,0,0,0,0,0,0"); },
+       {{d, first, "record number -1 is negative: wordview stops with error 5"}}},
+      {"line count 0 shows every line of its records",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,0,1,0,0,0,0,0,0,0"); },
+       {{d, first,
+         "its line count 0 does not match the 3 lines its records hold: wordview shows 3"}}},
       {"negative number after the first 0 is never read",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,1,0,-2,0,0,0,0,0"); },
        {}},

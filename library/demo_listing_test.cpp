@@ -1,0 +1,104 @@
+// The demo package's collection D printed by the print job to real destinations: the raw
+// stream to a file and the same job as a PDF, whose pages and words must match the stream.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "library/printing.h"
+#include "library/word_list.h"
+#include "platform/memory/memory_machine.h"
+#include "platform/printer/printer_destination.h"
+#include "shell/colour_scheme.h"
+#include "shell/message_table.h"
+#include "shell/program.h"
+#include "testing/command_output.h"
+#include "testing/temp_dir.h"
+
+namespace wordview {
+namespace {
+
+std::string DemoFile(const std::string& name) {
+  std::ifstream in(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Prints collection D of the demo package to the destination, as item 3 of its menu does.
+// Returns the program's word list for the checks.
+WordList PrintDemoListing(const std::string& destination) {
+  std::string error;
+  std::unique_ptr<PrinterPort> printer = OpenPrinterDestination(destination, error);
+  EXPECT_NE(printer, nullptr) << error;
+  MemoryMachine machine;
+  for (const char* name : {"RODARIZA.DAT", "PWORDSDC.DAT", "DTEXT.DAT"}) {
+    machine.files.files[name] = DemoFile(name);
+  }
+  Platform platform{machine.screen,   machine.keyboard, *printer,     machine.handOff,
+                    machine.launcher, machine.clock,    machine.files};
+  Program program(platform);
+  MessageTableLoader(program);
+  ColourDefaults(program);
+  program.shell.requestCode = kCollectionDCode;
+  program.words.wordFileName = kCollectionDWordFile;
+  program.words.textFileName = kCollectionDTextFile;
+  program.words.textLineWidth = kCollectionDLineWidth;
+  LoadWordList(program);
+  machine.keyboard.Type("\r");
+  PrintList(program);
+  WordList words;
+  words.entryCount = program.words.entryCount;
+  words.entryWord = program.words.entryWord;
+  return words;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(DemoListingTest, CollectionDPrintsToAFileAndToAPdfAlike) {
+  TempDir dir;
+  std::string prn = dir.File("PRINTER.PRN");
+  std::string pdf = dir.File("glossary.pdf");
+  WordList words = PrintDemoListing("file:" + prn);
+  PrintDemoListing("pdf:" + pdf);
+  ASSERT_GT(words.entryCount, 0);
+
+  std::string stream = ReadFileBytes(prn);
+  int pages = Count(stream, "              PAGE ");
+  ASSERT_GT(pages, 1);
+  EXPECT_EQ(Count(stream, "              PAGE " + std::to_string(pages) + " "), 1);
+  for (int entry = 1; entry <= words.entryCount; ++entry) {
+    EXPECT_EQ(Count(stream,
+                    "\x1B"
+                    "E\r\n" +
+                        words.entryWord[entry] +
+                        "\r\n\x1B"
+                        "F"),
+              1)
+        << words.entryWord[entry];
+  }
+
+  std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
+      << info;
+  // Every word of the collection appears in the PDF's text, in the order of the list.
+  std::string text = CommandOutput("pdftotext -layout -fixed 7.2 '" + pdf + "' -");
+  std::size_t from = 0;
+  for (int entry = 1; entry <= words.entryCount; ++entry) {
+    std::size_t at = text.find(words.entryWord[entry], from);
+    ASSERT_NE(at, std::string::npos) << words.entryWord[entry];
+    from = at + words.entryWord[entry].size();
+  }
+  EXPECT_EQ(Count(text, "PAGE "), pages);
+}
+
+}  // namespace
+}  // namespace wordview

@@ -76,6 +76,7 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
   // What the command line gives; a variable is looked at only where no option was given.
   bool colourOption = false;
   bool codePageOption = false;
+  bool keepScreenOption = false;
   std::array<bool, kEnvironmentDefaults.size()> routingOption{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
@@ -87,9 +88,10 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
       hasValue = true;
     }
     if (arg == "-h") arg = "--help";
-    if (arg == "--help" || arg == "--version") {
+    if (arg == "--help" || arg == "--version" || arg == "--keep-screen") {
       if (hasValue) return CommandLineError{"wordview: option " + arg + " takes no value"};
-      (arg == "--help" ? line.help : line.version) = true;
+      (arg == "--help" ? line.help : arg == "--version" ? line.version : line.keepScreen) = true;
+      keepScreenOption = keepScreenOption || arg == "--keep-screen";
       continue;
     }
     std::string codePage;
@@ -130,6 +132,8 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
       line.colours = std::get<ColourChoice>(choice);
     }
   }
+  // What is asked for is shown whatever the variables hold: they matter only to a run.
+  if (line.help || line.version) return line;
   auto variable = [&environment](const char* name) -> const char* {
     const char* value = environment ? environment(name) : nullptr;
     return value != nullptr && *value != '\0' ? value : nullptr;
@@ -153,6 +157,14 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
     if (!number) return UnknownCodePage("WORDVIEW_CODE_PAGE", value);
     line.codePage = *number;
   }
+  if (const char* value = keepScreenOption ? nullptr : variable("WORDVIEW_KEEP_SCREEN")) {
+    std::string_view keep(value);
+    if (keep != "0" && keep != "1") {
+      return CommandLineError{"wordview: WORDVIEW_KEEP_SCREEN '" + std::string(keep) +
+                              "' is not 0 or 1"};
+    }
+    line.keepScreen = keep == "1";
+  }
   return line;
 }
 
@@ -169,7 +181,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 std::string UsageText() {
   return "Usage: wordview [--handoff FILE] [--printer DEST] [--sibling PROGRAM]\n"
          "                [--code-page N] [--colours DEPTH] [--demo DIR]\n"
-         "                [-h | --help] [--version]\n"
+         "                [--keep-screen] [-h | --help] [--version]\n"
          "\n"
          "Shows and prints the word collections of the package in the current directory.\n"
          "\n"
@@ -191,12 +203,20 @@ std::string UsageText() {
          CodePageLines("                       ") +
          "  --colours DEPTH    the terminal's colours: auto (default: what the terminal\n"
          "                     says), truecolor, 256, 16 or 8\n"
+         "  --keep-screen      leave the last screen in the terminal at the end, as on the\n"
+         "                     PC, instead of giving the shell its own screen back\n"
          "  -h, --help         show this text\n"
          "  --version          show the version\n"
          "\n"
          "WORDVIEW_HANDOFF, WORDVIEW_PRINTER, WORDVIEW_SIBLING, WORDVIEW_CODE_PAGE and\n"
          "WORDVIEW_COLOURS, when set and not empty, give the defaults of --handoff,\n"
-         "--printer, --sibling, --code-page and --colours; an option wins.\n";
+         "--printer, --sibling, --code-page and --colours; WORDVIEW_KEEP_SCREEN=1 is\n"
+         "--keep-screen. An option wins.\n"
+         "\n"
+         "To leave, press Ctrl+E for the main menu, then 5. The prefix keys of tmux and\n"
+         "GNU screen are wordview keys too (Ctrl+B shows the menu again, Ctrl+A the\n"
+         "information line): under tmux press Ctrl+B twice, under GNU screen Ctrl+A\n"
+         "then a, to send them to wordview.\n";
 }
 
 }  // namespace wordview

@@ -22,6 +22,9 @@ struct CommandLine {
   // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
   // there; empty when not asked for.
   std::string demoDirectory;
+  // --keep-screen (or WORDVIEW_KEEP_SCREEN=1): the last screen stays in the terminal at the
+  // end, instead of the shell's own screen given back with the last message below it.
+  bool keepScreen = false;
   bool help = false;
   bool version = false;
 };
@@ -39,7 +42,8 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // WORDVIEW_CODE_PAGE give the defaults of --handoff, --printer, --sibling and --code-page, so
 // that a setting survives a round trip through the sibling; an option wins, and an empty variable
 // counts as unset. A bad value in a variable is refused like a bad option, naming the variable.
-// WORDVIEW_COLOURS gives the default of --colours in the same way.
+// WORDVIEW_COLOURS gives the default of --colours in the same way, WORDVIEW_KEEP_SCREEN (0 or
+// 1) that of --keep-screen. With --help or --version no variable is looked at.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, error);
+  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -130,7 +130,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   terminal->Flush();
-  terminal->Restore();
+  if (outcome == RunOutcome::kHandOff) {
+    terminal->HandOver();
+  } else {
+    terminal->Restore();
+  }
   if (std::string note = terminal->AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
   if (program.fatal.reported) {
     std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
     ::setenv("WORDVIEW_SIBLING", line.sibling.c_str(), 1);
     ::setenv("WORDVIEW_COLOURS", std::string(ColourChoiceName(line.colours)).c_str(), 1);
     ::setenv("WORDVIEW_CODE_PAGE", std::to_string(line.codePage).c_str(), 1);
+    ::setenv("WORDVIEW_KEEP_SCREEN", line.keepScreen ? "1" : "0", 1);
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

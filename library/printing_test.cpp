@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "library/test_collection.h"
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
-#include "platform/memory/screen_golden.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "testing/screen_golden.h"
+#include "testing/test_collection.h"
 
 namespace wordview {
 namespace {
@@ -64,6 +64,7 @@ class Stream {
 struct TestEntry {
   std::string word;
   std::vector<std::string> lines;
+  int lineCount = -1;  // the count the word file gives; -1: the number of lines
 };
 
 // Entries named E1, E2, ... of `lineCount` lines each, their lines "E1 line 1", ...
@@ -145,7 +146,9 @@ struct Job {
   // Writes the word and text files of the entries and loads them.
   void Load(const std::vector<TestEntry>& entries) {
     std::vector<TestCollectionEntry> collection;
-    for (const TestEntry& entry : entries) collection.push_back({entry.word, entry.lines});
+    for (const TestEntry& entry : entries) {
+      collection.push_back({entry.word, entry.lines, entry.lineCount});
+    }
     InstallTestCollection(machine.files, 'D', collection);
     LoadWordList(program);
   }
@@ -216,6 +219,30 @@ TEST(PrintListTest, AnEntryEndingAtTheBreakStaysAndOnePastItMoves) {
     AddEntries(expected, last);
     EXPECT_EQ(job.bytes(), expected.bytes());
   }
+}
+
+// An entry whose word file says it has 0 lines shows all its lines without being weighed at
+// the break, so the page can run past its last line; the next advance then feeds no line.
+TEST(PrintListTest, APageThatRanPastItsEndAdvancesWithoutALineFeed) {
+  Job job;
+  std::vector<TestEntry> entries = Entries(1, 24);       // outputLine 30 after it
+  std::vector<TestEntry> more = Entries(1, 13, 2);       // 45
+  std::vector<TestEntry> uncounted = Entries(1, 24, 3);  // 71: its count says 0
+  std::vector<TestEntry> last = Entries(1, 1, 4);
+  uncounted[0].lineCount = 0;
+  entries.insert(entries.end(), more.begin(), more.end());
+  entries.insert(entries.end(), uncounted.begin(), uncounted.end());
+  entries.insert(entries.end(), last.begin(), last.end());
+  job.Load(entries);
+  job.machine.keyboard.Type("\r");
+  PrintList(job.program);
+  Stream expected;
+  expected.TestLine().Header("THE WORDS", 1);
+  AddEntries(expected, {entries.begin(), entries.begin() + 3});
+  expected.Advance(0).Header("THE WORDS", 2);
+  AddEntries(expected, last);
+  EXPECT_EQ(job.bytes(), expected.bytes());
+  job.ExpectLeft();
 }
 
 TEST(PrintListTest, TextLinesAreSeventySevenCharactersAfterTheEmphasisOffCode) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +333,47 @@ TEST_P(PainterTest, AForgottenTerminalGetsItsCursorBack) {
   EXPECT_EQ(emulator.Cell(1, 2).chars[0], 0u);  // the notice is gone
 }
 
+// Frames painted one after the other on a blank screen of one colour, each drawn exactly:
+// cells the painter wrote again only to move the cursor still count as showing their glyphs,
+// and blanks painted up to the last column leave the cursor in that column.
+TEST_P(PainterTest, FramesInSequenceAreDrawnExactly) {
+  using Cells = std::vector<std::tuple<int, int, char>>;  // row, column, character
+  struct Case {
+    const char* name;
+    std::vector<Cells> frames;  // each applied to the frame before it, then painted
+  };
+  Cells fullRows;
+  for (int column = 1; column <= 80; ++column) {
+    fullRows.emplace_back(1, column, 'x');
+    fullRows.emplace_back(2, column, 'x');
+  }
+  const Case cases[] = {
+      {"cells written again to move, then blanked",
+       {{{1, 1, 'a'}, {1, 2, 'b'}, {1, 3, 'c'}},
+        {{1, 1, 'X'}, {1, 4, 'Y'}},
+        {{1, 2, ' '}, {1, 3, ' '}}}},
+      {"blanks up to the last column, then the row below",
+       {fullRows, {{1, 78, ' '}, {1, 79, ' '}, {1, 80, ' '}, {2, 78, 'Y'}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Emulator emulator(25, 80);
+    Painter painter(GetParam());
+    ScreenSnapshot frame;
+    frame.cells.fill({' ', 0x07});
+    for (std::size_t n = 0; n < c.frames.size(); ++n) {
+      SCOPED_TRACE("frame " + std::to_string(n + 1));
+      for (auto [row, column, character] : c.frames[n]) {
+        frame.At(row, column) = {static_cast<std::uint8_t>(character), 0x07};
+      }
+      std::string out;
+      painter.Paint(frame, 25, 80, out);
+      emulator.Take(out);
+      ExpectShows(emulator, frame, GetParam(), palette_);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ColourModes, PainterTest,
                          ::testing::Values(ColourMode::kAnsi16, ColourMode::kTrueColour),
                          [](const auto& mode) {
@@ -486,24 +529,123 @@ TEST(PainterTerminalsTest, EachDescriptionGetsWhatItCanShow) {
   }
 }
 
-TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
-  Emulator emulator(30, 100);
-  Painter painter(ColourMode::kTrueColour);
-  ScreenSnapshot frame;
-  frame.cells.fill({'x', 0x1F});
-  std::string out;
-  painter.Paint(frame, 30, 100, out);
-  emulator.Take(out);
-  // No border set yet: the terminal's own background.
-  EXPECT_EQ(ToRgb(emulator.Cell(5, 90).bg), (Rgb{0, 0, 0}));
-  frame.border = 4;
-  out.clear();
-  painter.Paint(frame, 30, 100, out);
-  emulator.Take(out);
-  for (auto [row, column] : {std::pair{1, 81}, {25, 100}, {26, 1}, {30, 100}}) {
-    EXPECT_EQ(ToRgb(emulator.Cell(row, column).bg), VgaColour(4)) << row << "," << column;
+// The cursor shape goes only to a terminal whose description has it (Ss): one that does not
+// know the sequence may print part of it.
+TEST(PainterCursorShapeTest, TheShapeGoesOnlyWhereTheDescriptionHasIt) {
+  struct Case {
+    const char* term;
+    bool shapeSent;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true},     // Debian's description has Ss
+      {"tmux-256color", true},      //
+      {"linux", false},             // the console has no Ss
+      {"screen", false},            //
+      {"vt100", false},             //
+      {"no-such-terminal", false},  // nothing is known of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    Painter painter(ColourMode::kAnsi16, LoadTerminalProfile(c.term),
+                    GlyphEncoder::Utf8(Cp437Glyphs()));
+    ScreenSnapshot frame;
+    frame.At(20, 1) = {'Y', 0x07};
+    frame.cursorShown = true;
+    frame.visibleCursor = {20, 14};
+    std::string out;
+    painter.Paint(frame, 25, 80, out);
+    EXPECT_EQ(out.find(" q") != std::string::npos, c.shapeSent) << out;
   }
-  EXPECT_EQ(ToRgb(emulator.Cell(25, 80).bg), VgaColour(1));
+}
+
+// `out` as a terminal shows it that prints the space of every cursor-shape sequence instead
+// of taking it (a web terminal does).
+std::string AsTerminalWithoutShapes(std::string out) {
+  for (const char* shape : {"\x1b[4 q", "\x1b[2 q"}) {
+    for (std::size_t at = out.find(shape); at != std::string::npos; at = out.find(shape, at)) {
+      out.replace(at, 5, " ");
+    }
+  }
+  return out;
+}
+
+// A sequence the terminal does not know, or anything else that moves its cursor between two
+// frames, never shifts what the painter sends next: the first move of a frame is absolute.
+TEST(PainterCursorShapeTest, AFrameAfterAnUnknownSequenceLandsRight) {
+  struct Case {
+    const char* name;
+    const char* term;
+    const char* between;  // what the terminal receives from elsewhere between the frames
+  };
+  const Case cases[] = {
+      {"shape printed", "xterm-256color", ""},
+      {"cursor moved", "linux", "\x1b[C"},
+      {"cursor moved down", "no-such-terminal", "\x1b[2B"},
+  };
+  Emulator palette(1, 17);
+  std::string cells;
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
+  palette.Take(cells);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalProfile profile = LoadTerminalProfile(c.term);
+    profile.cursorShape = true;  // as where the description has Ss
+    Painter painter(ColourMode::kAnsi16, profile, GlyphEncoder::Utf8(Cp437Glyphs()));
+    Emulator emulator(25, 80);
+    // A menu asking for a choice on row 20, the cursor after it.
+    ScreenSnapshot menu;
+    menu.cells.fill({' ', 0x1F});
+    const std::string prompt = "YOUR CHOICE:";
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+      menu.At(20, 1 + static_cast<int>(i)) = {static_cast<std::uint8_t>(prompt[i]), 0x1E};
+    }
+    menu.cursorShown = true;
+    menu.visibleCursor = {20, 14};
+    std::string out;
+    painter.Paint(menu, 25, 80, out);
+    emulator.Take(AsTerminalWithoutShapes(out));
+    EXPECT_EQ(emulator.Cursor(), (ScreenPosition{20, 14}));
+    emulator.Take(c.between);
+    // The next screen: row 20 emptied, a page of text above.
+    ScreenSnapshot page = menu;
+    for (int column = 1; column <= 80; ++column) page.At(20, column) = {' ', 0x1F};
+    for (int row = 2; row <= 18; ++row) {
+      for (int column = 3; column <= 40; ++column) page.At(row, column) = {'a', 0x1F};
+    }
+    page.cursorShown = false;
+    out.clear();
+    painter.Paint(page, 25, 80, out);
+    emulator.Take(AsTerminalWithoutShapes(out));
+    ExpectShows(emulator, page, ColourMode::kAnsi16, palette);
+  }
+}
+
+// The border fills whatever lies outside the 80 x 25 cells, on a terminal larger in either
+// direction or in both.
+TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
+  for (auto [rows, columns] : {std::pair{30, 100}, std::pair{25, 100}, std::pair{30, 80}}) {
+    SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+    Emulator emulator(rows, columns);
+    Painter painter(ColourMode::kTrueColour);
+    ScreenSnapshot frame;
+    frame.cells.fill({'x', 0x1F});
+    std::string out;
+    painter.Paint(frame, rows, columns, out);
+    emulator.Take(out);
+    // No border set yet: the terminal's own background.
+    EXPECT_EQ(ToRgb(emulator.Cell(rows, columns).bg), (Rgb{0, 0, 0}));
+    frame.border = 4;
+    out.clear();
+    painter.Paint(frame, rows, columns, out);
+    emulator.Take(out);
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        Rgb wanted = row <= 25 && column <= 80 ? VgaColour(1) : VgaColour(4);
+        ASSERT_EQ(ToRgb(emulator.Cell(row, column).bg), wanted) << row << "," << column;
+      }
+    }
+  }
 }
 
 TEST(LastUsedRowTest, TheLowestRowWithAGlyphWhateverTheColours) {

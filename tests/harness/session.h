@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -98,6 +98,9 @@ class Session {
   void Pause(std::chrono::milliseconds pause);
   // Changes the terminal's size (the program gets SIGWINCH).
   void Resize(int rows, int columns);
+  // Makes the terminal report a size without changing what the emulator holds (the program
+  // gets SIGWINCH): a serial line or a pseudo-terminal nobody sized reports 0 x 0.
+  void ReportSize(int rows, int columns);
   // Sends a signal to the program.
   void Signal(int signalNumber);
   // Of a shell job: the shell stand-in takes the terminal's foreground (the shell at its

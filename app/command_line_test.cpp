@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +157,18 @@ TEST(CommandLineTest, HelpListsEveryCodePageWithinEightyColumns) {
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
     EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
   }
+  // Line for line, as a reader of the usage text sees them.
+  EXPECT_NE(usage.find("  --code-page N      the DOS code page the package is written in "
+                       "(default 437):\n"
+                       "                       437 English, 737 Greek, 775 Baltic, 850 Western "
+                       "European,\n"
+                       "                       852 Central European, 855 Cyrillic, 857 Turkish,\n"
+                       "                       858 Western European with the euro, 860 "
+                       "Portuguese,\n"
+                       "                       861 Icelandic, 862 Hebrew, 863 Canadian French,\n"
+                       "                       864 Arabic, 865 Nordic, 866 Russian, 869 Greek\n"),
+            std::string::npos)
+      << usage;
 }
 
 // The three routing options take their defaults from the environment: an option still wins,

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 #include "tools/tool_run.h"
 
 namespace wordview::script {

@@ -2,9 +2,9 @@
 
 #include <deque>
 
+#include "app/run.h"
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "tools/script/screen_shot.h"
 
 namespace wordview::script {

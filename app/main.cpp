@@ -20,6 +20,7 @@
 #include "platform/printer/printer_destination.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal_safe_text.h"
 #include "platform/unix/directory_files.h"
 #include "platform/unix/handoff_file.h"
 #include "platform/unix/sibling_launcher.h"
@@ -42,6 +43,8 @@ constexpr int kInterruptedExitCode = 130;
 
 int main(int argc, char** argv) {
   using namespace wordview;
+  // Every word on standard error may quote a name or a value from outside.
+  TerminalSafeStream safeErr(std::cerr);
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args, [](const char* name) { return std::getenv(name); });
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {

@@ -203,7 +203,8 @@ class DataFiles {
   // A file of more than kMaxDataFileBytes is a PlatformError, raised before it is read.
   virtual std::optional<std::string> ReadWholeFile(const std::string& name) = 0;
   // Opens a file for record access, creating it empty under `name` when it does not exist.
-  // Returns null when it can neither be opened nor created.
+  // Returns null, or raises a PlatformError that says why, when it can neither be opened nor
+  // created.
   virtual std::unique_ptr<RecordFile> OpenRecordFile(const std::string& name) = 0;
 };
 

@@ -43,8 +43,15 @@ void FilePrinter::Write(std::string_view bytes) {
   if (fd_ < 0) {
     // Without blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting for
     // one, and writes to a reader that stops taking bytes run into the time-out.
-    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-               0666);
+    // A missing file is created only with O_EXCL, which never follows a link: a link to
+    // nothing is refused like a file that cannot be opened, never made into a file wherever
+    // it points.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    fd_ = open(path_.c_str(), kFlags);
+    if (fd_ < 0 && errno == ENOENT) {
+      fd_ = open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+      if (fd_ < 0 && errno == EEXIST) fd_ = open(path_.c_str(), kFlags);
+    }
     if (fd_ < 0) {
       int error = errno;
       Fail(error == ENOSPC || error == EDQUOT ? PrinterCondition::kOutOfPaper

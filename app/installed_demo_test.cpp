@@ -23,12 +23,12 @@ mode_t Mode(const std::string& path) {
 TEST(InstalledDemoTest, IsFoundBesideTheProgramThenAtTheInstallPlace) {
   TempDir dir;
   fs::create_directories(dir.File("usr/bin"));
-  fs::create_directories(dir.File("usr/share/doc/wordview/examples/demo"));
+  fs::create_directories(dir.File("usr/share/wordview/packages/demo"));
   fs::create_directories(dir.File("elsewhere/bin"));
   fs::create_directories(dir.File("configured"));
   dir.Write("usr/bin/wordview", "", 0755);
   fs::create_symlink(dir.File("usr/bin/wordview"), dir.File("elsewhere/bin/wordview"));
-  const fs::path relative = "../share/doc/wordview/examples/demo";
+  const fs::path relative = "../share/wordview/packages/demo";
   struct Case {
     const char* what;
     std::string program;
@@ -36,9 +36,9 @@ TEST(InstalledDemoTest, IsFoundBesideTheProgramThenAtTheInstallPlace) {
     std::optional<fs::path> found;
   } cases[] = {
       {"unpacked tree", dir.File("usr/bin/wordview"), dir.File("none"),
-       fs::path(dir.File("usr/share/doc/wordview/examples/demo"))},
+       fs::path(dir.File("usr/share/wordview/packages/demo"))},
       {"through a link to the program", dir.File("elsewhere/bin/wordview"), dir.File("none"),
-       fs::path(dir.File("usr/share/doc/wordview/examples/demo"))},
+       fs::path(dir.File("usr/share/wordview/packages/demo"))},
       {"program moved away", dir.File("elsewhere/bin/other"), dir.File("configured"),
        fs::path(dir.File("configured"))},
       {"nowhere", dir.File("elsewhere/bin/other"), dir.File("none"), std::nullopt},
@@ -79,14 +79,25 @@ TEST(InstalledDemoTest, KeepsTheUsersFilesWhateverTheirLetterCase) {
 }
 
 TEST(InstalledDemoTest, WritesNothingThroughTheUsersLinks) {
-  TempDir dir;
-  fs::create_directories(dir.File("demo"));
-  fs::create_symlink(dir.File("elsewhere-block"), dir.File("demo/HANDOFF.BIN"));
-  fs::create_symlink(dir.File("elsewhere-text"), dir.File("demo/dtext.dat"));
-  ASSERT_EQ(CopyDemo(kDemo, dir.File("demo")), "");
-  EXPECT_FALSE(dir.Exists("elsewhere-block"));
-  EXPECT_FALSE(dir.Exists("elsewhere-text"));
-  EXPECT_TRUE(dir.Exists("demo/RODARIZA.DAT"));
+  const std::string startBlock("\0\0\0\0\0\0\0\0\0\0\0\0\0\5\0\0", 16);
+  for (bool blockLeadsToAFile : {false, true}) {
+    SCOPED_TRACE(blockLeadsToAFile ? "block linked to a file" : "block linked to nothing");
+    TempDir dir;
+    fs::create_directories(dir.File("demo"));
+    fs::create_directories(dir.File("elsewhere"));
+    if (blockLeadsToAFile) dir.Write("elsewhere-block", "the user's own file");
+    fs::create_symlink(dir.File("elsewhere-block"), dir.File("demo/HANDOFF.BIN"));
+    fs::create_symlink(dir.File("elsewhere-text"), dir.File("demo/dtext.dat"));
+    fs::create_directory_symlink(dir.File("elsewhere"), dir.File("demo/src"));
+    ASSERT_EQ(CopyDemo(kDemo, dir.File("demo")), "");
+    EXPECT_EQ(dir.Read("elsewhere-block"), blockLeadsToAFile ? "the user's own file" : "<missing>");
+    EXPECT_FALSE(dir.Exists("elsewhere-text"));
+    EXPECT_TRUE(fs::is_empty(dir.File("elsewhere"))) << "copied into a linked folder";
+    EXPECT_TRUE(dir.Exists("demo/RODARIZA.DAT"));
+    // The block the run will write is a file of the package's own.
+    EXPECT_FALSE(fs::is_symlink(dir.File("demo/HANDOFF.BIN")));
+    EXPECT_EQ(dir.Read("demo/HANDOFF.BIN"), startBlock);
+  }
 }
 
 TEST(InstalledDemoTest, ReportsWhatCannotBeUsedWithTheSystemsReason) {

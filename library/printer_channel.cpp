@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "screen/keyboard_reader.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
 
@@ -63,6 +64,18 @@ void FlushPrinterOutput(Program& program) {
     throw ProgramError(failure.code(), Step::kPrinterWrite);
   }
   job.takenColumn = job.printColumn;
+}
+
+void AwaitPrinterTaken(Program& program) {
+  for (;;) {
+    try {
+      if (program.platform.printer.AwaitTaken()) return;
+    } catch (const PrinterFailure& failure) {
+      throw ProgramError(failure.code(), Step::kPrinterAwait);
+    }
+    PollKey(program);
+    if (program.keys.specialKey != kSpecialNone) return;
+  }
 }
 
 void EndPrintedJob(Program& program) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/code_page.h"
+#include "platform/unix/replaced_files.h"
 #include "tools/code_page_text.h"
 #include "tools/collection_files.h"
 #include "tools/data_source.h"
@@ -46,10 +47,12 @@ std::vector<std::string> InUtf8(std::vector<std::string> texts, const CodePage& 
   return texts;
 }
 
-bool WriteInto(const fs::path& directory, const std::string& name, const std::string& bytes,
-               std::ostream& err) {
-  if (WriteFileBytes(directory / name, bytes)) return true;
-  err << FileFailure(kProgram, "write", directory / name, errno) << "\n";
+// Puts the built files in place together: a failure part of the way leaves the package as it
+// was.
+bool WriteInto(const fs::path& directory, const std::vector<NewFile>& files, std::ostream& err) {
+  ReplaceFailure failure = ReplaceFiles(directory.string(), files);
+  if (failure.error == 0) return true;
+  err << FileFailure(kProgram, "write", failure.path, failure.error) << "\n";
   return false;
 }
 
@@ -75,8 +78,10 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
       err << "note: " << sourcePath << ": " << note << "\n";
     }
     const CollectionLayout& layout = LayoutOf(source.collection);
-    bool written = WriteInto(directory, layout.wordFileName, built.files.wordFile, err) &&
-                   WriteInto(directory, layout.textFileName, built.files.textFile, err);
+    bool written = WriteInto(
+        directory,
+        {{layout.wordFileName, built.files.wordFile}, {layout.textFileName, built.files.textFile}},
+        err);
     return written ? kExitClean : kExitFindings;
   }
   bool messages = source.kind == SourceKind::kMessages;
@@ -84,7 +89,7 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
   std::vector<std::string> findings = CheckBuiltTexts(source, built.bytes);
   if (!findings.empty()) return Report(err, sourcePath, InUtf8(findings, page));
-  return WriteInto(directory, messages ? kMessageFileName : kSettingsFileName, built.bytes, err)
+  return WriteInto(directory, {{messages ? kMessageFileName : kSettingsFileName, built.bytes}}, err)
              ? kExitClean
              : kExitFindings;
 }
@@ -111,7 +116,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
     std::string text = textPath ? ReadFileBytes(*textPath).value_or("") : "";
     DumpedCollection dumped = DumpCollection(what[0], *words, text);
     out << FormatSource(dumped.source, page);
-    return Report(err, (directory / layout.wordFileName).string(), dumped.errors);
+    return Report(err, (directory / layout.wordFileName).string(), InUtf8(dumped.errors, page));
   }
   bool messages = what == "messages";
   std::string name = messages ? kMessageFileName : kSettingsFileName;
@@ -119,7 +124,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
   if (!bytes) return kExitFindings;
   DumpedSource dumped = messages ? DumpMessageFile(*bytes) : DumpSettingsFile(*bytes);
   out << FormatSource(dumped.source, page);
-  return Report(err, (directory / name).string(), dumped.errors);
+  return Report(err, (directory / name).string(), InUtf8(dumped.errors, page));
 }
 
 int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {

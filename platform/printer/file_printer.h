@@ -13,7 +13,8 @@ namespace wordview {
 
 // Appends every job to the file at `path`. The file is opened (created when missing) at the
 // first write of a job, without blocking, and closed at its end and after any failure, so
-// that a retry opens it afresh. A FIFO in its place must have a reader.
+// that a retry opens it afresh. A FIFO in its place must have a reader. The file is locked
+// from a job's first write to its end: another session's job waits for it.
 class FilePrinter : public PrinterDestination {
  public:
   explicit FilePrinter(std::string path, PrinterHooks hooks = {},
@@ -24,16 +25,21 @@ class FilePrinter : public PrinterDestination {
   FilePrinter& operator=(const FilePrinter&) = delete;
 
   // Raises kUnavailable when the file cannot be opened or created (a FIFO without a reader
-  // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte within
-  // the time-out, kDeviceFault for any other write error (a reader that went away). A failed
-  // close at the end of the job counts as a failed write.
+  // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte or
+  // another job keeps the file within the time-out, kDeviceFault for any other write error (a
+  // reader that went away). A failed close at the end of the job counts as a failed write. A key
+  // that arrives while a reader keeps the write waiting ends the wait; the rest goes first at the
+  // next write.
   void Write(std::string_view bytes) override;
+  bool AwaitTaken() override;
   void EndJob() override;
   void CancelJob() override;
   std::string Report() const override;
 
  private:
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
+  // Writes what is held and then `bytes`; false when a key ended the wait.
+  bool Send(std::string_view bytes, bool stopForKeys);
   // Closes the file: 0, or the errno of a failed close.
   int Close();
 
@@ -41,6 +47,7 @@ class FilePrinter : public PrinterDestination {
   PrinterHooks hooks_;
   long long timeOutMs_;
   int fd_ = -1;
+  std::string held_;  // bytes of the job not yet written when a key ended the wait
   JobTally tally_;
 };
 

@@ -1,6 +1,7 @@
 // wordview: parses the command line, builds the Unix machine, runs the program, and acts on
 // how the run ended (the hand-off runs the sibling in this process's place).
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
     if (terminal) terminal->Flush();
   };
   hooks.commandGroup = [](pid_t group) { SetCommandGroupToEnd(group); };
+  // A key typed while a destination waits for its printer ends the wait, so that a special
+  // key stops a job on a slow spooler as soon as on a fast one.
+  hooks.keyboard = STDIN_FILENO;
+  hooks.keyWaiting = [&terminal] { return terminal && terminal->KeyWaiting(); };
   std::unique_ptr<PrinterDestination> printer = OpenPrinterDestination(
       line.printer, error, std::move(hooks), kPrinterNoProgressMs, line.codePage);
   if (!printer) {

@@ -166,6 +166,8 @@ class UnixTerminal final : public Terminal {
     }
   }
 
+  bool KeyWaiting() const override { return decoder_.HasKey(); }
+
   bool WaitUntilLargeEnough() override {
     while (tooSmall_ && !interrupted_) {
       Flush();

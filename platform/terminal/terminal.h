@@ -31,6 +31,10 @@ class Terminal : public TextScreen, public KeyboardInput {
   // False when the user ended the program there with Ctrl+C.
   virtual bool WaitUntilLargeEnough() = 0;
 
+  // Whether a key already read from the terminal waits to be taken (the terminal's own
+  // descriptor is standard input, watched for the keys not yet read).
+  virtual bool KeyWaiting() const = 0;
+
   // Sends the cells changed since the last flush.
   virtual void Flush() = 0;
   // Puts the terminal back as it was found, the prompt below the last line written. Safe to

@@ -1,4 +1,6 @@
-// wordview-data: builds, dumps and checks the data files of a wordview package.
+// wordview-data: builds, dumps, checks, exports, imports and searches the data files of a
+// wordview package.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,5 +9,6 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return wordview::tools::RunDataCommand(args, std::cout, std::cerr);
+  return wordview::tools::RunDataCommandWithVariable(args, std::cout, std::cerr,
+                                                     std::getenv("WORDVIEW_CODE_PAGE"));
 }

@@ -20,7 +20,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
   dpkg-dev file lintian groff-base man-db nlohmann-json3-dev chromium
 
 .PHONY: all deps configure build demo run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-startup screenshots clean
+  fuzz-smoke bench bench-startup bench-painter screenshots clean
 
 all: build
 
@@ -104,6 +104,11 @@ bench: build
 # Start-up to the first full frame against a minimal C program writing the same frame.
 bench-startup: bench
 	$(BUILD_DIR)/bench/startup_bench $(BENCH_RUNS)
+
+# The painter against an ncurses program drawing the same screens, and its waits against a
+# bare sleep loop.
+bench-painter: bench
+	$(BUILD_DIR)/bench/painter_bench
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

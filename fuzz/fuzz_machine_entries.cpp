@@ -21,7 +21,7 @@
 #include "platform/terminal/painter.h"
 #include "platform/terminal/terminal_profile.h"
 #include "platform/unix/handoff_file.h"
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

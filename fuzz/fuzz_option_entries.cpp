@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "fuzz/fuzz_entries.h"
 #include "fuzz/fuzz_rules.h"
 #include "platform/printer/command_words.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "library/test_collection.h"
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
-#include "platform/memory/screen_golden.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "testing/screen_golden.h"
+#include "testing/test_collection.h"
 
 namespace wordview {
 namespace {

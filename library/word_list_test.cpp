@@ -10,7 +10,7 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
-#include "shell/raises_program_error.h"
+#include "testing/raises_program_error.h"
 
 namespace wordview {
 namespace {

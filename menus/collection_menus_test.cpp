@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/test_package.h"
-#include "platform/memory/screen_golden.h"
 #include "shell/step_numbers.h"
+#include "testing/screen_golden.h"
+#include "testing/test_package.h"
 
 namespace wordview {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/test_package.h"
+#include "testing/test_package.h"
 
 namespace wordview {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/test_package.h"
-#include "platform/memory/screen_golden.h"
-#include "platform/memory/test_case_names.h"
 #include "shell/colour_scheme.h"
 #include "shell/start_up.h"
+#include "testing/screen_golden.h"
+#include "testing/test_case_names.h"
+#include "testing/test_package.h"
 
 namespace wordview {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
-#include "platform/memory/test_case_names.h"
 #include "screen/console.h"
 #include "screen/fast_write.h"
 #include "shell/program.h"
+#include "testing/test_case_names.h"
 
 namespace wordview {
 namespace {

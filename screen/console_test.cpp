@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/memory_machine.h"
-#include "platform/memory/test_case_names.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
-#include "shell/raises_program_error.h"
+#include "testing/raises_program_error.h"
+#include "testing/test_case_names.h"
 
 namespace wordview {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/memory/memory_machine.h"
-#include "platform/memory/test_case_names.h"
 #include "screen/console.h"
 #include "screen/fast_write.h"
 #include "shell/program.h"
+#include "testing/test_case_names.h"
 
 namespace wordview {
 namespace {

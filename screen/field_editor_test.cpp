@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/memory/memory_machine.h"
-#include "platform/memory/test_case_names.h"
 #include "screen/message_lines.h"
 #include "shell/program.h"
+#include "testing/test_case_names.h"
 
 namespace wordview {
 namespace {

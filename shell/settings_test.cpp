@@ -8,8 +8,8 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
-#include "shell/raises_program_error.h"
-#include "shell/shell_test_files.h"
+#include "testing/raises_program_error.h"
+#include "testing/shell_test_files.h"
 
 namespace wordview {
 namespace {

@@ -11,8 +11,8 @@
 #include "shell/colour_scheme.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
-#include "shell/raises_program_error.h"
-#include "shell/shell_test_files.h"
+#include "testing/raises_program_error.h"
+#include "testing/shell_test_files.h"
 
 namespace wordview {
 namespace {

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "menus/menu_blocks.h"
-#include "platform/unix/command_output.h"
 #include "shell/message_numbers.h"
+#include "testing/command_output.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/unix/command_output.h"
+#include "testing/command_output.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/unix/command_output.h"
+#include "testing/command_output.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {

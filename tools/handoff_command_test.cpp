@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 #include "tools/tool_run.h"
 
 namespace wordview::tools {

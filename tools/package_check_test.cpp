@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 #include "tools/message_files.h"
 #include "tools/package_files.h"
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/unix/command_output.h"
-#include "platform/unix/temp_dir.h"
+#include "testing/command_output.h"
+#include "testing/temp_dir.h"
 #include "tools/pdf_writer.h"
 #include "tools/tool_run.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/printer/command_words.h"
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "platform/printer/printer_destination.h"
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

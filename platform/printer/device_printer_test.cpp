@@ -10,7 +10,7 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

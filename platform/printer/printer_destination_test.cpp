@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/code_page.h"
 #include "platform/cp437.h"
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

@@ -1,7 +1,9 @@
 #include "platform/terminal/painter.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,34 @@ std::string Csi(int n, char final) {
   if (n != 1) s += std::to_string(n);
   s += final;
   return s;
+}
+
+// Whether the pen shows `look` already: every field the look asks for is the pen's. No SGR
+// change is needed then, and none is made.
+bool PenHolds(const Look& pen, const Look& look) {
+  auto holds = [](int current, int wanted) { return wanted < 0 || wanted == current; };
+  return holds(pen.foreground, look.foreground) && holds(pen.background, look.background) &&
+         holds(pen.bold, look.bold) && holds(pen.reverse, look.reverse) &&
+         holds(pen.blink, look.blink);
+}
+
+// The decimal digits of n >= 0.
+std::size_t Digits(int n) {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+// The size of Csi(n, final).
+std::size_t CsiSize(int n) {
+  return n == 1 ? 3 : 3 + Digits(n);
+}
+
+// The size of "ESC [ row ; column H", each number left out where it is 1 (the row only
+// where the column is 1 too).
+std::size_t AbsoluteSize(int row, int column) {
+  if (row == 1 && column == 1) return 3;
+  return 3 + Digits(row) + (column != 1 ? 1 + Digits(column) : 0);
 }
 
 std::size_t Index(int row, int column) {
@@ -46,7 +76,8 @@ int LastUsedRow(const ScreenSnapshot& frame) {
 Painter::Painter(ColourMode mode, TerminalProfile profile, GlyphEncoder encoder)
     : mode_(mode),
       profile_(std::make_shared<const TerminalProfile>(std::move(profile))),
-      encoder_(std::make_shared<const GlyphEncoder>(std::move(encoder))) {}
+      encoder_(std::make_shared<const GlyphEncoder>(std::move(encoder))),
+      looks_(MakeLooks(mode, profile_->blink)) {}
 
 Painter::Painter(ColourMode mode)
     : Painter(mode, BuiltInProfile("xterm"), GlyphEncoder::Utf8(Cp437Glyphs())) {}
@@ -66,8 +97,18 @@ std::string Painter::LeaveSequence() const {
   return encoder_->usesAlternate() && pen_.alternate != 0 ? profile_->leaveAlternate : "";
 }
 
+std::shared_ptr<const Painter::LookTable> Painter::MakeLooks(ColourMode mode, bool blink) {
+  auto looks = std::make_shared<LookTable>();
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    auto byte = static_cast<std::uint8_t>(attribute);
+    (*looks)[LookIndex(byte, false)] = LookOf(mode, byte, blink, false);
+    (*looks)[LookIndex(byte, true)] = LookOf(mode, byte, blink, true);
+  }
+  return looks;
+}
+
 Look Painter::CellLook(ScreenCell cell) const {
-  return LookOf(mode_, cell.attribute, profile_->blink, IsBlank(cell.character));
+  return (*looks_)[LookIndex(cell.attribute, IsBlank(cell.character))];
 }
 
 Look Painter::ErasingLook(int background) const {
@@ -77,7 +118,7 @@ Look Painter::ErasingLook(int background) const {
 }
 
 Look Painter::BlankLook(std::uint8_t attribute) const {
-  return LookOf(mode_, attribute, profile_->blink, true);
+  return (*looks_)[LookIndex(attribute, true)];
 }
 
 bool Painter::CanEraseIn(int background) const {
@@ -104,24 +145,59 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
 }
 
 void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
+  // A flush comes at every wait; most find the terminal showing the frame already.
+  if (valid_ && painted_ && SameFrame(*painted_, frame) && paintedRows_ == rows &&
+      paintedColumns_ == columns) {
+    return;
+  }
+  // Between two frames the terminal may have been sent something it does not know and shown
+  // part of it (a web terminal prints the space of a cursor-shape sequence): the first move
+  // of every frame is absolute, so what follows never lands beside its place.
+  absoluteNext_ = true;
   if (!alternateEnabled_ && encoder_->usesAlternate()) {
     out += profile_->enableAlternate;
     alternateEnabled_ = true;
   }
-  // Both ways are painted and the shorter is sent: the diff from what the terminal shows,
-  // and a full erase followed by the cells that differ from the erased screen.
-  Painter erased = *this;
-  std::string erasedOut;
-  erased.EraseAll(frame, erasedOut);
-  erased.PaintAll(frame, rows, columns, erasedOut);
-  std::string diffOut;
-  if (valid_) PaintAll(frame, rows, columns, diffOut);
-  if (!valid_ || erasedOut.size() < diffOut.size()) {
-    *this = std::move(erased);
-    out += erasedOut;
+  // The shorter of two ways is sent: the diff from what the terminal shows, and a full erase
+  // followed by the cells that differ from the erased screen. The erase is tried only where
+  // it can be the shorter: it costs at least its own bytes and every glyph that is not a
+  // blank.
+  if (valid_) {
+    Painter before = *this;
+    std::size_t start = out.size();
+    PaintAll(frame, rows, columns, out);
+    std::size_t diffSize = out.size() - start;
+    if (diffSize > LeastErasedSize(frame)) {
+      std::string erasedOut;
+      before.EraseAll(frame, erasedOut);
+      before.PaintAll(frame, rows, columns, erasedOut);
+      if (erasedOut.size() < diffSize) {
+        *this = std::move(before);
+        out.replace(start, std::string::npos, erasedOut);
+      }
+    }
   } else {
-    out += diffOut;
+    EraseAll(frame, out);
+    PaintAll(frame, rows, columns, out);
   }
+  painted_ = frame;
+  paintedRows_ = rows;
+  paintedColumns_ = columns;
+}
+
+bool Painter::SameFrame(const ScreenSnapshot& a, const ScreenSnapshot& b) {
+  return a.cells == b.cells && a.border == b.border && a.cursorShown == b.cursorShown &&
+         (!a.cursorShown ||
+          (a.visibleCursor == b.visibleCursor && a.cursorStartLine == b.cursorStartLine &&
+           a.cursorEndLine == b.cursorEndLine));
+}
+
+std::size_t Painter::LeastErasedSize(const ScreenSnapshot& frame) const {
+  std::size_t size = std::string_view("\x1b[0m\x1b[2J").size();
+  for (const ScreenCell& cell : frame.cells) {
+    if (!IsBlank(cell.character)) size += encoder_->Of(cell.character).bytes.size();
+  }
+  return size;
 }
 
 void Painter::PaintAll(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
@@ -243,14 +319,31 @@ void Painter::PaintCells(const ScreenSnapshot& frame, int columns, std::string& 
 void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs,
                                     int columns, std::string& out) {
   std::vector<bool> done(runs.size(), false);
+  std::vector<Look> looks;
+  looks.reserve(runs.size());
+  for (const Run& run : runs) looks.push_back(CellLook(frame.At(run.row, run.first)));
+  // The price of a look change depends only on the pen, which stays the same while the
+  // next run is chosen: each distinct look is priced once a choice.
+  std::vector<std::pair<Look, std::size_t>> lookCosts;
   for (std::size_t painted = 0; painted < runs.size(); ++painted) {
+    lookCosts.clear();
     std::size_t best = runs.size();
     std::size_t bestCost = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
       if (done[i]) continue;
-      ScreenCell first = frame.At(runs[i].row, runs[i].first);
-      std::size_t cost =
-          PlanMove(runs[i].row, runs[i].first).size() + LookChangeCost(CellLook(first));
+      // Any move but none costs a byte at least: once the best costs that little, only the
+      // run that starts at the cursor can still be cheaper.
+      bool atCursor = cursor_ && cursor_->row == runs[i].row && cursor_->column == runs[i].first;
+      if (best != runs.size() && bestCost <= 1 && !atCursor) continue;
+      std::size_t cost = PlanMove(runs[i].row, runs[i].first).size;
+      if (best != runs.size() && cost >= bestCost) continue;
+      auto known = std::find_if(lookCosts.begin(), lookCosts.end(),
+                                [&](const auto& priced) { return priced.first == looks[i]; });
+      if (known == lookCosts.end()) {
+        lookCosts.emplace_back(looks[i], LookChangeCost(looks[i]));
+        known = lookCosts.end() - 1;
+      }
+      cost += known->second;
       if (best == runs.size() || cost < bestCost) {
         best = i;
         bestCost = cost;
@@ -339,12 +432,21 @@ void Painter::MarkErased(int row, int column, int background) {
 void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
   if (!frame.cursorShown) return;
   int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
-  MoveTo(frame.visibleCursor.row, column, out);
   const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
-  if (cursorShape_ != shape && profile_->cursorShape) {
-    // Steady underline or steady block.
+  const bool shapeChanges = cursorShape_ != shape && profile_->cursorShape;
+  // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.
+  if (absoluteNext_ && !shapeChanges && cursorShown_ == true &&
+      cursor_ == ScreenPosition{frame.visibleCursor.row, column}) {
+    return;
+  }
+  MoveTo(frame.visibleCursor.row, column, out);
+  if (shapeChanges) {
+    // Steady underline or steady block. A terminal that does not know the sequence may
+    // print part of it at the cursor, which is then put back in place.
     out += shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
     cursorShape_ = shape;
+    cursor_.reset();
+    MoveTo(frame.visibleCursor.row, column, out);
   }
   if (cursorShown_ != true) {
     out += profile_->showCursor;
@@ -380,76 +482,156 @@ bool Painter::BlankInPen(const ShownCell& shown) const {
   return pen_.look.background == background && pen_.look.reverse != 1 && pen_.look.blink != 1;
 }
 
-std::string Painter::PlanMove(int row, int column, bool* writesCellsAgain) const {
-  if (writesCellsAgain != nullptr) *writesCellsAgain = false;
-  if (cursor_ && cursor_->row == row && cursor_->column == column) return {};
-  std::string best = "\x1b[";
-  if (row != 1 || column != 1) {
-    best += std::to_string(row);
-    if (column != 1) best += ';' + std::to_string(column);
-  }
-  best += 'H';
-  if (!cursor_) return best;
-  auto shorter = [&best](const std::string& option) {
-    if (option.size() < best.size()) best = option;
-  };
+Painter::Move Painter::PlanMove(int row, int column) const {
+  Move move;
+  move.row = row;
+  move.column = column;
+  if (!absoluteNext_ && cursor_ && cursor_->row == row && cursor_->column == column) return move;
+  move.way = MoveWay::kAbsolute;
+  move.size = AbsoluteSize(row, column);
+  if (!cursor_ || absoluteNext_) return move;
   // Along the row.
-  std::string across;
+  std::size_t across = 0;
   if (column != cursor_->column) {
-    across = profile_->columnAddress ? Csi(column, 'G') : best;
+    move.across = profile_->columnAddress ? MovePart::kAddress : MovePart::kUnavailable;
+    across = profile_->columnAddress ? CsiSize(column) : move.size;
+    auto shorter = [&](MovePart part, std::size_t size) {
+      if (size < across) {
+        move.across = part;
+        across = size;
+      }
+    };
     if (column > cursor_->column) {
-      std::string right = Csi(column - cursor_->column, 'C');
-      if (right.size() < across.size()) across = right;
+      shorter(MovePart::kForward, CsiSize(column - cursor_->column));
     } else {
-      std::string left = Csi(cursor_->column - column, 'D');
-      if (cursor_->column - column <= 3) left = std::string(cursor_->column - column, '\b');
-      if (left.size() < across.size()) across = left;
+      int left = cursor_->column - column;
+      if (left <= 3) {
+        shorter(MovePart::kSteps, static_cast<std::size_t>(left));
+      } else {
+        shorter(MovePart::kBack, CsiSize(left));
+      }
     }
-    std::string fromStart = "\r" + (column > 1 ? Csi(column - 1, 'C') : std::string());
-    if (fromStart.size() < across.size()) across = fromStart;
+    shorter(MovePart::kFromStart, 1 + (column > 1 ? CsiSize(column - 1) : 0));
   }
   // Down or up, keeping the column. Line feeds keep the column while output processing is
   // off; they never reach the last row of the terminal here, so they cannot scroll.
-  std::string vertical;
+  std::size_t vertical = 0;
   if (row != cursor_->row) {
-    vertical = profile_->rowAddress ? Csi(row, 'd') : best;
-    std::string relative =
-        row > cursor_->row ? Csi(row - cursor_->row, 'B') : Csi(cursor_->row - row, 'A');
-    if (relative.size() < vertical.size()) vertical = relative;
-    if (row > cursor_->row && row - cursor_->row < static_cast<int>(vertical.size())) {
-      vertical = std::string(row - cursor_->row, '\n');
+    move.vertical = profile_->rowAddress ? MovePart::kAddress : MovePart::kUnavailable;
+    vertical = profile_->rowAddress ? CsiSize(row) : move.size;
+    std::size_t relative = CsiSize(row > cursor_->row ? row - cursor_->row : cursor_->row - row);
+    if (relative < vertical) {
+      move.vertical = row > cursor_->row ? MovePart::kForward : MovePart::kBack;
+      vertical = relative;
+    }
+    if (row > cursor_->row && static_cast<std::size_t>(row - cursor_->row) < vertical) {
+      move.vertical = MovePart::kSteps;
+      vertical = static_cast<std::size_t>(row - cursor_->row);
     }
   }
-  shorter(vertical + across);
+  // A part without a relative way costs the absolute address, so it never wins here.
+  if (vertical + across < move.size) {
+    move.way = MoveWay::kParts;
+    move.size = vertical + across;
+  }
   // Along a row, writing the cells in between again can be shorter than a move: cells
   // drawn in the current look, and blanks of the current background (a blank shows no
   // foreground, so it stays what it was).
   if (row == cursor_->row && column > cursor_->column && row <= kScreenRows &&
       column <= kScreenColumns + 1) {
-    std::string again;
+    std::size_t again = 0;
     for (int c = cursor_->column; c < column; ++c) {
-      if (again.size() >= best.size()) return best;
+      if (again >= move.size) return move;
       const ShownCell& shown = shown_[Index(row, c)];
       if (DrawnInPen(shown)) {
-        again += encoder_->Of(shown.cell.character).bytes;
+        again += encoder_->Of(shown.cell.character).bytes.size();
       } else if (BlankInPen(shown)) {
-        again += ' ';
+        again += 1;
       } else {
-        return best;
+        return move;
       }
     }
-    if (again.size() < best.size()) {
-      if (writesCellsAgain != nullptr) *writesCellsAgain = true;
-      best = again;
+    if (again < move.size) {
+      move.way = MoveWay::kAgain;
+      move.size = again;
     }
   }
-  return best;
+  return move;
+}
+
+void Painter::AppendMove(const Move& move, std::string& out) const {
+  switch (move.way) {
+    case MoveWay::kStay:
+      return;
+    case MoveWay::kAbsolute:
+      out += "\x1b[";
+      if (move.row != 1 || move.column != 1) {
+        out += std::to_string(move.row);
+        if (move.column != 1) {
+          out += ';';
+          out += std::to_string(move.column);
+        }
+      }
+      out += 'H';
+      return;
+    case MoveWay::kParts: {
+      int down = move.row - cursor_->row;
+      int right = move.column - cursor_->column;
+      switch (move.vertical) {
+        case MovePart::kAddress:
+          out += Csi(move.row, 'd');
+          break;
+        case MovePart::kForward:
+          out += Csi(down, 'B');
+          break;
+        case MovePart::kBack:
+          out += Csi(-down, 'A');
+          break;
+        case MovePart::kSteps:
+          out.append(static_cast<std::size_t>(down), '\n');
+          break;
+        default:
+          break;
+      }
+      switch (move.across) {
+        case MovePart::kAddress:
+          out += Csi(move.column, 'G');
+          break;
+        case MovePart::kForward:
+          out += Csi(right, 'C');
+          break;
+        case MovePart::kBack:
+          out += Csi(-right, 'D');
+          break;
+        case MovePart::kSteps:
+          out.append(static_cast<std::size_t>(-right), '\b');
+          break;
+        case MovePart::kFromStart:
+          out += '\r';
+          if (move.column > 1) out += Csi(move.column - 1, 'C');
+          break;
+        default:
+          break;
+      }
+      return;
+    }
+    case MoveWay::kAgain:
+      for (int c = cursor_->column; c < move.column; ++c) {
+        const ShownCell& shown = shown_[Index(move.row, c)];
+        if (DrawnInPen(shown)) {
+          out += encoder_->Of(shown.cell.character).bytes;
+        } else {
+          out += ' ';
+        }
+      }
+      return;
+  }
 }
 
 void Painter::MoveTo(int row, int column, std::string& out) {
-  bool writesCellsAgain = false;
-  out += PlanMove(row, column, &writesCellsAgain);
-  if (writesCellsAgain) {
+  Move move = PlanMove(row, column);
+  AppendMove(move, out);
+  if (move.way == MoveWay::kAgain) {
     // Blanks written again in the current pen are still blanks of that background.
     for (int c = cursor_->column; c < column; ++c) {
       ShownCell& shown = shown_[Index(row, c)];
@@ -459,15 +641,18 @@ void Painter::MoveTo(int row, int column, std::string& out) {
     }
   }
   cursor_ = ScreenPosition{row, column};
+  absoluteNext_ = false;
 }
 
 std::size_t Painter::LookChangeCost(const Look& look) const {
+  if (PenHolds(pen_.look, look)) return 0;
   Look state = pen_.look;
   std::string change = SgrChange(mode_, state, look);
   return change.empty() ? 0 : change.size() + 3;
 }
 
 void Painter::SetLook(const Look& look, std::string& out) {
+  if (PenHolds(pen_.look, look)) return;
   std::string change = SgrChange(mode_, pen_.look, look);
   if (!change.empty()) out += "\x1b[" + change + "m";
 }

@@ -74,7 +74,38 @@ class Painter {
   // Above this many runs, they are drawn in reading order only.
   static constexpr std::size_t kMostRunsToOrder = 96;
 
+  // How the cursor gets to a cell: by nothing, an absolute address, a vertical and an
+  // across part, or by writing the cells in between once more. Planned by size alone; the
+  // bytes are made only for the move taken.
+  enum class MoveWay : std::uint8_t { kStay, kAbsolute, kParts, kAgain };
+  enum class MovePart : std::uint8_t {
+    kNone,
+    kAddress,     // CSI n d (a row) or CSI n G (a column)
+    kForward,     // CSI n B (down) or CSI n C (right)
+    kBack,        // CSI n A (up) or CSI n D (left)
+    kSteps,       // line feeds (down) or backspaces (left)
+    kFromStart,   // a carriage return and CSI n C
+    kUnavailable  // no relative way: only the absolute address goes there
+  };
+  struct Move {
+    MoveWay way = MoveWay::kStay;
+    MovePart vertical = MovePart::kNone;
+    MovePart across = MovePart::kNone;
+    int row = 1;
+    int column = 1;
+    std::size_t size = 0;
+  };
+
+  static bool SameFrame(const ScreenSnapshot& a, const ScreenSnapshot& b);
+  // No full erase and repaint of `frame` can be shorter than this.
+  std::size_t LeastErasedSize(const ScreenSnapshot& frame) const;
   void PaintAll(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
+  // The look of every attribute, for a glyph and for a blank, worked out once.
+  using LookTable = std::array<Look, 512>;
+  static std::size_t LookIndex(std::uint8_t attribute, bool blank) {
+    return attribute * 2u + (blank ? 1u : 0u);
+  }
+  static std::shared_ptr<const LookTable> MakeLooks(ColourMode mode, bool blink);
   Look CellLook(ScreenCell cell) const;
   Look BlankLook(std::uint8_t attribute) const;
   Look ErasingLook(int background) const;
@@ -100,9 +131,9 @@ class Painter {
   void PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out);
   bool DrawnInPen(const ShownCell& shown) const;
   bool BlankInPen(const ShownCell& shown) const;
-  // The shortest bytes that take the cursor to a cell; `writesCellsAgain` tells whether
-  // they do it by writing the cells in between once more.
-  std::string PlanMove(int row, int column, bool* writesCellsAgain = nullptr) const;
+  // The shortest way to take the cursor to a cell.
+  Move PlanMove(int row, int column) const;
+  void AppendMove(const Move& move, std::string& out) const;
   void MoveTo(int row, int column, std::string& out);
   std::size_t LookChangeCost(const Look& look) const;
   void SetLook(const Look& look, std::string& out);
@@ -113,6 +144,7 @@ class Painter {
   // Shared by the copies the painter makes to try one way of painting against another.
   std::shared_ptr<const TerminalProfile> profile_;
   std::shared_ptr<const GlyphEncoder> encoder_;
+  std::shared_ptr<const LookTable> looks_;
   bool valid_ = false;
   bool alternateEnabled_ = false;
   std::array<ShownCell, kScreenRows * kScreenColumns> shown_{};
@@ -120,12 +152,19 @@ class Painter {
   // The terminal's cursor position, 1-based; nullopt when not known (for instance after a
   // glyph in the last column, where terminals differ about wrapping).
   std::optional<ScreenPosition> cursor_;
+  // Set at the start of a frame: its first move is absolute whatever the cursor is thought
+  // to be, since the terminal may have moved it on something it did not know.
+  bool absoluteNext_ = false;
   std::optional<bool> cursorShown_;
   std::optional<CursorShape> cursorShape_;
   // The border colour last painted and the size it was painted for.
   std::optional<int> border_;
   int borderRows_ = 0;
   int borderColumns_ = 0;
+  // The frame last painted and the terminal's size then.
+  std::optional<ScreenSnapshot> painted_;
+  int paintedRows_ = 0;
+  int paintedColumns_ = 0;
 };
 
 // The lowest row that holds a glyph other than a blank, whatever its colours: the shell's

@@ -486,6 +486,98 @@ TEST(PainterTerminalsTest, EachDescriptionGetsWhatItCanShow) {
   }
 }
 
+// The cursor shape goes only to a terminal whose description has it (Ss): one that does not
+// know the sequence may print part of it.
+TEST(PainterCursorShapeTest, TheShapeGoesOnlyWhereTheDescriptionHasIt) {
+  struct Case {
+    const char* term;
+    bool shapeSent;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true},     // Debian's description has Ss
+      {"tmux-256color", true},      //
+      {"linux", false},             // the console has no Ss
+      {"screen", false},            //
+      {"vt100", false},             //
+      {"no-such-terminal", false},  // nothing is known of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    Painter painter(ColourMode::kAnsi16, LoadTerminalProfile(c.term),
+                    GlyphEncoder::Utf8(Cp437Glyphs()));
+    ScreenSnapshot frame;
+    frame.At(20, 1) = {'Y', 0x07};
+    frame.cursorShown = true;
+    frame.visibleCursor = {20, 14};
+    std::string out;
+    painter.Paint(frame, 25, 80, out);
+    EXPECT_EQ(out.find(" q") != std::string::npos, c.shapeSent) << out;
+  }
+}
+
+// `out` as a terminal shows it that prints the space of every cursor-shape sequence instead
+// of taking it (a web terminal does).
+std::string AsTerminalWithoutShapes(std::string out) {
+  for (const char* shape : {"\x1b[4 q", "\x1b[2 q"}) {
+    for (std::size_t at = out.find(shape); at != std::string::npos; at = out.find(shape, at)) {
+      out.replace(at, 5, " ");
+    }
+  }
+  return out;
+}
+
+// A sequence the terminal does not know, or anything else that moves its cursor between two
+// frames, never shifts what the painter sends next: the first move of a frame is absolute.
+TEST(PainterCursorShapeTest, AFrameAfterAnUnknownSequenceLandsRight) {
+  struct Case {
+    const char* name;
+    const char* term;
+    const char* between;  // what the terminal receives from elsewhere between the frames
+  };
+  const Case cases[] = {
+      {"shape printed", "xterm-256color", ""},
+      {"cursor moved", "linux", "\x1b[C"},
+      {"cursor moved down", "no-such-terminal", "\x1b[2B"},
+  };
+  Emulator palette(1, 17);
+  std::string cells;
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
+  palette.Take(cells);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalProfile profile = LoadTerminalProfile(c.term);
+    profile.cursorShape = true;  // as where the description has Ss
+    Painter painter(ColourMode::kAnsi16, profile, GlyphEncoder::Utf8(Cp437Glyphs()));
+    Emulator emulator(25, 80);
+    // A menu asking for a choice on row 20, the cursor after it.
+    ScreenSnapshot menu;
+    menu.cells.fill({' ', 0x1F});
+    const std::string prompt = "YOUR CHOICE:";
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+      menu.At(20, 1 + static_cast<int>(i)) = {static_cast<std::uint8_t>(prompt[i]), 0x1E};
+    }
+    menu.cursorShown = true;
+    menu.visibleCursor = {20, 14};
+    std::string out;
+    painter.Paint(menu, 25, 80, out);
+    emulator.Take(AsTerminalWithoutShapes(out));
+    EXPECT_EQ(emulator.Cursor(), (ScreenPosition{20, 14}));
+    emulator.Take(c.between);
+    // The next screen: row 20 emptied, a page of text above.
+    ScreenSnapshot page = menu;
+    for (int column = 1; column <= 80; ++column) page.At(20, column) = {' ', 0x1F};
+    for (int row = 2; row <= 18; ++row) {
+      for (int column = 3; column <= 40; ++column) page.At(row, column) = {'a', 0x1F};
+    }
+    page.cursorShown = false;
+    out.clear();
+    painter.Paint(page, 25, 80, out);
+    emulator.Take(AsTerminalWithoutShapes(out));
+    ExpectShows(emulator, page, ColourMode::kAnsi16, palette);
+  }
+}
+
 TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
   Emulator emulator(30, 100);
   Painter painter(ColourMode::kTrueColour);

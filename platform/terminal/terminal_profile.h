@@ -30,7 +30,7 @@ struct TerminalProfile {
   bool reverse = true;
   std::string hideCursor = "\x1b[?25l";  // civis; empty when the cursor cannot be hidden
   std::string showCursor = "\x1b[?25h";  // cnorm
-  bool cursorShape = true;               // Ss: DECSCUSR
+  bool cursorShape = false;              // Ss: DECSCUSR, only where the description says so
   // The alternate character set for line drawing: acsc pairs (VT100 name, the byte to send
   // in the alternate set), and the strings that enable, enter and leave it.
   std::string alternatePairs;
@@ -42,8 +42,9 @@ struct TerminalProfile {
 };
 
 // The xterm-compatible profile used where TERM has no description (most terminals are):
-// everything above, 16 colours, no alternate set (never needed in a UTF-8 locale), no keys of
-// its own (the built-in key table has them).
+// everything above, 16 colours, no cursor shape (a terminal that does not know the sequence
+// would show part of it), no alternate set (never needed in a UTF-8 locale), no keys of its
+// own (the built-in key table has them).
 TerminalProfile BuiltInProfile(std::string_view term);
 
 // The profile for `term` from the terminfo database; the built-in profile, `described`

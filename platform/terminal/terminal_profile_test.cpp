@@ -36,7 +36,7 @@ TEST(TerminalProfileTest, RealDescriptionsSayWhatTheTerminalCanDo) {
       {"vt100", true, true, false, false, false, 0, false, true, "\x1bOt"},
       {"dumb", true, false, false, false, false, 0, false, false, ""},
       {"lpr", true, false, false, false, false, 0, false, false, ""},
-      {"no-such-terminal", false, true, true, true, true, 16, true, false, ""},
+      {"no-such-terminal", false, true, true, true, true, 16, false, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

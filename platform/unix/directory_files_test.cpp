@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "platform/unix/directory_files.h"
 #include "platform/unix/handoff_file.h"
-#include "platform/unix/temp_dir.h"
 #include "platform/unix/unix_error.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 struct VTerm;
 struct VTermScreen;

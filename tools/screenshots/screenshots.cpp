@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "platform/code_page.h"
 #include "platform/cp437.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/terminal/colours.h"
 #include "shell/program.h"
-#include "shell/run.h"
 
 namespace wordview {
 namespace {

@@ -1,7 +1,7 @@
-// A fresh directory under the system's temporary directory for the Unix machine's tests,
+// A fresh directory under the system's temporary directory for the tests of real files,
 // removed with everything in it when the test ends.
-#ifndef WORDVIEW_PLATFORM_UNIX_TEMP_DIR_H_
-#define WORDVIEW_PLATFORM_UNIX_TEMP_DIR_H_
+#ifndef WORDVIEW_TESTING_TEMP_DIR_H_
+#define WORDVIEW_TESTING_TEMP_DIR_H_
 
 #include <sys/stat.h>
 
@@ -53,4 +53,4 @@ class TempDir {
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_PLATFORM_UNIX_TEMP_DIR_H_
+#endif  // WORDVIEW_TESTING_TEMP_DIR_H_

@@ -13,11 +13,11 @@
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/printer/printer_destination.h"
-#include "platform/unix/command_output.h"
-#include "platform/unix/temp_dir.h"
 #include "shell/colour_scheme.h"
 #include "shell/message_table.h"
 #include "shell/program.h"
+#include "testing/command_output.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

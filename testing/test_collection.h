@@ -3,8 +3,8 @@
 // entry's lines in records of its own from record 1 on, three lines of the collection's width
 // to a blank-padded 256-byte record. A case may give an entry a line count other than the
 // number of its lines, to see what the program makes of a count that does not match.
-#ifndef WORDVIEW_LIBRARY_TEST_COLLECTION_H_
-#define WORDVIEW_LIBRARY_TEST_COLLECTION_H_
+#ifndef WORDVIEW_TESTING_TEST_COLLECTION_H_
+#define WORDVIEW_TESTING_TEST_COLLECTION_H_
 
 #include <string>
 #include <vector>
@@ -31,4 +31,4 @@ void InstallTestCollection(MemoryFiles& files, char letter,
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_LIBRARY_TEST_COLLECTION_H_
+#endif  // WORDVIEW_TESTING_TEST_COLLECTION_H_

@@ -2,8 +2,8 @@
 // mismatch names the first differing line and column and writes the screen it got next to the
 // expected one (NAME.actual) for review. UPDATE_GOLDEN=1 rewrites the expected file on
 // purpose; under CI that is refused.
-#ifndef WORDVIEW_PLATFORM_MEMORY_SCREEN_GOLDEN_H_
-#define WORDVIEW_PLATFORM_MEMORY_SCREEN_GOLDEN_H_
+#ifndef WORDVIEW_TESTING_SCREEN_GOLDEN_H_
+#define WORDVIEW_TESTING_SCREEN_GOLDEN_H_
 
 #include <gtest/gtest.h>
 
@@ -18,4 +18,4 @@ testing::AssertionResult MatchesGolden(const ScreenSnapshot& screen, const std::
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_PLATFORM_MEMORY_SCREEN_GOLDEN_H_
+#endif  // WORDVIEW_TESTING_SCREEN_GOLDEN_H_

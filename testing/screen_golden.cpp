@@ -1,4 +1,4 @@
-#include "platform/memory/screen_golden.h"
+#include "testing/screen_golden.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "shell/fatal_explanation.h"
+#include "app/fatal_explanation.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "installed_demo.h"
+#include "app/installed_demo.h"
 
 #include "platform/file_names.h"
 

@@ -1,8 +1,8 @@
 // The line on standard error that follows the fatal report once the terminal is given back:
 // what went wrong in words, which file (with the directory searched) and what to do. The
 // report on the screen stays the package's own line of numbers; this line is the program's.
-#ifndef WORDVIEW_SHELL_FATAL_EXPLANATION_H_
-#define WORDVIEW_SHELL_FATAL_EXPLANATION_H_
+#ifndef WORDVIEW_APP_FATAL_EXPLANATION_H_
+#define WORDVIEW_APP_FATAL_EXPLANATION_H_
 
 #include <string>
 
@@ -21,4 +21,4 @@ std::string FatalExplanation(const ProgramError& error, const RunPlaces& places)
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_SHELL_FATAL_EXPLANATION_H_
+#endif  // WORDVIEW_APP_FATAL_EXPLANATION_H_

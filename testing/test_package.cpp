@@ -1,6 +1,6 @@
-#include "menus/test_package.h"
+#include "testing/test_package.h"
 
-#include "shell/run.h"
+#include "app/run.h"
 
 namespace wordview {
 

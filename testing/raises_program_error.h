@@ -1,7 +1,7 @@
 // For the tests: whether a routine ends in the program's unforeseen error with the expected code
 // at the expected step, with what it did instead when it does not.
-#ifndef WORDVIEW_SHELL_RAISES_PROGRAM_ERROR_H_
-#define WORDVIEW_SHELL_RAISES_PROGRAM_ERROR_H_
+#ifndef WORDVIEW_TESTING_RAISES_PROGRAM_ERROR_H_
+#define WORDVIEW_TESTING_RAISES_PROGRAM_ERROR_H_
 
 #include <gtest/gtest.h>
 
@@ -28,4 +28,4 @@ inline ::testing::AssertionResult RaisesProgramError(const std::function<void()>
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_SHELL_RAISES_PROGRAM_ERROR_H_
+#endif  // WORDVIEW_TESTING_RAISES_PROGRAM_ERROR_H_

@@ -1,8 +1,8 @@
 // What a command prints on its standard output, for tests that read files back with the
 // machine's own tools (pdfinfo, pdftotext). The command goes to /bin/sh: tests build it from
 // paths they made themselves.
-#ifndef WORDVIEW_PLATFORM_UNIX_COMMAND_OUTPUT_H_
-#define WORDVIEW_PLATFORM_UNIX_COMMAND_OUTPUT_H_
+#ifndef WORDVIEW_TESTING_COMMAND_OUTPUT_H_
+#define WORDVIEW_TESTING_COMMAND_OUTPUT_H_
 
 #include <cstdio>
 #include <string>
@@ -24,4 +24,4 @@ inline std::string CommandOutput(const std::string& command) {
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_PLATFORM_UNIX_COMMAND_OUTPUT_H_
+#endif  // WORDVIEW_TESTING_COMMAND_OUTPUT_H_

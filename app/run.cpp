@@ -1,4 +1,4 @@
-#include "shell/run.h"
+#include "app/run.h"
 
 #include <new>
 

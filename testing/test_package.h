@@ -1,18 +1,18 @@
 // A small package of data files for whole runs of the program on the in-memory machine: the
 // 45 messages with two headings, the settings, and both collections, with builders for
 // tests that need files of their own, and a runner that stops where the key script ends.
-#ifndef WORDVIEW_MENUS_TEST_PACKAGE_H_
-#define WORDVIEW_MENUS_TEST_PACKAGE_H_
+#ifndef WORDVIEW_TESTING_TEST_PACKAGE_H_
+#define WORDVIEW_TESTING_TEST_PACKAGE_H_
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "library/test_collection.h"
 #include "platform/memory/memory_machine.h"
 #include "shell/navigation.h"
 #include "shell/program.h"
+#include "testing/test_collection.h"
 
 namespace wordview {
 
@@ -85,4 +85,4 @@ struct TestRun {
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_MENUS_TEST_PACKAGE_H_
+#endif  // WORDVIEW_TESTING_TEST_PACKAGE_H_

@@ -1,8 +1,8 @@
 // The whole run of the program, from start-up through the navigation loop to its end, and how
 // it ended, so that main (or a test) acts on the end: quit, hand-off to the sibling, or the
 // fatal-error report.
-#ifndef WORDVIEW_SHELL_RUN_H_
-#define WORDVIEW_SHELL_RUN_H_
+#ifndef WORDVIEW_APP_RUN_H_
+#define WORDVIEW_APP_RUN_H_
 
 #include "shell/navigation.h"
 
@@ -16,4 +16,4 @@ RunOutcome Run(Program& program);
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_SHELL_RUN_H_
+#endif  // WORDVIEW_APP_RUN_H_

@@ -4,8 +4,8 @@
 //
 //   using test_cases::PrintTo;   // inside the namespace of its case structs
 //   INSTANTIATE_TEST_SUITE_P(Group, SomeTest, testing::ValuesIn(kCases), test_cases::CaseName);
-#ifndef WORDVIEW_PLATFORM_MEMORY_TEST_CASE_NAMES_H_
-#define WORDVIEW_PLATFORM_MEMORY_TEST_CASE_NAMES_H_
+#ifndef WORDVIEW_TESTING_TEST_CASE_NAMES_H_
+#define WORDVIEW_TESTING_TEST_CASE_NAMES_H_
 
 #include <gtest/gtest.h>
 
@@ -32,4 +32,4 @@ inline constexpr auto CaseName = [](const auto& info) { return std::string(info.
 
 }  // namespace wordview::test_cases
 
-#endif  // WORDVIEW_PLATFORM_MEMORY_TEST_CASE_NAMES_H_
+#endif  // WORDVIEW_TESTING_TEST_CASE_NAMES_H_

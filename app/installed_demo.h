@@ -1,8 +1,8 @@
 // wordview --demo DIR: the demo package installed with the program, copied into a directory
 // of the user's choice so that an installed wordview has a package to run in. The copy adds
 // what is missing and never replaces or shadows a file the user already has there.
-#ifndef WORDVIEW_INSTALLED_DEMO_H_
-#define WORDVIEW_INSTALLED_DEMO_H_
+#ifndef WORDVIEW_APP_INSTALLED_DEMO_H_
+#define WORDVIEW_APP_INSTALLED_DEMO_H_
 
 #include <filesystem>
 #include <optional>
@@ -29,4 +29,4 @@ std::string CopyDemo(const std::filesystem::path& from, const std::filesystem::p
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_INSTALLED_DEMO_H_
+#endif  // WORDVIEW_APP_INSTALLED_DEMO_H_

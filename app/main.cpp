@@ -12,8 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "command_line.h"
-#include "installed_demo.h"
+#include "app/command_line.h"
+#include "app/fatal_explanation.h"
+#include "app/installed_demo.h"
+#include "app/run.h"
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/terminal/signal_restore.h"
@@ -22,9 +24,7 @@
 #include "platform/unix/handoff_file.h"
 #include "platform/unix/sibling_launcher.h"
 #include "platform/unix/sleeping_clock.h"
-#include "shell/fatal_explanation.h"
 #include "shell/program.h"
-#include "shell/run.h"
 
 namespace {
 
@@ -142,11 +142,9 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, foundPipeAction);
     // The routing in force goes with the sibling, so that wordview started again from there
     // keeps it.
-    ::setenv("WORDVIEW_HANDOFF", line.handOffPath.c_str(), 1);
-    ::setenv("WORDVIEW_PRINTER", line.printer.c_str(), 1);
-    ::setenv("WORDVIEW_SIBLING", line.sibling.c_str(), 1);
-    ::setenv("WORDVIEW_COLOURS", std::string(ColourChoiceName(line.colours)).c_str(), 1);
-    ::setenv("WORDVIEW_CODE_PAGE", std::to_string(line.codePage).c_str(), 1);
+    for (const auto& [name, value] : HandOffEnvironment(line)) {
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

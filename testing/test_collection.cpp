@@ -1,4 +1,4 @@
-#include "library/test_collection.h"
+#include "testing/test_collection.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "shell/run.h"
+#include "app/run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/fatal_explanation.h"
 #include "platform/memory/memory_machine.h"
-#include "shell/fatal_explanation.h"
 #include "shell/program.h"
-#include "shell/shell_test_files.h"
+#include "testing/shell_test_files.h"
 
 namespace wordview {
 namespace {

@@ -1,11 +1,11 @@
-#include "installed_demo.h"
+#include "app/installed_demo.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "platform/unix/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {

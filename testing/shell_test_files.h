@@ -1,7 +1,7 @@
 // Small data files for the shell's tests: a message file and a settings file in the package's
 // formats, with texts that name their own position so that a shifted field shows at once.
-#ifndef WORDVIEW_SHELL_SHELL_TEST_FILES_H_
-#define WORDVIEW_SHELL_SHELL_TEST_FILES_H_
+#ifndef WORDVIEW_TESTING_SHELL_TEST_FILES_H_
+#define WORDVIEW_TESTING_SHELL_TEST_FILES_H_
 
 #include <memory>
 #include <optional>
@@ -57,4 +57,4 @@ inline Platform WithFiles(MemoryMachine& machine, DataFiles& files) {
 
 }  // namespace wordview
 
-#endif  // WORDVIEW_SHELL_SHELL_TEST_FILES_H_
+#endif  // WORDVIEW_TESTING_SHELL_TEST_FILES_H_

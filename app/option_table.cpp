@@ -1,0 +1,123 @@
+#include "app/option_table.h"
+
+#include <array>
+
+#include "platform/code_page.h"
+#include "platform/printer/printer_destination.h"
+
+namespace wordview {
+
+namespace {
+
+std::optional<std::string> SetPrinter(CommandLine& line, const std::string& value) {
+  if (std::string fault = PrinterDestinationFault(value); !fault.empty()) return fault;
+  line.printer = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> SetCodePage(CommandLine& line, const std::string& value) {
+  std::optional<int> number = ParseCodePageNumber(value);
+  if (!number) return "is not a code page wordview knows; it knows " + SupportedCodePageList();
+  line.codePage = *number;
+  return std::nullopt;
+}
+
+std::optional<std::string> SetColours(CommandLine& line, const std::string& value) {
+  std::optional<ColourChoice> choice = ColourChoiceNamed(value);
+  if (!choice) return "is not auto, truecolor, 256, 16 or 8";
+  line.colours = *choice;
+  return std::nullopt;
+}
+
+// The code pages for --help, "437 English, 737 Greek, ...", in lines that fit 80 columns.
+std::string CodePageLines() {
+  constexpr std::string_view kIndent = "                       ";
+  std::string lines(kIndent);
+  std::size_t lineStart = 0;
+  const auto& pages = SupportedCodePages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::string item = std::to_string(pages[i].number) + " " + std::string(pages[i].languages) +
+                       (i + 1 < pages.size() ? "," : "");
+    if (lines.size() - lineStart + 1 + item.size() > 80) {
+      lines += "\n";
+      lineStart = lines.size();
+      lines += kIndent;
+    } else if (lines.size() - lineStart > kIndent.size()) {
+      lines += " ";
+    }
+    lines += item;
+  }
+  return lines + "\n";
+}
+
+const std::array<OptionRow, 8> kOptions = {{
+    {.name = "--handoff",
+     .valueName = "FILE",
+     .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+       line.handOffPath = value;
+       return std::nullopt;
+     },
+     .variable = "WORDVIEW_HANDOFF",
+     .exported = [](const CommandLine& line) { return line.handOffPath; },
+     .help = "the 16-byte hand-off block shared with the other programs\n"
+             "of the package (default HANDOFF.BIN)"},
+    {.name = "--printer",
+     .valueName = "DEST",
+     .valueWhat = "printer destination",
+     .parse = SetPrinter,
+     .variable = "WORDVIEW_PRINTER",
+     .exported = [](const CommandLine& line) { return line.printer; },
+     .help = "where printed listings go (default file:PRINTER.PRN):\n"
+             "  file:PATH     the raw printer stream appended to a file\n"
+             "  device:PATH   a printer device such as /dev/usb/lp0\n"
+             "  command:CMD   each job piped to a command (lp -o raw);\n"
+             "                its failure is the printer's, its standard\n"
+             "                error shown after the end\n"
+             "  pdf:PATH      each job drawn as a PDF by wordview-print\n"
+             "After the end, a line on standard error says where the jobs\n"
+             "went."},
+    {.name = "--sibling",
+     .valueName = "PROGRAM",
+     .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+       line.sibling = value;
+       return std::nullopt;
+     },
+     .variable = "WORDVIEW_SIBLING",
+     .exported = [](const CommandLine& line) { return line.sibling; },
+     .help = "the program run when the user leaves (default RORAZUZU)"},
+    {.name = "--code-page",
+     .valueName = "N",
+     .valueWhat = "code page",
+     .parse = SetCodePage,
+     .variable = "WORDVIEW_CODE_PAGE",
+     .exported = [](const CommandLine& line) { return std::to_string(line.codePage); },
+     .help = "the DOS code page the package is written in (default 437):",
+     .helpList = CodePageLines},
+    {.name = "--colours",
+     .valueName = "DEPTH",
+     .valueWhat = "colour depth",
+     .parse = SetColours,
+     .variable = "WORDVIEW_COLOURS",
+     .exported =
+         [](const CommandLine& line) { return std::string(ColourChoiceName(line.colours)); },
+     .help = "the terminal's colours: auto (default: what the terminal\n"
+             "says), truecolor, 256, 16 or 8"},
+    {.name = "--demo",
+     .valueName = "DIR",
+     .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+       line.demoDirectory = value;
+       return std::nullopt;
+     },
+     .help = "copy the installed demo package into DIR (files already\n"
+             "there are kept) and run in DIR"},
+    {.name = "--help", .shortName = "-h", .flag = &CommandLine::help, .help = "show this text"},
+    {.name = "--version", .flag = &CommandLine::version, .help = "show the version"},
+}};
+
+}  // namespace
+
+std::span<const OptionRow> OptionTable() {
+  return kOptions;
+}
+
+}  // namespace wordview

@@ -189,15 +189,18 @@ class CollectionReader : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t position, const std::string&,
+  bool parse_error(std::size_t position, const std::string& lastToken,
                    const nlohmann::detail::exception& problem) override {
-    // The library's message names the place itself; keep what it says after that.
+    // The library's message names the place itself and quotes the bytes it read last, which
+    // may be anything; keep what it says in between.
     std::string what = problem.what();
     std::size_t column = what.find("column ");
     std::size_t after = column == std::string::npos ? column : what.find(": ", column);
-    what = after == std::string::npos ? what : what.substr(after + 2);
-    // The library counts the byte it stopped at; the place is that byte.
-    read_.error = PlaceText(lines_.At(position > 0 ? position - 1 : 0)) + ": " + what;
+    if (after != std::string::npos) what = what.substr(after + 2);
+    what = what.substr(0, what.find("; last read:"));
+    // The place is where the token the parser stopped in begins.
+    std::size_t start = position > lastToken.size() ? position - lastToken.size() : 0;
+    read_.error = PlaceText(lines_.At(start)) + ": " + what;
     return false;
   }
 

@@ -175,7 +175,8 @@ std::string DataUsageText() {
          "       wordview-data check [--code-page N] [DIR]\n"
          "       wordview-data export [--format tsv|csv|json|html] [--collection D|R]\n"
          "                            [--output FILE] [DIR]\n"
-         "       wordview-data import [--format tsv|csv|json] [--collection D|R] FILE [DIR]\n"
+         "       wordview-data import [--format tsv|csv|json] [--collection D|R]\n"
+         "                            FILE [DIR]\n"
          "       wordview-data find [--collection D|R] [--json] [--word-only] [--exact]\n"
          "                          PATTERN [DIR]\n"
          "       wordview-data show [--collection D|R] WORD [DIR]\n"
@@ -203,6 +204,12 @@ std::string DataUsageText() {
          "                 exported files is written in it and read from it, and the\n"
          "                 package checked with it; one of\n" +
          CodePageLines() +
+         "  --format F     export: tsv, csv, json or html; import: tsv, csv or json\n"
+         "  --collection C D (the default) or R\n"
+         "  --output FILE  export: write FILE (replaced whole) instead of standard output\n"
+         "  --json         find: print the matches as a JSON array\n"
+         "  --word-only    find: look at the words alone and print each word once\n"
+         "  --exact        find: letter case and accents count\n"
          "  -h, --help     show this text\n"
          "  --version      show the version\n"
          "\n"

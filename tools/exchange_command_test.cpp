@@ -195,6 +195,17 @@ TEST(ExportTest, TakesEntriesTheViewsCannotReach) {
   EXPECT_EQ(run.out, "word\ttext\nlower\tHello\n");
 }
 
+// The page quotes the texts as HTML text, so that no text of a package becomes markup.
+TEST(ExportTest, ThePageEscapesMarkup) {
+  TempDir dir;
+  BuildInto(dir, "collection D\n= A<B & \"C\">\n| <script>alert(1)</script>\n", 437);
+  ToolRun run = RunData({"export", "--format", "html", dir.path()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("<h2>A&lt;B &amp; &quot;C&quot;&gt;</h2>"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_EQ(run.out.find("<script>alert"), std::string::npos);
+}
+
 // The format comes from --format, else from the output's name, else TSV.
 TEST(ExportTest, GuessesTheFormatFromTheOutputsName) {
   TempDir dir;

@@ -2,10 +2,12 @@
 
 #include "platform/file_names.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -41,6 +43,9 @@ std::string CopyMissing(const fs::path& from, const fs::path& to) {
   for (const fs::directory_entry& entry : entries) {
     fs::path name = entry.path().filename();
     if (entry.is_directory(error)) {
+      // A link in the folder's place is the user's, and leads elsewhere: nothing is copied
+      // through it.
+      if (fs::is_symlink(fs::symlink_status(to / name, error))) continue;
       std::string problem = CopyMissing(entry.path(), to / name);
       if (!problem.empty()) return problem;
     } else if (std::none_of(present.begin(), present.end(), [&](const std::string& there) {
@@ -68,16 +73,25 @@ std::string CopyDemo(const fs::path& from, const fs::path& to) {
   std::string problem = CopyMissing(from, to);
   if (!problem.empty()) return problem;
   std::error_code error;
-  // A link named HANDOFF.BIN counts as there, even when it leads nowhere: nothing is written
-  // through it.
-  if (fs::exists(fs::symlink_status(to / "HANDOFF.BIN", error))) return "";
-  constexpr std::array<char, 16> kStartBlock = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0};
-  std::ofstream block(to / "HANDOFF.BIN", std::ios::binary);
-  block.write(kStartBlock.data(), kStartBlock.size());
-  block.close();
-  if (!block) {
-    return Failure("write", to / "HANDOFF.BIN", std::error_code(errno, std::generic_category()));
+  const fs::path block = to / "HANDOFF.BIN";
+  fs::file_status status = fs::symlink_status(block, error);
+  // A link in the block's place would have the run write into whatever it leads to: it gives
+  // way to a block of the package's own. A file of the user's stays as it is.
+  if (fs::is_symlink(status)) {
+    if (!fs::remove(block, error)) return Failure("replace", block, error);
+  } else if (fs::exists(status)) {
+    return "";
   }
+  constexpr std::array<char, 16> kStartBlock = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0};
+  int fd = ::open(block.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool written = fd >= 0 && ::write(fd, kStartBlock.data(), kStartBlock.size()) ==
+                                static_cast<ssize_t>(kStartBlock.size());
+  int reason = errno;
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
+  if (!written) return Failure("write", block, std::error_code(reason, std::generic_category()));
   return "";
 }
 

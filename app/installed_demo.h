@@ -21,8 +21,9 @@ std::optional<std::filesystem::path> FindInstalledDemo(
 // Copies every file of the package `from` (its subfolders too) into `to`, creating `to` and
 // the subfolders as needed, keeping each file's permission bits. A file is copied only where
 // `to` holds no entry of that name in any letter case (wordview finds its files regardless of
-// case, so a user's `pwordsdc.dat` must not be shadowed by a new `PWORDSDC.DAT`). Then, when
-// `to` has no HANDOFF.BIN, writes the demo's start block: request 0 (the glossary menu),
+// case, so a user's `pwordsdc.dat` must not be shadowed by a new `PWORDSDC.DAT`), and nothing
+// is copied into a folder that is a link. Then, when `to` has no HANDOFF.BIN file (a link in
+// its place is removed), writes the demo's start block: request 0 (the glossary menu),
 // display kind 0 (the colour schemes) and delay factor 5 (pauses long enough to see).
 // Returns "" when done, else the message for standard error with the system's reason.
 std::string CopyDemo(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -79,14 +79,25 @@ TEST(InstalledDemoTest, KeepsTheUsersFilesWhateverTheirLetterCase) {
 }
 
 TEST(InstalledDemoTest, WritesNothingThroughTheUsersLinks) {
-  TempDir dir;
-  fs::create_directories(dir.File("demo"));
-  fs::create_symlink(dir.File("elsewhere-block"), dir.File("demo/HANDOFF.BIN"));
-  fs::create_symlink(dir.File("elsewhere-text"), dir.File("demo/dtext.dat"));
-  ASSERT_EQ(CopyDemo(kDemo, dir.File("demo")), "");
-  EXPECT_FALSE(dir.Exists("elsewhere-block"));
-  EXPECT_FALSE(dir.Exists("elsewhere-text"));
-  EXPECT_TRUE(dir.Exists("demo/RODARIZA.DAT"));
+  const std::string startBlock("\0\0\0\0\0\0\0\0\0\0\0\0\0\5\0\0", 16);
+  for (bool blockLeadsToAFile : {false, true}) {
+    SCOPED_TRACE(blockLeadsToAFile ? "block linked to a file" : "block linked to nothing");
+    TempDir dir;
+    fs::create_directories(dir.File("demo"));
+    fs::create_directories(dir.File("elsewhere"));
+    if (blockLeadsToAFile) dir.Write("elsewhere-block", "the user's own file");
+    fs::create_symlink(dir.File("elsewhere-block"), dir.File("demo/HANDOFF.BIN"));
+    fs::create_symlink(dir.File("elsewhere-text"), dir.File("demo/dtext.dat"));
+    fs::create_directory_symlink(dir.File("elsewhere"), dir.File("demo/src"));
+    ASSERT_EQ(CopyDemo(kDemo, dir.File("demo")), "");
+    EXPECT_EQ(dir.Read("elsewhere-block"), blockLeadsToAFile ? "the user's own file" : "<missing>");
+    EXPECT_FALSE(dir.Exists("elsewhere-text"));
+    EXPECT_TRUE(fs::is_empty(dir.File("elsewhere"))) << "copied into a linked folder";
+    EXPECT_TRUE(dir.Exists("demo/RODARIZA.DAT"));
+    // The block the run will write is a file of the package's own.
+    EXPECT_FALSE(fs::is_symlink(dir.File("demo/HANDOFF.BIN")));
+    EXPECT_EQ(dir.Read("demo/HANDOFF.BIN"), startBlock);
+  }
 }
 
 TEST(InstalledDemoTest, ReportsWhatCannotBeUsedWithTheSystemsReason) {

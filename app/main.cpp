@@ -1,6 +1,7 @@
 // wordview: parses the command line, builds the Unix machine, runs the program, and acts on
 // how the run ended (the hand-off runs the sibling in this process's place).
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/printer/printer_destination.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal_safe_text.h"
 #include "platform/unix/directory_files.h"
 #include "platform/unix/handoff_file.h"
 #include "platform/unix/sibling_launcher.h"
@@ -42,6 +44,8 @@ constexpr int kInterruptedExitCode = 130;
 
 int main(int argc, char** argv) {
   using namespace wordview;
+  // Every word on standard error may quote a name or a value from outside.
+  TerminalSafeStream safeErr(std::cerr);
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args, [](const char* name) { return std::getenv(name); });
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
@@ -94,13 +98,17 @@ int main(int argc, char** argv) {
     if (terminal) terminal->Flush();
   };
   hooks.commandGroup = [](pid_t group) { SetCommandGroupToEnd(group); };
+  // A key typed while a destination waits for its printer ends the wait, so that a special
+  // key stops a job on a slow spooler as soon as on a fast one.
+  hooks.keyboard = STDIN_FILENO;
+  hooks.keyWaiting = [&terminal] { return terminal && terminal->KeyWaiting(); };
   std::unique_ptr<PrinterDestination> printer = OpenPrinterDestination(
       line.printer, error, std::move(hooks), kPrinterNoProgressMs, line.codePage);
   if (!printer) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, error);
+  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -130,7 +138,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   terminal->Flush();
-  terminal->Restore();
+  if (outcome == RunOutcome::kHandOff) {
+    terminal->HandOver();
+  } else {
+    terminal->Restore();
+  }
   if (std::string note = terminal->AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
   if (program.fatal.reported) {
     std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})

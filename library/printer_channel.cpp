@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/keyboard_reader.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
 
@@ -47,6 +48,18 @@ void PrintText(Program& program, std::string_view text) {
 
 void PrintLineEnd(Program& program) {
   Send(program, "\r\n", 0);
+}
+
+void AwaitPrinterTaken(Program& program) {
+  for (;;) {
+    try {
+      if (program.platform.printer.AwaitTaken()) return;
+    } catch (const PrinterFailure& failure) {
+      throw ProgramError(failure.code(), Step::kPrinterAwait);
+    }
+    PollKey(program);
+    if (program.keys.specialKey != kSpecialNone) return;
+  }
 }
 
 void EndPrintedJob(Program& program) {

@@ -25,6 +25,11 @@ inline constexpr int kPrinterLineWidth = 80;
 void PrintText(Program& program, std::string_view text);
 // Ends the printed line: CR LF.
 void PrintLineEnd(Program& program);
+// Waits until the printer has taken everything sent so far, looking at the keyboard
+// (PollKey) whenever a key arrives meanwhile; returns early, with specialKey set, when that
+// key is a special key. Raises ProgramError with the printer's condition code when the
+// printer fails meanwhile.
+void AwaitPrinterTaken(Program& program);
 // Hands the finished job on (the printer's end of job). Raises ProgramError with the
 // printer's condition code when the destination did not take the job.
 void EndPrintedJob(Program& program);

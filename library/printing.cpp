@@ -24,6 +24,13 @@ namespace {
 constexpr int16_t kOutOfPaperKeyWaitRepeat = 3;
 constexpr int kMostErrors = 2;  // the third error since the dialogue ends the job
 
+// A printer message stays on the screen this long (1.5 s in counts of 100 microseconds)
+// before the retry, so that it can be read: a destination that fails again at once would
+// otherwise replace it within the same instant. The keyboard is looked at every 10 ms
+// meanwhile; a key cuts the pause short and keeps its meaning.
+constexpr long kPrinterMessageCounts = 15000;
+constexpr long kPrinterMessagePollCounts = 100;
+
 // Printer control codes (Epson ESC/P).
 constexpr char kDoubleWidthOn[] = "\x0E";
 constexpr char kDoubleWidthOff[] = "\x14";
@@ -50,10 +57,10 @@ enum class JobStep { kDialogue, kTestLine, kHandOn, kLeave };
 // Leaving the job however it ends, also when an error the job does not handle passes through
 // it on its way to the fatal-error report: errors go to that report again, the entry texts
 // to the screen, and the printer's job ends. A job that was handed on whole has ended
-// already; one cut short ends here, where a failure of its end has no one left to tell. A
-// job left at its dialogue holds at most the test lines of a retry and is cancelled: a
-// spooler would otherwise print an empty sheet, and a PDF would replace the listing of an
-// earlier job with an empty page.
+// already; one ended by an error the job does not handle ends here, where a failure of its
+// end has no one left to tell. A job left with a special key, at its dialogue or while it
+// prints, is cancelled: a spooler never hands on a listing cut short (nor the empty sheet of
+// a retry's test lines), and a PDF never replaces an earlier listing with a part of one.
 class JobLeaver {
  public:
   explicit JobLeaver(Program& program) : program_(program) {}
@@ -135,7 +142,12 @@ JobStep PrintFromTestLine(Program& program) {
   WordList& words = program.words;
   program.printJob.armed = true;
   PrintLineEnd(program);  // the test line
-  if (words.printingActive == 1) return JobStep::kDialogue;
+  if (words.printingActive == 1) {
+    // The retry is judged here, before the dialogue: a spooler that ends without taking the
+    // test line fails this job's retry, not the next job's first line.
+    AwaitPrinterTaken(program);
+    return program.keys.specialKey != kSpecialNone ? JobStep::kLeave : JobStep::kDialogue;
+  }
   ShowBanner(program);
   program.printJob.pageNumber = 1;
   words.printingActive = 1;
@@ -151,6 +163,15 @@ JobStep PrintFromTestLine(Program& program) {
     if (program.keys.specialKey != kSpecialNone) return JobStep::kLeave;
   }
   return JobStep::kHandOn;
+}
+
+// Keeps the printer message on the screen for kPrinterMessageCounts, or until a key.
+void HoldPrinterMessage(Program& program) {
+  for (long counted = 0; counted < kPrinterMessageCounts; counted += kPrinterMessagePollCounts) {
+    program.platform.clock.Wait(kPrinterMessagePollCounts);
+    PollKey(program);
+    if (!program.keys.keyText.empty()) return;
+  }
 }
 
 }  // namespace
@@ -206,6 +227,7 @@ bool PrinterErrorHandler(Program& program, int code) {
   program.lines.promptText = Message(program, message);
   ShowPrompt(program);
   PollKey(program);
+  if (program.keys.keyText.empty()) HoldPrinterMessage(program);
   return program.keys.specialKey == kSpecialNone;
 }
 
@@ -223,15 +245,23 @@ void PrintList(Program& program) {
         }
       } else if (step == JobStep::kTestLine) {
         step = PrintFromTestLine(program);
+        if (step == JobStep::kLeave) leaver.Cancelled();
       } else {
         // Still armed: a destination that did not take the job fails here as a write does.
-        EndPrintedJob(program);
-        leaver.HandedOn();
+        // A special key while it takes the last of the job cancels the job there.
+        AwaitPrinterTaken(program);
+        if (program.keys.specialKey != kSpecialNone) {
+          leaver.Cancelled();
+        } else {
+          EndPrintedJob(program);
+          leaver.HandedOn();
+        }
         step = JobStep::kLeave;
       }
     } catch (const ProgramError& error) {
       if (!program.printJob.armed) throw;
       step = PrinterErrorHandler(program, error.code()) ? JobStep::kTestLine : JobStep::kLeave;
+      if (program.keys.specialKey != kSpecialNone) leaver.Cancelled();
     }
   }
 }

@@ -64,6 +64,7 @@ class Stream {
 struct TestEntry {
   std::string word;
   std::vector<std::string> lines;
+  int lineCount = -1;  // the count the word file gives; -1: the number of lines
 };
 
 // Entries named E1, E2, ... of `lineCount` lines each, their lines "E1 line 1", ...
@@ -95,16 +96,36 @@ class WatchedPrinter : public PrinterPort {
   explicit WatchedPrinter(MemoryMachine& machine) : machine_(machine) {}
   void Write(std::string_view bytes) override {
     screens.push_back(machine_.screen.state());
+    writeCounts.push_back(machine_.clock.total());
     if (failText && bytes == *failText && failuresLeft > 0) {
       --failuresLeft;
       throw PrinterFailure(failCondition);
     }
     machine_.printer.Write(bytes);
   }
+  // A slow destination: the first wait ends because `keyWhileTaking` arrives (when there is
+  // one); the first `takeFailures` fail as a spooler that ends without its input does.
+  bool AwaitTaken() override {
+    awaitedAt.push_back(machine_.printer.bytes().size());
+    if (takeFailures > 0) {
+      --takeFailures;
+      throw PrinterFailure(PrinterCondition::kDeviceFault);
+    }
+    if (!keyWhileTaking.empty()) {
+      machine_.keyboard.TypeAtCount(machine_.clock.total(), keyWhileTaking);
+      keyWhileTaking.clear();
+      return false;
+    }
+    return true;
+  }
   void EndJob() override { machine_.printer.EndJob(); }
   void CancelJob() override { machine_.printer.CancelJob(); }
 
   std::vector<ScreenSnapshot> screens;
+  std::vector<long> writeCounts;       // the clock at every write
+  std::vector<std::size_t> awaitedAt;  // the bytes printed at every wait for the printer
+  std::string keyWhileTaking;
+  int takeFailures = 0;
   std::optional<std::string> failText;
   PrinterCondition failCondition = PrinterCondition::kOutOfPaper;
   int failuresLeft = 0;
@@ -145,7 +166,9 @@ struct Job {
   // Writes the word and text files of the entries and loads them.
   void Load(const std::vector<TestEntry>& entries) {
     std::vector<TestCollectionEntry> collection;
-    for (const TestEntry& entry : entries) collection.push_back({entry.word, entry.lines});
+    for (const TestEntry& entry : entries) {
+      collection.push_back({entry.word, entry.lines, entry.lineCount});
+    }
     InstallTestCollection(machine.files, 'D', collection);
     LoadWordList(program);
   }
@@ -216,6 +239,30 @@ TEST(PrintListTest, AnEntryEndingAtTheBreakStaysAndOnePastItMoves) {
     AddEntries(expected, last);
     EXPECT_EQ(job.bytes(), expected.bytes());
   }
+}
+
+// An entry whose word file says it has 0 lines shows all its lines without being weighed at
+// the break, so the page can run past its last line; the next advance then feeds no line.
+TEST(PrintListTest, APageThatRanPastItsEndAdvancesWithoutALineFeed) {
+  Job job;
+  std::vector<TestEntry> entries = Entries(1, 24);       // outputLine 30 after it
+  std::vector<TestEntry> more = Entries(1, 13, 2);       // 45
+  std::vector<TestEntry> uncounted = Entries(1, 24, 3);  // 71: its count says 0
+  std::vector<TestEntry> last = Entries(1, 1, 4);
+  uncounted[0].lineCount = 0;
+  entries.insert(entries.end(), more.begin(), more.end());
+  entries.insert(entries.end(), uncounted.begin(), uncounted.end());
+  entries.insert(entries.end(), last.begin(), last.end());
+  job.Load(entries);
+  job.machine.keyboard.Type("\r");
+  PrintList(job.program);
+  Stream expected;
+  expected.TestLine().Header("THE WORDS", 1);
+  AddEntries(expected, {entries.begin(), entries.begin() + 3});
+  expected.Advance(0).Header("THE WORDS", 2);
+  AddEntries(expected, last);
+  EXPECT_EQ(job.bytes(), expected.bytes());
+  job.ExpectLeft();
 }
 
 TEST(PrintListTest, TextLinesAreSeventySevenCharactersAfterTheEmphasisOffCode) {
@@ -513,8 +560,9 @@ TEST(PrintListTest, ASpecialKeyEndsTheJobWhereItIsPressed) {
     const std::string& message = job.program.messages.messages[27];
     EXPECT_EQ(PromptAt(job.machine.screen.state(), message) == " " + message + " ", c.messageShown);
     EXPECT_TRUE(job.machine.keyboard.scriptDone());
-    bool atDialogue = c.name == std::string("at the dialogue");
-    job.ExpectLeft(atDialogue ? 0 : 1, atDialogue ? 1 : 0);
+    // Wherever the key is pressed, the job is cancelled at the destination, never handed on
+    // as far as it went.
+    job.ExpectLeft(0, 1);
   }
 }
 
@@ -594,6 +642,121 @@ TEST(PrintListTest, TheScreensOfAJobThatRunsOutOfPaper) {
   ASSERT_NE(retry, screens.end());
   EXPECT_TRUE(MatchesGolden(*retry, "library/golden/print_out_of_paper.txt"));
   EXPECT_TRUE(MatchesGolden(job.machine.screen.state(), "library/golden/print_banner.txt"));
+}
+
+}  // namespace
+}  // namespace wordview
+
+namespace wordview {
+namespace {
+
+// Each printer message stays on the screen for 1.5 s (15000 counts) before the retry, so
+// that it can be read however fast the destination fails again; a key cuts it short and
+// keeps its meaning.
+TEST(PrinterErrorHandlerTest, TheMessageStaysUntilItsTimeOrAKey) {
+  struct Case {
+    const char* name;
+    std::string key;  // arriving at count 5000; none when empty
+    long retryFrom;   // the least and most count of the retried test line
+    long retryTo;
+    bool retried;
+  };
+  const Case cases[] = {
+      {"no key", "", 15000, 15100, true},
+      {"a plain key", "a", 5000, 5100, true},
+      {"an arrow", ExtendedKey(72), 5000, 5100, true},
+      {"a special key", "\x0E", 0, 0, false},
+  };
+  for (const ConditionCase& condition : kConditionCases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", condition " +
+                   std::to_string(static_cast<int>(condition.condition)));
+      Job job;
+      job.Load(Entries(1, 1));
+      job.machine.printer.FailWrites(0, condition.condition);
+      job.machine.keyboard.Type("\r");
+      if (!c.key.empty()) job.machine.keyboard.TypeAtCount(5000, c.key);
+      PrintList(job.program);
+      const std::vector<long>& at = job.printer.writeCounts;
+      ASSERT_GE(at.size(), 1u);
+      EXPECT_EQ(at[0], 0);
+      if (!c.retried) {
+        EXPECT_EQ(at.size(), 1u) << "no retry after a special key";
+        EXPECT_NE(job.program.keys.specialKey, kSpecialNone);
+        job.ExpectLeft(0, 1);
+        continue;
+      }
+      ASSERT_GE(at.size(), 2u);
+      EXPECT_GE(at[1], c.retryFrom);
+      EXPECT_LE(at[1], c.retryTo);
+      const std::string& message = job.program.messages.messages[condition.message];
+      EXPECT_EQ(PromptAt(job.printer.screens[1], message), " " + message + " ");
+      EXPECT_EQ(job.program.keys.specialKey, kSpecialNone);
+      job.ExpectLeft();
+    }
+  }
+}
+
+// A printer that keeps failing holds each of its two messages for the full time.
+TEST(PrinterErrorHandlerTest, APrinterThatStaysOffShowsEachMessageForItsTime) {
+  Job job;
+  job.Load(Entries(1, 1));
+  job.machine.printer.FailAlways(PrinterCondition::kUnavailable);
+  job.machine.keyboard.Type("\r");
+  PrintList(job.program);
+  EXPECT_EQ(job.printer.writeCounts, (std::vector<long>{0, 15000, 30000}));
+  job.ExpectLeft();
+}
+
+// The job waits for the destination to take its end, looking at the keyboard whenever a key
+// arrives meanwhile: a special key cancels the job there, a plain key lets it go on.
+TEST(PrintListTest, AKeyWhileTheDestinationTakesTheJob) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int ended;
+    int cancelled;
+  };
+  const Case cases[] = {
+      {"a special key cancels the job", "\x05", 0, 1},
+      {"a plain key lets it be handed on", "x", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Job job;
+    std::vector<TestEntry> entries = Entries(2, 1);
+    job.Load(entries);
+    job.printer.keyWhileTaking = c.key;
+    job.machine.keyboard.Type("\r");
+    PrintList(job.program);
+    Stream whole;
+    whole.TestLine().Header("THE WORDS", 1);
+    AddEntries(whole, entries);
+    EXPECT_EQ(job.bytes(), whole.bytes());
+    EXPECT_TRUE(job.machine.keyboard.scriptDone()) << "the key was looked at";
+    EXPECT_EQ(job.printer.awaitedAt.size(), c.cancelled == 1 ? 1u : 2u);
+    job.ExpectLeft(c.ended, c.cancelled);
+  }
+}
+
+// A retry's test line is judged before the dialogue comes back: a spooler that ends without
+// taking it fails the retry, so a destination that always fails that way is tried three
+// times and the job ends, instead of the dialogue coming back on every key.
+TEST(PrinterErrorHandlerTest, ARetryIsJudgedBeforeTheDialogueComesBack) {
+  Job job;
+  std::vector<TestEntry> entries = Entries(2, 1);
+  job.Load(entries);
+  job.printer.takeFailures = 3;  // the end of the job, then both retried test lines
+  job.machine.keyboard.Type("\r");
+  PrintList(job.program);
+  EXPECT_EQ(job.machine.keyboard.waits(), 1) << "the dialogue did not come back";
+  EXPECT_EQ(job.program.printJob.printErrorCount, 3);
+  Stream whole;
+  whole.TestLine().Header("THE WORDS", 1);
+  AddEntries(whole, entries);
+  EXPECT_EQ(job.bytes(), whole.bytes() + "\r\n\r\n");
+  EXPECT_EQ(job.printer.awaitedAt.size(), 3u);
+  job.ExpectLeft();
 }
 
 }  // namespace

@@ -138,8 +138,15 @@ class PrinterFailure : public std::runtime_error {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // Sends bytes, or raises PrinterFailure when the printer did not take all of them.
+  // Sends bytes, or raises PrinterFailure when the printer did not take all of them. A
+  // destination that has to wait for its printer may stop waiting when a key arrives,
+  // keeping the bytes not yet taken to send them first at the next call, so that the
+  // program can look at the key.
   virtual void Write(std::string_view bytes) = 0;
+  // Waits until the printer has taken every byte written so far (a spooler has read them).
+  // Returns false, the bytes still waiting, when a key arrives first. Raises PrinterFailure,
+  // as a write does, when the printer fails meanwhile (a spooler that ended without them).
+  virtual bool AwaitTaken() { return true; }
   // Ends the current job (a spooled destination hands it on here); harmless without a job.
   // Raises PrinterFailure, as a write does, when the destination did not take the job (a
   // spooler that failed, a file that could not be finished).
@@ -203,7 +210,8 @@ class DataFiles {
   // A file of more than kMaxDataFileBytes is a PlatformError, raised before it is read.
   virtual std::optional<std::string> ReadWholeFile(const std::string& name) = 0;
   // Opens a file for record access, creating it empty under `name` when it does not exist.
-  // Returns null when it can neither be opened nor created.
+  // Returns null, or raises a PlatformError that says why, when it can neither be opened nor
+  // created.
   virtual std::unique_ptr<RecordFile> OpenRecordFile(const std::string& name) = 0;
 };
 

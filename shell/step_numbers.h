@@ -69,6 +69,7 @@ enum class Step : int {
   kPrintBanner = 520,
   kPrintPrompt = 530,
   kPrinterWrite = 540,
+  kPrinterAwait = 545,   // waiting for the printer to take what was sent
   kPrinterEndJob = 550,  // handing the finished job on
 };
 

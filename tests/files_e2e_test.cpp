@@ -111,6 +111,38 @@ TEST_F(OddFilesTest, AnythingButAPlainFileWhereAFileBelongsEndsInTheReportAtOnce
   }
 }
 
+TEST_F(OddFilesTest, ALinkToNothingWhereAFileWouldBeCreatedIsTheReportAndMakesNoFile) {
+  struct Case {
+    const char* file;
+    int menu;  // the title message of the menu that opens the file with its item 1; 0: start
+  };
+  const Case cases[] = {{"DTEXT.DAT", 22}, {"RTEXT.DAT", 43}, {"HANDOFF.BIN", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    DemoCopy demo;
+    demo.WriteHandOff(HandOffBlock(c.menu == 43 ? 3 : 0, 0, 1));
+    TemporaryDirectory elsewhere;
+    const std::string target = elsewhere.path() + "/made-through-the-link";
+    std::filesystem::remove(demo.File(c.file));
+    ASSERT_EQ(::symlink(target.c_str(), demo.File(c.file).c_str()), 0);
+    Session s(WORDVIEW_BINARY, {}, demo.path(), TerminalEnvironment(true));
+    if (c.menu != 0) {
+      const std::string& title = messages_[c.menu];
+      ASSERT_TRUE(SendWhenReady(
+          s, [&] { return s.ScreenText().find(title) != std::string::npos; }, "1"))
+          << s.ScreenText();
+    }
+    EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find(" 71 LINE ") != std::string::npos; }))
+        << s.ScreenText();
+    ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+    EXPECT_EQ(s.ExitCode(), 1);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::string below = BelowTheReport(s);
+    EXPECT_NE(below.find(std::string(c.file) + ": No such file or directory"), std::string::npos)
+        << below;
+  }
+}
+
 TEST_F(OddFilesTest, ASiblingThatCannotStartIsTheReport53AfterTheHandOff) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 // item 3 of the collection D menu, a key at the dialogue, and the listing in the destination
 // of --printer, a raw printer file or a PDF.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -237,6 +238,73 @@ TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
     }
     EXPECT_FALSE(std::filesystem::exists(Path("got.prn"))) << "a part of the job was handed on";
   }
+}
+
+// A failing printer is seen: each of its messages stays on the screen at least 1.5 s before
+// the retry, whatever the destination and however fast it fails again, and the failures are
+// those of the job that met them.
+TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string destination;
+    std::string message;
+    bool dialogueAgain;  // the retried test line goes through, the dialogue comes back
+  };
+  const Case cases[] = {
+      {"a missing command", "command:/no/such/wordview-spooler",
+       "No printer is connected; trying again.", false},
+      {"a command that exits before reading", "command:sh -c 'exit 1'",
+       "The printer does not answer; trying again.", false},
+      {"a spooler that refuses the job after reading it", "command:sh -c 'cat >/dev/null; exit 1'",
+       "The printer does not answer; trying again.", true},
+      {"a FIFO without a reader", "file:fifo", "No printer is connected; trying again.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Start(c.destination);
+    StartJob(*s);
+    ASSERT_TRUE(s->WaitForText(c.message, 30s)) << s->ScreenText();
+    auto shown = std::chrono::steady_clock::now();
+    bool gone =
+        s->WaitFor([&] { return s->ScreenText().find(c.message) == std::string::npos; }, 1400ms);
+    EXPECT_FALSE(gone) << "the message went within "
+                       << (std::chrono::steady_clock::now() - shown) / 1ms << " ms";
+    if (c.dialogueAgain) {
+      ASSERT_TRUE(s->WaitForText("Press any key to start", 10s)) << s->ScreenText();
+      s->Send("\x0E");
+    } else {
+      // Two messages, each held for its time (the second in the same cells as the first),
+      // then the third failure ends the job: the menu comes back.
+      EXPECT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
+      EXPECT_GE((std::chrono::steady_clock::now() - shown) / 1ms, 2900);
+      EXPECT_EQ(Count(s->output(), "Press any key to start"), 1) << "the dialogue came back";
+    }
+    std::string end = QuitAndReadTheEnd(*s);
+    EXPECT_NE(end.find("0 print jobs"), std::string::npos) << end;
+  }
+}
+
+// A special key stops a job on a slow spooler as soon as on a fast printer, and the job is
+// cancelled there: the spooler is ended before it has the whole job.
+TEST_F(PrintingEndToEndTest, ASpecialKeyStopsAJobOnASlowSpooler) {
+  const std::string command =
+      "sh -c 'while head -c 1 >/dev/null; do sleep 1; done; echo >" + Path("whole") + "'";
+  auto s = Start("command:" + command);
+  StartJob(*s);
+  ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
+      << s->ScreenText();
+  std::this_thread::sleep_for(500ms);  // the job waits on the spooler by now
+  auto pressed = std::chrono::steady_clock::now();
+  s->Send("\x0E");
+  ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
+  auto took = (std::chrono::steady_clock::now() - pressed) / 1ms;
+  EXPECT_LT(took, 200) << "the special key took " << took << " ms";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(Children(s->pid()).empty()) << "the spooler runs on";
+  EXPECT_FALSE(std::filesystem::exists(Path("whole"))) << "the spooler had the whole job";
+  std::string end = QuitAndReadTheEnd(*s);
+  EXPECT_EQ(end.find("1 print job"), std::string::npos) << end;
 }
 
 }  // namespace

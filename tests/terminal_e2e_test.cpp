@@ -306,6 +306,16 @@ TEST_F(ProbeTest, TooSmallATerminalShowsANoticeAndTheScreenComesBack) {
   EXPECT_EQ(s->Cursor().row, 21);
 }
 
+// A terminal that tells no size (0 x 0) is taken as 80 x 25, not as one too small.
+TEST_F(ProbeTest, ATerminalOfNoSizeRunsAtEightyByTwentyFive) {
+  auto s = Start(true);
+  s->ReportSize(0, 0);
+  EXPECT_FALSE(s->WaitForText("80 x 25", 700ms)) << s->ScreenText();
+  EXPECT_TRUE(s->RowText(1).starts_with("terminal probe")) << s->ScreenText();
+  int count = 0;
+  EXPECT_EQ(KeyCodes(*s, count, "x"), "120");
+}
+
 TEST_F(ProbeTest, UnderTheTooSmallNoticeKeysWaitUntilTheScreenCanBeSeen) {
   auto s = Start(true);
   s->Resize(20, 60);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/code_page.h"
+#include "platform/unix/replaced_files.h"
 #include "tools/code_page_text.h"
 #include "tools/collection_files.h"
 #include "tools/data_source.h"
@@ -40,10 +41,12 @@ int Report(std::ostream& err, const std::string& where, const std::vector<std::s
   return errors.empty() ? kExitClean : kExitFindings;
 }
 
-bool WriteInto(const fs::path& directory, const std::string& name, const std::string& bytes,
-               std::ostream& err) {
-  if (WriteFileBytes(directory / name, bytes)) return true;
-  err << FileFailure(kProgram, "write", directory / name, errno) << "\n";
+// Puts the built files in place together: a failure part of the way leaves the package as it
+// was.
+bool WriteInto(const fs::path& directory, const std::vector<NewFile>& files, std::ostream& err) {
+  ReplaceFailure failure = ReplaceFiles(directory.string(), files);
+  if (failure.error == 0) return true;
+  err << FileFailure(kProgram, "write", failure.path, failure.error) << "\n";
   return false;
 }
 
@@ -69,8 +72,10 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
       err << "note: " << sourcePath << ": " << note << "\n";
     }
     const CollectionLayout& layout = LayoutOf(source.collection);
-    bool written = WriteInto(directory, layout.wordFileName, built.files.wordFile, err) &&
-                   WriteInto(directory, layout.textFileName, built.files.textFile, err);
+    bool written = WriteInto(
+        directory,
+        {{layout.wordFileName, built.files.wordFile}, {layout.textFileName, built.files.textFile}},
+        err);
     return written ? kExitClean : kExitFindings;
   }
   bool messages = source.kind == SourceKind::kMessages;
@@ -78,7 +83,7 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
   std::vector<std::string> findings = CheckBuiltTexts(source, built.bytes);
   if (!findings.empty()) return Report(err, sourcePath, TextsToUtf8(findings, page));
-  return WriteInto(directory, messages ? kMessageFileName : kSettingsFileName, built.bytes, err)
+  return WriteInto(directory, {{messages ? kMessageFileName : kSettingsFileName, built.bytes}}, err)
              ? kExitClean
              : kExitFindings;
 }
@@ -104,7 +109,8 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
       return kExitFindings;
     }
     out << FormatSource(dumped->source, page);
-    return Report(err, (directory / LayoutOf(what[0]).wordFileName).string(), dumped->errors);
+    return Report(err, (directory / LayoutOf(what[0]).wordFileName).string(),
+                  TextsToUtf8(dumped->errors, page));
   }
   bool messages = what == "messages";
   std::string name = messages ? kMessageFileName : kSettingsFileName;
@@ -112,7 +118,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
   if (!bytes) return kExitFindings;
   DumpedSource dumped = messages ? DumpMessageFile(*bytes) : DumpSettingsFile(*bytes);
   out << FormatSource(dumped.source, page);
-  return Report(err, (directory / name).string(), dumped.errors);
+  return Report(err, (directory / name).string(), TextsToUtf8(dumped.errors, page));
 }
 
 int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
@@ -219,11 +225,12 @@ std::string DataUsageText() {
 
 int RunDataCommand(const std::vector<std::string>& givenArgs, std::ostream& out,
                    std::ostream& err) {
-  return RunDataCommandWithVariable(givenArgs, out, err, nullptr);
+  return RunDataCommandWithVariable(givenArgs, out, err, out, nullptr);
 }
 
 int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::ostream& out,
-                               std::ostream& err, const char* codePageVariable) {
+                               std::ostream& err, std::ostream& dataOut,
+                               const char* codePageVariable) {
   std::vector<std::string> args = givenArgs;
   int number = kDefaultCodePage;
   std::string problem;
@@ -264,7 +271,7 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
     return Dump(what, args.size() == 3 ? args[2] : ".", *page, out, err);
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "export") return RunExport(rest, *page, out, err);
+  if (command == "export") return RunExport(rest, *page, dataOut, err);
   if (command == "import") return RunImport(rest, *page, err);
   if (command == "find") return RunFind(rest, *page, out, err);
   if (command == "show") return RunShow(rest, *page, out, err);

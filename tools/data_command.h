@@ -22,10 +22,12 @@ std::string DataUsageText();
 // messages, findings and usage go to `err`. Returns the exit code.
 int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The same, with the value of WORDVIEW_CODE_PAGE (null when unset), the code page of the
-// package when no --code-page is given.
+// The same, with the stream that takes what export writes on standard output (the bytes of a
+// file format, which no filter may change) and the value of WORDVIEW_CODE_PAGE (null when
+// unset), the package's code page when no --code-page is given.
 int RunDataCommandWithVariable(const std::vector<std::string>& args, std::ostream& out,
-                               std::ostream& err, const char* codePageVariable);
+                               std::ostream& err, std::ostream& dataOut,
+                               const char* codePageVariable);
 
 }  // namespace wordview::tools
 

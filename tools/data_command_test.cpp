@@ -1,9 +1,15 @@
 #include "tools/data_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "testing/temp_dir.h"
@@ -29,6 +35,62 @@ TEST(DataCommandTest, BuildsEveryDemoFileAsCommitted) {
     std::ifstream file(kDemo + "/" + name, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(dir.Read(name), bytes) << name << " differs from what its source builds";
+  }
+}
+
+// Every entry of a directory with its bytes (a link as "-> target").
+std::map<std::string, std::string> Contents(const TempDir& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    contents[name] =
+        entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string() : dir.Read(name);
+  }
+  return contents;
+}
+
+TEST(DataCommandTest, ABuildThatRunsOutOfRoomLeavesThePackageAsItWas) {
+  const std::string source = kDemo + "/src/collection-d.txt";
+  const std::size_t wordFileSize = ReadFileBytes(kDemo + "/PWORDSDC.DAT").size();
+  const std::size_t textFileSize = ReadFileBytes(kDemo + "/DTEXT.DAT").size();
+  // A file size limit stands for a disk that fills: at once, inside the word file, just
+  // after it (the text file then fails), and inside the text file.
+  const rlim_t limits[] = {0, 100, wordFileSize, wordFileSize + 1, textFileSize - 1};
+  for (rlim_t limit : limits) {
+    SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+    TempDir dir;
+    dir.Write("PWORDSDC.DAT", "\"OLD\",1,1,0,0,0,0,0,0,0\r\n");
+    dir.Write("DTEXT.DAT", std::string(256, 'o'));
+    dir.Write("RODARIZA.DAT", "messages");
+    const std::map<std::string, std::string> before = Contents(dir);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit bound{limit, limit};
+      if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(100);
+      ToolRun run = RunData({"build", source, dir.path()});
+      bool told = run.err.find("File too large") != std::string::npos;
+      ::_exit(run.code == 1 && told ? 0 : 101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(Contents(dir), before);
+  }
+}
+
+TEST(DataCommandTest, ABuildReplacesALinkInPlaceOfAFileAndWritesNothingThroughIt) {
+  for (const char* linked : {"PWORDSDC.DAT", "DTEXT.DAT"}) {
+    SCOPED_TRACE(linked);
+    TempDir dir;
+    TempDir users;
+    users.Write("theirs", "the user's own file");
+    ASSERT_EQ(::symlink(users.File("theirs").c_str(), dir.File(linked).c_str()), 0);
+    ToolRun run = RunData({"build", kDemo + "/src/collection-d.txt", dir.path()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(users.Read("theirs"), "the user's own file");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File(linked)));
+    EXPECT_EQ(dir.Read(linked), ReadFileBytes(kDemo + "/" + linked));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/unix/replaced_files.h"
 #include "tools/code_page_text.h"
 #include "tools/entry_json.h"
 #include "tools/entry_table.h"
@@ -199,9 +200,11 @@ int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream&
   if (!dumped) return kExitRefused;
   std::string text = ExportText(ToExchange(dumped->source, page), *format);
   if (options.output) {
-    std::string failure;
-    if (!ReplaceFiles(kProgram, {{*options.output, text}}, failure)) {
-      err << failure << "\n";
+    fs::path output = *options.output;
+    std::string folder = output.has_parent_path() ? output.parent_path().string() : ".";
+    ReplaceFailure failure = ReplaceFiles(folder, {{output.filename().string(), text}});
+    if (failure.error != 0) {
+      err << FileFailure(kProgram, "write", failure.path, failure.error) << "\n";
       return kExitRefused;
     }
   } else {
@@ -260,15 +263,17 @@ int RunImport(std::vector<std::string> args, const CodePage& page, std::ostream&
     err << "note: " << file << ": " << note << "\n";
   }
   if (!UsableDirectory(directory, err)) return kExitRefused;
+  // A file found under another spelling keeps its name.
   const CollectionLayout& layout = LayoutOf(options.collection);
-  auto target = [&directory](const char* name) {
-    return FindPackageFile(directory, name).value_or(directory / name);
+  auto name = [&directory](const char* wanted) {
+    std::optional<fs::path> found = FindPackageFile(directory, wanted);
+    return found ? found->filename().string() : std::string(wanted);
   };
-  if (!ReplaceFiles(kProgram,
-                    {{target(layout.wordFileName), built.files.wordFile},
-                     {target(layout.textFileName), built.files.textFile}},
-                    failure)) {
-    err << failure << "\n";
+  ReplaceFailure written =
+      ReplaceFiles(directory.string(), {{name(layout.wordFileName), built.files.wordFile},
+                                        {name(layout.textFileName), built.files.textFile}});
+  if (written.error != 0) {
+    err << FileFailure(kProgram, "write", written.path, written.error) << "\n";
     return kExitRefused;
   }
   return kExitDone;

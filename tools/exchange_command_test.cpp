@@ -471,7 +471,7 @@ TEST(CodePageVariableTest, GivesTheDefaultThatTheOptionOverrides) {
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
-    int code = RunDataCommandWithVariable(c.args, out, err, c.variable);
+    int code = RunDataCommandWithVariable(c.args, out, err, out, c.variable);
     EXPECT_EQ(out.str(), c.out) << (c.variable ? c.variable : "unset");
     EXPECT_EQ(code, c.code) << err.str();
   }

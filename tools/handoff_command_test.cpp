@@ -67,6 +67,13 @@ TEST(HandOffCommandTest, FullFileChangesOnlyTheNamedBytes) {
   EXPECT_EQ(dir.Read("H"), expected + "tail");
   EXPECT_NE(set.out.find("byte 6 (background colour): 166\n"), std::string::npos) << set.out;
   EXPECT_EQ(set.out.find("(the file holds"), std::string::npos);
+
+  // A block of exactly its 16 bytes is shown with no remark either.
+  dir.Write("H16", block);
+  ToolRun shown = RunHandOff({dir.File("H16")});
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_NE(shown.out.find(": A0 A1 A2"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find("(the file holds"), std::string::npos) << shown.out;
 }
 
 TEST(HandOffCommandTest, UsageErrorsExitWithTwoAndTouchNothing) {
@@ -82,6 +89,9 @@ TEST(HandOffCommandTest, UsageErrorsExitWithTwoAndTouchNothing) {
       {{"A", "--request", "256"}, "--request takes a number from 0 to 255, not '256'"},
       {{"A", "--delay-factor=-1"}, "--delay-factor takes a number from 0 to 255, not '-1'"},
       {{"A", "--display-kind", "two"}, "takes a number from 0 to 255, not 'two'"},
+      {{"A", "--request", "7x"}, "--request takes a number from 0 to 255, not '7x'"},
+      {{"A", "--request", "99999999999"},
+       "--request takes a number from 0 to 255, not '99999999999'"},
   };
   for (Case& c : cases) {
     for (std::string& arg : c.args) {
@@ -93,6 +103,13 @@ TEST(HandOffCommandTest, UsageErrorsExitWithTwoAndTouchNothing) {
     EXPECT_TRUE(run.err.ends_with(" (try 'wordview-handoff --help')\n")) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(dir.Exists("A"));
+  }
+  for (const char* help : {"--help", "-h"}) {
+    ToolRun shown = RunHandOff({help});
+    EXPECT_EQ(shown.code, 0) << help;
+    EXPECT_EQ(shown.out, HandOffUsageText()) << help;
+    EXPECT_TRUE(shown.out.starts_with("Usage: wordview-handoff FILE")) << help;
+    EXPECT_EQ(shown.err, "") << help;
   }
   ToolRun version = RunHandOff({"--version"});
   EXPECT_EQ(version.code, 0);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -72,29 +71,6 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   return close(fd) == 0;
 }
 
-namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// The file a path stands for: the file a symbolic link names, when it names one.
-std::filesystem::path FileBehind(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  std::filesystem::path target = std::filesystem::canonical(path, error);
-  return error ? path : target;
-}
-
-}  // namespace
-
 std::optional<std::string> ReadBoundedFile(const char* program, const std::filesystem::path& path,
                                            std::size_t limit, std::string& failure) {
   UnixFd fd;
@@ -132,58 +108,6 @@ std::optional<std::string> ReadBoundedFile(const char* program, const std::files
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   return bytes;
-}
-
-bool ReplaceFiles(const char* program,
-                  const std::vector<std::pair<std::filesystem::path, std::string>>& files,
-                  std::string& failure) {
-  std::vector<std::pair<std::string, std::filesystem::path>> staged;  // temporary, target
-  auto removeStaged = [&staged] {
-    for (const auto& [temporary, target] : staged) unlink(temporary.c_str());
-  };
-  for (const auto& [path, bytes] : files) {
-    std::filesystem::path target = FileBehind(path);
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    // mkstemp creates the name afresh (O_CREAT | O_EXCL), never through a link.
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-      failure = FileFailure(program, "write beside", target, errno);
-      removeStaged();
-      return false;
-    }
-    staged.emplace_back(temporary, target);
-    // The new file keeps the mode of the one it replaces; a new one gets the mode a created
-    // file gets, 0666 less the umask.
-    struct stat old {};
-    mode_t mode = 0;
-    if (stat(target.c_str(), &old) == 0) {
-      mode = old.st_mode & 07777;
-    } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    bool written = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && written) {
-      written = false;
-      error = errno;
-    }
-    if (!written) {
-      failure = FileFailure(program, "write", temporary, error);
-      removeStaged();
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < staged.size(); ++i) {
-    if (rename(staged[i].first.c_str(), staged[i].second.c_str()) != 0) {
-      failure = FileFailure(program, "replace", staged[i].second, errno);
-      for (std::size_t j = i; j < staged.size(); ++j) unlink(staged[j].first.c_str());
-      return false;
-    }
-  }
-  return true;
 }
 
 std::string FileFailure(const char* program, const std::string& what,

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace wordview::tools {
 
@@ -26,15 +24,6 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 // directory is refused at once), or nothing with the reason in `failure`, as the tools print it.
 std::optional<std::string> ReadBoundedFile(const char* program, const std::filesystem::path& path,
                                            std::size_t limit, std::string& failure);
-
-// Replaces files whole: each new content is written beside its file under a temporary name and
-// renamed over it only when every one of them is written, so that a failure leaves every file
-// as it was and a reader never sees half a file. A symbolic link that names a file is followed
-// (the file it names is replaced). False, with the reason in `failure`, when it cannot be
-// done; the temporary files are then gone.
-bool ReplaceFiles(const char* program,
-                  const std::vector<std::pair<std::filesystem::path, std::string>>& files,
-                  std::string& failure);
 
 // The message for a failed file operation with the system's reason, as the tools print it:
 // "wordview-data: cannot write /x/y: No such file or directory".

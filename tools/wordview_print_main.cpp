@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_safe_text.h"
 #include "tools/print_command.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // What the tool says quotes names, values and texts from outside.
+  wordview::TerminalSafeStream safeOut(std::cout);
+  wordview::TerminalSafeStream safeErr(std::cerr);
   return wordview::tools::RunPrintCommand(args, std::cin, std::cout, std::cerr);
 }

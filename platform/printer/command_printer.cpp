@@ -181,6 +181,7 @@ void CommandPrinter::KeepErrorOutput() {
 void CommandPrinter::Stop() {
   if (input_ >= 0) close(input_);
   input_ = -1;
+  held_.clear();
   if (child_ > 0) {
     kill(-child_, SIGKILL);
     int status = 0;
@@ -271,9 +272,9 @@ int CommandPrinter::UnreadInput() const {
   return ioctl(input_, FIONREAD, &unread) == 0 ? unread : 0;
 }
 
-void CommandPrinter::AwaitInputTaken() {
+bool CommandPrinter::AwaitInputTaken(bool stopForKeys) {
   int unread = UnreadInput();
-  if (unread == 0) return;
+  if (unread == 0) return true;
   settings_.hooks.BeforeWaiting();
   long long lastProgress = MonotonicNowMs();
   while (unread > 0) {
@@ -281,32 +282,48 @@ void CommandPrinter::AwaitInputTaken() {
     if (Reaped(status)) FailEnded("ended before it took the whole job", status);
     if (MonotonicNowMs() - lastProgress >= settings_.timeOutMs)
       Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
-    pollfd entry{errors_, POLLIN, 0};
-    poll(&entry, 1, kEndPollMs);
+    if (stopForKeys && settings_.hooks.KeyArrived()) return false;
+    pollfd entries[2] = {{errors_, POLLIN, 0},
+                         {stopForKeys ? settings_.hooks.keyboard : -1, POLLIN, 0}};
+    poll(entries, 2, kEndPollMs);
     KeepErrorOutput();
     int left = UnreadInput();
     if (left < unread) lastProgress = MonotonicNowMs();
     unread = left;
   }
+  return true;
 }
 
-void CommandPrinter::Write(std::string_view bytes) {
-  if (child_ < 0) Start();
-  if (int status = 0; Reaped(status)) FailEnded("ended before the job did", status);
-  PacedWriteResult result = WritePaced(
-      input_, bytes, settings_.timeOutMs, [this] { settings_.hooks.BeforeWaiting(); }, errors_,
-      [this] { KeepErrorOutput(); });
+bool CommandPrinter::Send(std::string_view bytes, bool stopForKeys) {
+  PacedWriteResult result =
+      WriteAfterHeld(input_, held_, bytes, settings_.timeOutMs, settings_.hooks, stopForKeys,
+                     errors_, [this] { KeepErrorOutput(); });
   KeepErrorOutput();
-  if (result.complete) return;
+  if (result.complete) return true;
+  if (result.keyArrived) return false;
   if (result.error != 0) {
     FailEnded(std::string("stopped reading (") + std::strerror(result.error) + ")", std::nullopt);
   }
   Fail(PrinterCondition::kTimeOut, "took no input for " + Seconds(settings_.timeOutMs));
 }
 
+void CommandPrinter::Write(std::string_view bytes) {
+  if (child_ < 0) Start();
+  if (int status = 0; Reaped(status)) FailEnded("ended before the job did", status);
+  Send(bytes, true);
+}
+
+bool CommandPrinter::AwaitTaken() {
+  if (child_ < 0) return true;
+  return Send({}, true) && AwaitInputTaken(true);
+}
+
 void CommandPrinter::EndJob() {
   if (child_ < 0 && input_ < 0) return;
-  if (child_ > 0) AwaitInputTaken();
+  if (child_ > 0) {
+    Send({}, false);
+    AwaitInputTaken(false);
+  }
   std::optional<int> status = Finish();
   std::string detail;
   if (!status) {

@@ -45,7 +45,12 @@ class CommandPrinter : public PrinterDestination {
   // Raises kUnavailable when the command cannot be started, kTimeOut when it takes no byte
   // within the time-out, and its exit condition (a fault unless settings say otherwise) when
   // it has ended or stopped reading.
+  // A key that arrives while the command keeps a write waiting ends the wait; the rest goes
+  // first at the next write.
   void Write(std::string_view bytes) override;
+  // Waits until the command has read every byte written to it, or a key arrives; raises the
+  // condition of its end when it ends before.
+  bool AwaitTaken() override;
   // Waits for the command to take the rest of the job, closes its input and waits for it:
   // raises the exit condition when it failed (a non-zero exit, a signal), kDeviceFault when
   // it ended, whatever its exit, with bytes of the job still unread, and kTimeOut when it
@@ -62,9 +67,12 @@ class CommandPrinter : public PrinterDestination {
   bool Reaped(int& status);
   // The bytes of the job still waiting in the pipe to the command.
   int UnreadInput() const;
+  // Writes what is held and then `bytes`; false when a key ended the wait.
+  bool Send(std::string_view bytes, bool stopForKeys);
   // Waits until the command has read every byte written to it, so that one which ends
-  // without the whole job never counts as having printed it.
-  void AwaitInputTaken();
+  // without the whole job never counts as having printed it. With `stopForKeys`, false when
+  // a key arrives first.
+  bool AwaitInputTaken(bool stopForKeys);
   // Closes the input and waits for the command up to the time-out, then stops it. Returns
   // its wait status, or nothing when it had to be stopped.
   std::optional<int> Finish();
@@ -82,6 +90,7 @@ class CommandPrinter : public PrinterDestination {
   pid_t child_ = -1;
   int input_ = -1;           // the command's standard input
   int errors_ = -1;          // its standard error
+  std::string held_;         // bytes of the job not yet written when a key ended the wait
   std::string errorOutput_;  // the last kKeptErrorBytes of it, over every job
   std::optional<int> lastStatus_;
   JobTally tally_;

@@ -34,6 +34,7 @@ int FilePrinter::Close() {
 
 void FilePrinter::Fail(PrinterCondition condition, const std::string& why) {
   Close();
+  held_.clear();
   std::string detail = path_ + ": " + why;
   tally_.Failed(detail);
   throw PrinterFailure(condition, detail);
@@ -43,8 +44,15 @@ void FilePrinter::Write(std::string_view bytes) {
   if (fd_ < 0) {
     // Without blocking: a FIFO without a reader fails at once (ENXIO) instead of waiting for
     // one, and writes to a reader that stops taking bytes run into the time-out.
-    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-               0666);
+    // A missing file is created only with O_EXCL, which never follows a link: a link to
+    // nothing is refused like a file that cannot be opened, never made into a file wherever
+    // it points.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    fd_ = open(path_.c_str(), kFlags);
+    if (fd_ < 0 && errno == ENOENT) {
+      fd_ = open(path_.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+      if (fd_ < 0 && errno == EEXIST) fd_ = open(path_.c_str(), kFlags);
+    }
     if (fd_ < 0) {
       int error = errno;
       Fail(error == ENOSPC || error == EDQUOT ? PrinterCondition::kOutOfPaper
@@ -52,15 +60,25 @@ void FilePrinter::Write(std::string_view bytes) {
            std::string("cannot open: ") + std::strerror(error));
     }
   }
-  PacedWriteResult result = WritePaced(fd_, bytes, timeOutMs_, [this] { hooks_.BeforeWaiting(); });
-  if (result.complete) return;
+  Send(bytes, true);
+}
+
+bool FilePrinter::Send(std::string_view bytes, bool stopForKeys) {
+  PacedWriteResult result = WriteAfterHeld(fd_, held_, bytes, timeOutMs_, hooks_, stopForKeys);
+  if (result.complete) return true;
+  if (result.keyArrived) return false;
   if (result.error == 0) Fail(PrinterCondition::kTimeOut, "the reader takes no bytes");
   Fail(ConditionOfWriteError(result.error),
        std::string("cannot write: ") + std::strerror(result.error));
 }
 
+bool FilePrinter::AwaitTaken() {
+  return fd_ < 0 || Send({}, true);
+}
+
 void FilePrinter::EndJob() {
   if (fd_ < 0) return;
+  Send({}, false);
   if (int error = Close(); error != 0) {
     Fail(ConditionOfWriteError(error), std::string("cannot close: ") + std::strerror(error));
   }
@@ -69,6 +87,7 @@ void FilePrinter::EndJob() {
 
 void FilePrinter::CancelJob() {
   Close();
+  held_.clear();
 }
 
 std::string FilePrinter::Report() const {

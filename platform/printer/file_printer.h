@@ -27,13 +27,18 @@ class FilePrinter : public PrinterDestination {
   // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte within
   // the time-out, kDeviceFault for any other write error (a reader that went away). A failed
   // close at the end of the job counts as a failed write.
+  // A key that arrives while a reader keeps the write waiting ends the wait; the rest goes
+  // first at the next write.
   void Write(std::string_view bytes) override;
+  bool AwaitTaken() override;
   void EndJob() override;
   void CancelJob() override;
   std::string Report() const override;
 
  private:
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
+  // Writes what is held and then `bytes`; false when a key ended the wait.
+  bool Send(std::string_view bytes, bool stopForKeys);
   // Closes the file: 0, or the errno of a failed close.
   int Close();
 
@@ -41,6 +46,7 @@ class FilePrinter : public PrinterDestination {
   PrinterHooks hooks_;
   long long timeOutMs_;
   int fd_ = -1;
+  std::string held_;  // bytes of the job not yet written when a key ended the wait
   JobTally tally_;
 };
 

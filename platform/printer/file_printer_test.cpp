@@ -1,6 +1,7 @@
 #include "platform/printer/file_printer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "testing/temp_dir.h"
 
@@ -40,7 +41,9 @@ TEST(FilePrinterTest, ReportsEachConditionAndTakesNothing) {
       {"folder missing", dir.File("no/such/PRINTER.PRN"), PrinterCondition::kUnavailable},
       {"a directory", dir.File(""), PrinterCondition::kUnavailable},
       {"disk full", "/dev/full", PrinterCondition::kOutOfPaper},
+      {"a link to nothing", dir.File("LINKED.PRN"), PrinterCondition::kUnavailable},
   };
+  ASSERT_EQ(::symlink(dir.File("ELSEWHERE").c_str(), dir.File("LINKED.PRN").c_str()), 0);
   for (const FileFailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     FilePrinter printer(c.path);
@@ -52,6 +55,7 @@ TEST(FilePrinterTest, ReportsEachConditionAndTakesNothing) {
     }
     printer.EndJob();
   }
+  EXPECT_EQ(ReadFileBytes(dir.File("ELSEWHERE")), "<missing>") << "created through the link";
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ bool Shown(unsigned char byte, const std::string& codeset) {
 }
 
 // Every code in every locale and terminal: one character the terminal shows, never a control
-// byte, through the alternate set only where the description has one.
+// byte, through the alternate set only where the description has one. In a multibyte set
+// other than UTF-8 (GB18030) a byte above 127 would start a character, never end one.
 TEST(GlyphEncoderTest, EveryCodeBecomesACharacterTheTerminalShows) {
-  for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1"}) {
+  for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1", "GB18030"}) {
     for (const char* term : {"xterm-256color", "screen", "vt100", "no-such-terminal"}) {
       SCOPED_TRACE(std::string(codeset) + " on " + term);
       TerminalProfile profile = LoadTerminalProfile(term);

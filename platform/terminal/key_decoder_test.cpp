@@ -61,6 +61,13 @@ struct Case {
   const char* keys;
 };
 
+// Each letter of `letters` typed with Alt, as a terminal sends it: ESC and the letter.
+std::string AltRow(const std::string& letters) {
+  std::string bytes;
+  for (char letter : letters) bytes += std::string("\x1b") + letter;
+  return bytes;
+}
+
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"letters", "aZ", "97 90"},
@@ -103,6 +110,7 @@ const std::vector<Case>& Cases() {
       {"Shift+F10", "\x1b[21;2~", "0,93"},
       {"Ctrl+F12", "\x1b[24;5~", "0,138"},
       {"Alt+F11", "\x1b[23;3~", "0,139"},
+      {"Alt+F3, Alt+F8", "\x1b[1;3R\x1b[19;3~", "0,106 0,111"},
       {"Ctrl+arrows", "\x1b[1;5A\x1b[1;5B\x1b[1;5C\x1b[1;5D", "0,141 0,145 0,116 0,115"},
       {"Alt+arrows", "\x1b[1;3A\x1b[1;3B\x1b[1;3C\x1b[1;3D", "0,152 0,160 0,157 0,155"},
       {"Shift+arrow is the arrow", "\x1b[1;2A", "0,72"},
@@ -127,6 +135,12 @@ const std::vector<Case>& Cases() {
        "a",
        "0,16 0,50 0,30"},
       {"Alt+Shift+letter", "\x1bX", "0,45"},
+      {"Alt+letters of the top row", AltRow("qwertyuiop"),
+       "0,16 0,17 0,18 0,19 0,20 0,21 0,22 0,23 0,24 0,25"},
+      {"Alt+letters of the middle row", AltRow("asdfghjkl"),
+       "0,30 0,31 0,32 0,33 0,34 0,35 0,36 0,37 0,38"},
+      {"Alt+letters of the bottom row", AltRow("zxcvbnm"), "0,44 0,45 0,46 0,47 0,48 0,49 0,50"},
+
       {"Alt+digits",
        "\x1b"
        "1\x1b"
@@ -165,6 +179,13 @@ const std::vector<Case>& Cases() {
       {"sequence cut by a control byte", "\x1b[1\x03", "3"},
       {"unfinished sequence at the end", "a\x1b[1;5", "97"},
       {"garbage longer than any key", "\x1b[" + std::string(40, '1') + "~k", "107"},
+      {"an intermediate byte with no parameter", "\x1b[$Ak", "107"},
+      {"unknown sequence ending in @", "\x1b[99@k", "107"},
+      {"a parameter past 9999", "\x1b[2;99999~k", "107"},
+      {"UTF-8 of the glyph of code 127",
+       "\xe2\x8c\x82"
+       "a",
+       "97"},
   };
   return cases;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +333,47 @@ TEST_P(PainterTest, AForgottenTerminalGetsItsCursorBack) {
   EXPECT_EQ(emulator.Cell(1, 2).chars[0], 0u);  // the notice is gone
 }
 
+// Frames painted one after the other on a blank screen of one colour, each drawn exactly:
+// cells the painter wrote again only to move the cursor still count as showing their glyphs,
+// and blanks painted up to the last column leave the cursor in that column.
+TEST_P(PainterTest, FramesInSequenceAreDrawnExactly) {
+  using Cells = std::vector<std::tuple<int, int, char>>;  // row, column, character
+  struct Case {
+    const char* name;
+    std::vector<Cells> frames;  // each applied to the frame before it, then painted
+  };
+  Cells fullRows;
+  for (int column = 1; column <= 80; ++column) {
+    fullRows.emplace_back(1, column, 'x');
+    fullRows.emplace_back(2, column, 'x');
+  }
+  const Case cases[] = {
+      {"cells written again to move, then blanked",
+       {{{1, 1, 'a'}, {1, 2, 'b'}, {1, 3, 'c'}},
+        {{1, 1, 'X'}, {1, 4, 'Y'}},
+        {{1, 2, ' '}, {1, 3, ' '}}}},
+      {"blanks up to the last column, then the row below",
+       {fullRows, {{1, 78, ' '}, {1, 79, ' '}, {1, 80, ' '}, {2, 78, 'Y'}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Emulator emulator(25, 80);
+    Painter painter(GetParam());
+    ScreenSnapshot frame;
+    frame.cells.fill({' ', 0x07});
+    for (std::size_t n = 0; n < c.frames.size(); ++n) {
+      SCOPED_TRACE("frame " + std::to_string(n + 1));
+      for (auto [row, column, character] : c.frames[n]) {
+        frame.At(row, column) = {static_cast<std::uint8_t>(character), 0x07};
+      }
+      std::string out;
+      painter.Paint(frame, 25, 80, out);
+      emulator.Take(out);
+      ExpectShows(emulator, frame, GetParam(), palette_);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ColourModes, PainterTest,
                          ::testing::Values(ColourMode::kAnsi16, ColourMode::kTrueColour),
                          [](const auto& mode) {
@@ -578,24 +621,31 @@ TEST(PainterCursorShapeTest, AFrameAfterAnUnknownSequenceLandsRight) {
   }
 }
 
+// The border fills whatever lies outside the 80 x 25 cells, on a terminal larger in either
+// direction or in both.
 TEST(PainterBorderTest, TheBorderColourFillsWhatLiesOutside) {
-  Emulator emulator(30, 100);
-  Painter painter(ColourMode::kTrueColour);
-  ScreenSnapshot frame;
-  frame.cells.fill({'x', 0x1F});
-  std::string out;
-  painter.Paint(frame, 30, 100, out);
-  emulator.Take(out);
-  // No border set yet: the terminal's own background.
-  EXPECT_EQ(ToRgb(emulator.Cell(5, 90).bg), (Rgb{0, 0, 0}));
-  frame.border = 4;
-  out.clear();
-  painter.Paint(frame, 30, 100, out);
-  emulator.Take(out);
-  for (auto [row, column] : {std::pair{1, 81}, {25, 100}, {26, 1}, {30, 100}}) {
-    EXPECT_EQ(ToRgb(emulator.Cell(row, column).bg), VgaColour(4)) << row << "," << column;
+  for (auto [rows, columns] : {std::pair{30, 100}, std::pair{25, 100}, std::pair{30, 80}}) {
+    SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+    Emulator emulator(rows, columns);
+    Painter painter(ColourMode::kTrueColour);
+    ScreenSnapshot frame;
+    frame.cells.fill({'x', 0x1F});
+    std::string out;
+    painter.Paint(frame, rows, columns, out);
+    emulator.Take(out);
+    // No border set yet: the terminal's own background.
+    EXPECT_EQ(ToRgb(emulator.Cell(rows, columns).bg), (Rgb{0, 0, 0}));
+    frame.border = 4;
+    out.clear();
+    painter.Paint(frame, rows, columns, out);
+    emulator.Take(out);
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        Rgb wanted = row <= 25 && column <= 80 ? VgaColour(1) : VgaColour(4);
+        ASSERT_EQ(ToRgb(emulator.Cell(row, column).bg), wanted) << row << "," << column;
+      }
+    }
   }
-  EXPECT_EQ(ToRgb(emulator.Cell(25, 80).bg), VgaColour(1));
 }
 
 TEST(LastUsedRowTest, TheLowestRowWithAGlyphWhateverTheColours) {

@@ -114,8 +114,8 @@ std::unique_ptr<RecordFile> DirectoryFiles::OpenRecordFile(const std::string& na
   std::optional<std::string> found = FindInDirectory(directory_, name);
   // A missing text file is created empty under the name as the program spells it.
   std::string path = found ? *found : Join(directory_, name);
-  UnixFd fd = OpenRegularFile(path, O_RDONLY | O_CREAT, 0666);
-  if (!fd.valid()) return nullptr;
+  UnixFd fd = OpenOrCreateRegularFile(path, O_RDONLY, 0666);
+  if (!fd.valid()) throw UnixError(errno, "cannot open", path);
   return std::make_unique<UnixRecordFile>(std::move(fd), std::move(path));
 }
 

@@ -21,7 +21,9 @@ class DirectoryFiles : public DataFiles {
   // Raises PlatformError when the file exists but cannot be read, is not a regular file, or
   // holds more than kMaxDataFileBytes.
   std::optional<std::string> ReadWholeFile(const std::string& name) override;
-  // Raises PlatformError when something other than a regular file stands under the name.
+  // Creates a missing file, never through a link to nothing. Raises PlatformError, with the
+  // system's reason, when the file can be neither opened nor created, or when something other
+  // than a regular file stands under the name.
   std::unique_ptr<RecordFile> OpenRecordFile(const std::string& name) override;
 
  private:

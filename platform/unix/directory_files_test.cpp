@@ -108,7 +108,14 @@ TEST(DirectoryFilesTest, AMissingTextFileIsCreatedEmptyUnderItsName) {
   EXPECT_EQ(file->ReadRecord(1, 256), std::string(256, '\0'));
 
   DirectoryFiles nowhere(dir.File("no-such-dir"));
-  EXPECT_EQ(nowhere.OpenRecordFile("RTEXT.DAT"), nullptr);
+  try {
+    nowhere.OpenRecordFile("RTEXT.DAT");
+    ADD_FAILURE() << "a text file was opened in a directory that does not exist";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.code(), kErrorDiskFailure);
+    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+        << error.what();
+  }
 }
 
 }  // namespace

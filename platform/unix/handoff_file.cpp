@@ -55,7 +55,7 @@ std::uint8_t HandOffFile::ReadByte(int offset) {
 void HandOffFile::WriteByte(int offset, std::uint8_t value) {
   CheckOffset(offset);
   // Never O_TRUNC: the bytes of the other programs stay exactly as they are.
-  UnixFd fd = OpenRegularFile(path_, O_RDWR | O_CREAT, 0666);
+  UnixFd fd = OpenOrCreateRegularFile(path_, O_RDWR, 0666);
   if (!fd.valid()) throw UnixError(errno, "cannot open", path_);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path_);

@@ -1,9 +1,14 @@
 #include "platform/unix/handoff_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,6 +84,45 @@ TEST(HandOffFileTest, AStoreThatCannotBeUsedIsAPlatformError) {
   HandOffFile directory(dir.File("ADIR"));
   EXPECT_THROW(directory.ReadByte(0), PlatformError);
   EXPECT_THROW(directory.WriteByte(0, 4), PlatformError);
+}
+
+// Only the block's 16 offsets exist: any other is refused before the file is touched.
+TEST(HandOffFileTest, AnOffsetOutsideTheBlockIsRefused) {
+  TempDir dir;
+  dir.Write("HANDOFF.BIN", Distinct(16));
+  HandOffFile file(dir.File("HANDOFF.BIN"));
+  for (int offset : {-1, 16, 17}) {
+    EXPECT_THROW(file.ReadByte(offset), std::out_of_range) << offset;
+    EXPECT_THROW(file.WriteByte(offset, 9), std::out_of_range) << offset;
+  }
+  EXPECT_EQ(dir.Read("HANDOFF.BIN"), Distinct(16));
+}
+
+// A write the system takes only in part goes on with the rest; when the rest cannot be
+// written, that is an error, never a block silently left short. Under a file size limit of 8
+// bytes, filling a 5-byte block to 16 is taken 3 bytes at first, then refused.
+TEST(HandOffFileTest, AWriteTakenInPartIsFinishedOrFails) {
+  TempDir dir;
+  dir.Write("HANDOFF.BIN", Distinct(5));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {
+      8, 8
+    };
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      HandOffFile(dir.File("HANDOFF.BIN")).WriteByte(0, 4);
+    } catch (const PlatformError&) {
+      _exit(0);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the short block was taken as written";
 }
 
 }  // namespace

@@ -40,4 +40,14 @@ UnixFd OpenRegularFile(const std::string& path, int flags, mode_t mode) {
   return fd;
 }
 
+UnixFd OpenOrCreateRegularFile(const std::string& path, int flags, mode_t mode) {
+  UnixFd fd = OpenRegularFile(path, flags);
+  if (fd.valid() || errno != ENOENT) return fd;
+  fd = OpenRegularFile(path, flags | O_CREAT | O_EXCL, mode);
+  // Something stands under the name after all: a file made meanwhile, which is opened, or a
+  // link to nothing, which fails again with ENOENT.
+  if (!fd.valid() && errno == EEXIST) return OpenRegularFile(path, flags);
+  return fd;
+}
+
 }  // namespace wordview

@@ -20,6 +20,14 @@ namespace wordview {
 // as usual again.
 UnixFd OpenRegularFile(const std::string& path, int flags, mode_t mode = 0);
 
+// Opens `path` as OpenRegularFile does (without O_CREAT in `flags`), and creates it with
+// `mode` when nothing stands under the name. A missing file is created only with O_CREAT |
+// O_EXCL, which never follows a link: a link to a file that exists is opened (the user made
+// it), but a link to nothing is refused, never made into a file wherever it points. Returns
+// an invalid descriptor with errno set when the file can be neither opened nor created
+// (ENOENT for such a link).
+UnixFd OpenOrCreateRegularFile(const std::string& path, int flags, mode_t mode);
+
 }  // namespace wordview
 
 #endif  // WORDVIEW_PLATFORM_UNIX_REGULAR_FILE_H_

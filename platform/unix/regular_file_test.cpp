@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -83,6 +84,74 @@ TEST(RegularFileTest, ARegularFileOpensAndBlocksAsUsual) {
   }
   EXPECT_FALSE(OpenRegularFile(dir.File("MISSING.DAT"), O_RDONLY).valid());
   EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(RegularFileTest, NoFileIsCreatedThroughALinkToNothing) {
+  struct Use {
+    const char* name;
+    std::function<void(const TempDir& dir)> open;
+  };
+  const std::vector<Use> uses = {
+      {"text file", [](const TempDir& dir) { DirectoryFiles(dir.path()).OpenRecordFile("X.DAT"); }},
+      {"text file by another case",
+       [](const TempDir& dir) { DirectoryFiles(dir.path()).OpenRecordFile("x.dat"); }},
+      {"hand-off write",
+       [](const TempDir& dir) { HandOffFile(dir.File("X.DAT")).WriteByte(0, 4); }},
+  };
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.name);
+    {
+      TempDir dir;
+      ASSERT_EQ(::symlink(dir.File("ELSEWHERE").c_str(), dir.File("X.DAT").c_str()), 0);
+      try {
+        use.open(dir);
+        ADD_FAILURE() << "a link to nothing was opened";
+      } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), kErrorDiskFailure);
+        EXPECT_NE(std::string(error.what()).find("X.DAT"), std::string::npos) << error.what();
+      }
+      EXPECT_FALSE(dir.Exists("ELSEWHERE"));
+    }
+    {
+      // A link to a file that exists is the user's own doing, and is followed.
+      TempDir dir;
+      dir.Write("ELSEWHERE", "");
+      ASSERT_EQ(::symlink(dir.File("ELSEWHERE").c_str(), dir.File("X.DAT").c_str()), 0);
+      EXPECT_EQ(CodeOf([&] { use.open(dir); }), 0);
+      EXPECT_EQ(dir.Read("ELSEWHERE").size(), use.name[0] == 'h' ? 16u : 0u);
+    }
+  }
+}
+
+// Runs `call` in a child process with the rights of an ordinary user (nobody) and gives back
+// the code it raised, or -1 when the child could not take those rights.
+int CodeAsOrdinaryUser(const std::function<void()>& call) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(255);
+    ::_exit(CodeOf(call));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return code == 255 ? -1 : code;
+}
+
+TEST(RegularFileTest, AFileThatMayNotBeReadIsPermissionRefused) {
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  dir.Write("X.DAT", "data", 0);
+  const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+      {"data file", [&] { DirectoryFiles(dir.path()).ReadWholeFile("X.DAT"); }},
+      {"text file", [&] { DirectoryFiles(dir.path()).OpenRecordFile("X.DAT"); }},
+      {"hand-off read", [&] { HandOffFile(dir.File("X.DAT")).ReadByte(0); }},
+      {"hand-off write", [&] { HandOffFile(dir.File("X.DAT")).WriteByte(0, 4); }},
+  };
+  for (const auto& [name, use] : uses) {
+    int code = CodeAsOrdinaryUser(use);
+    if (code == -1) GTEST_SKIP() << "cannot take an ordinary user's rights here";
+    EXPECT_EQ(code, kErrorPermissionDenied) << name;
+  }
 }
 
 TEST(DirectoryFilesBoundTest, AFileLargerThanTheBoundIsRefusedBeforeItIsRead) {

@@ -35,6 +35,19 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   return pointers;
 }
 
+// In a child before it starts the program: the signals whose default the program's tests
+// rely on get their default action and none is blocked, however the test run itself was
+// started (nohup or a shell's & leave some ignored, and a signal ignored at start rightly
+// stays ignored in the program).
+void GiveTheSignalsTheirDefaults() {
+  for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) {
+    signal(signalNumber, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // The job of the shell stand-in below, for its signal handlers.
 volatile sig_atomic_t shellJob = 0;
 
@@ -97,6 +110,9 @@ struct Session::Callbacks {
       case VTERM_PROP_TITLE:
         session->title_ = value->string != nullptr ? value->string : "";
         break;
+      case VTERM_PROP_ALTSCREEN:
+        session->alternateShown_ = value->boolean != 0;
+        break;
       default:
         break;
     }
@@ -145,6 +161,7 @@ Session::Session(const std::string& binary, const std::vector<std::string>& args
   child_ = fork();
   if (child_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (child_ == 0) {
+    GiveTheSignalsTheirDefaults();
     close(master_);
     if (login_tty(slave_) != 0) _exit(126);
     rlimit noCore{0, 0};  // a signal test must not leave core files behind
@@ -177,6 +194,10 @@ Session::Session(const std::string& binary, const std::vector<std::string>& args
   }();
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_reset(screen_, 1);
+}
+
+void Session::EnableAlternateScreen() {
+  vterm_screen_enable_altscreen(screen_, 1);
 }
 
 Session::~Session() {
@@ -283,6 +304,13 @@ void Session::Resize(int rows, int columns) {
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+void Session::ReportSize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void Session::Signal(int signalNumber) {
@@ -400,6 +428,7 @@ PlainRun RunWithoutTerminal(const std::string& binary, const std::vector<std::st
   auto envPointers = CStrings(envp);
   pid_t pid = fork();
   if (pid == 0) {
+    GiveTheSignalsTheirDefaults();
     int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
     dup2(pipeFds[1], 1);

@@ -1,0 +1,153 @@
+// A destination that takes its job slowly (a spooler reading a byte a second, a FIFO whose
+// reader stops) lets a key end its wait, so that the program can look at the key as soon as
+// on a fast printer; the bytes not yet taken stay with the destination, and a job cancelled
+// then is never handed on. A spooler that ends without reading what it was given fails the
+// wait for it, so that its failure belongs to the job that gave it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/printer/printer_destination.h"
+#include "testing/temp_dir.h"
+
+namespace wordview {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr long long kTimeOutMs = 5000;
+
+// A pipe standing in for the terminal: a byte written to it is a key typed.
+class KeyPipe {
+ public:
+  KeyPipe() {
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe");
+  }
+  ~KeyPipe() {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  PrinterHooks Hooks() const {
+    PrinterHooks hooks;
+    hooks.keyboard = fds_[0];
+    return hooks;
+  }
+  void Type() const { [[maybe_unused]] ssize_t n = write(fds_[1], "\x0E", 1); }
+  void Take() const {
+    char key = 0;
+    [[maybe_unused]] ssize_t n = read(fds_[0], &key, 1);
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+long long MsSince(SteadyClock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
+}
+
+TEST(SlowDestinationTest, AKeyEndsTheWaitAndACancelledJobIsNotHandedOn) {
+  TempDir dir;
+  std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string destination;
+    std::string handedOn;  // a file that exists only when the destination had the whole job
+  };
+  const std::string slowReader =
+      "command:sh -c 'while head -c 1 >/dev/null; do sleep 1; done; echo >" + dir.File("whole") +
+      "'";
+  const Case cases[] = {
+      {"a spooler that reads a byte a second", slowReader, dir.File("whole")},
+      {"a FIFO whose reader stops reading", "file:" + fifo, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The FIFO's reader opens it and never reads.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    KeyPipe keys;
+    std::string error;
+    auto printer = OpenPrinterDestination(c.destination, error, keys.Hooks(), kTimeOutMs);
+    ASSERT_NE(printer, nullptr) << error;
+    std::thread typist([&] {
+      std::this_thread::sleep_for(300ms);
+      keys.Type();
+    });
+    auto start = SteadyClock::now();
+    printer->Write("\r\n");
+    printer->Write(std::string(1 << 20, 'x'));  // more than any pipe holds
+    long long waited = MsSince(start);
+    typist.join();
+    EXPECT_GE(waited, 250) << "the write did not wait for the reader";
+    EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
+    // While the key waits to be looked at, the wait for the rest ends at once.
+    start = SteadyClock::now();
+    EXPECT_FALSE(printer->AwaitTaken());
+    EXPECT_LT(MsSince(start), 100);
+    keys.Take();
+    printer->CancelJob();
+    if (!c.handedOn.empty()) {
+      std::this_thread::sleep_for(200ms);
+      EXPECT_FALSE(std::filesystem::exists(c.handedOn)) << "the cancelled job was handed on";
+    }
+    EXPECT_EQ(printer->Report(), "") << "a cancelled job is neither printed nor failed";
+    close(reader);
+  }
+}
+
+// A destination that keeps up takes every write whole, a key waiting or not.
+TEST(SlowDestinationTest, AKeyDoesNotStopAFastDestination) {
+  TempDir dir;
+  KeyPipe keys;
+  keys.Type();
+  std::string error;
+  auto printer =
+      OpenPrinterDestination("command:tee " + dir.File("got"), error, keys.Hooks(), kTimeOutMs);
+  ASSERT_NE(printer, nullptr) << error;
+  std::string job = "\r\n" + std::string(4096, 'x');
+  printer->Write(job);
+  keys.Take();
+  EXPECT_TRUE(printer->AwaitTaken());
+  printer->EndJob();
+  EXPECT_EQ(ReadFileBytes(dir.File("got")), job);
+}
+
+// Waiting for a command to take what it was given judges the command: one that ends without
+// reading fails the wait with its condition.
+TEST(SlowDestinationTest, ACommandThatEndsWithoutReadingFailsTheWait) {
+  struct Case {
+    const char* command;
+    std::optional<PrinterCondition> condition;
+  };
+  const Case cases[] = {
+      {"sh -c 'exit 1'", PrinterCondition::kDeviceFault},
+      {"true", PrinterCondition::kDeviceFault},
+      {"cat", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string error;
+    auto printer = OpenPrinterDestination(std::string("command:") + c.command, error, {}, 2000);
+    ASSERT_NE(printer, nullptr) << error;
+    std::optional<PrinterCondition> got;
+    try {
+      printer->Write("\r\n");
+      EXPECT_TRUE(printer->AwaitTaken());
+    } catch (const PrinterFailure& failure) {
+      got = failure.condition();
+    }
+    EXPECT_EQ(got, c.condition);
+    if (!got) printer->CancelJob();
+  }
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,116 @@
+#include "platform/terminal_safe_text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace wordview {
+
+namespace {
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  char escaped[5];
+  std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+  out += escaped;
+}
+
+// The length of the well-formed UTF-8 character at the start of `text` (shortest form, no
+// surrogates, at most U+10FFFF), or 0 when it does not begin with one.
+std::size_t CharacterLength(std::string_view text, char32_t& codePoint) {
+  auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = lead < 0x80   ? 1
+                       : lead < 0xC2 ? 0
+                       : lead < 0xE0 ? 2
+                       : lead < 0xF0 ? 3
+                       : lead < 0xF5 ? 4
+                                     : 0;
+  if (length == 0 || length > text.size()) return 0;
+  codePoint = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+  bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (overlong || surrogate || codePoint > 0x10FFFF) return 0;
+  return length;
+}
+
+bool IsControl(char32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+}  // namespace
+
+std::string TerminalSafeText(std::string_view text, bool keepLineEnds) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    char32_t codePoint = 0;
+    std::size_t length = CharacterLength(text.substr(at), codePoint);
+    if (length == 0 || (IsControl(codePoint) && !(keepLineEnds && codePoint == '\n'))) {
+      // A malformed character is escaped byte by byte; so is a control, whole.
+      std::size_t bytes = length == 0 ? 1 : length;
+      for (std::size_t i = 0; i < bytes; ++i)
+        AppendEscaped(out, static_cast<unsigned char>(text[at + i]));
+      at += bytes;
+      continue;
+    }
+    out.append(text, at, length);
+    at += length;
+  }
+  return out;
+}
+
+// Holds what is written up to each line end and passes it on made safe.
+class TerminalSafeStream::Filter : public std::streambuf {
+ public:
+  explicit Filter(std::streambuf* target) : target_(target) {}
+  ~Filter() override { PassOn(true); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    pending_ += traits_type::to_char_type(c);
+    if (c == '\n') PassOn(false);
+    return c;
+  }
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    std::string_view text(bytes, static_cast<std::size_t>(count));
+    pending_ += text;
+    if (text.find('\n') != std::string_view::npos) PassOn(false);
+    return count;
+  }
+  int sync() override {
+    PassOn(true);
+    return target_->pubsync();
+  }
+
+ private:
+  // Passes on the whole lines held, or with `everything` all that is held.
+  void PassOn(bool everything) {
+    std::size_t end = pending_.rfind('\n');
+    std::size_t whole = everything ? pending_.size() : end == std::string::npos ? 0 : end + 1;
+    if (whole == 0) return;
+    std::string safe = TerminalSafeText(std::string_view(pending_).substr(0, whole), true);
+    target_->sputn(safe.data(), static_cast<std::streamsize>(safe.size()));
+    pending_.erase(0, whole);
+    target_->pubsync();
+  }
+
+  std::streambuf* target_;
+  std::string pending_;
+};
+
+TerminalSafeStream::TerminalSafeStream(std::ostream& stream)
+    : stream_(stream), original_(stream.rdbuf()), filter_(std::make_unique<Filter>(original_)) {
+  stream_.rdbuf(filter_.get());
+}
+
+TerminalSafeStream::~TerminalSafeStream() {
+  stream_.flush();
+  stream_.rdbuf(original_);
+}
+
+}  // namespace wordview

@@ -1,0 +1,67 @@
+#include "platform/terminal_safe_text.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace wordview {
+namespace {
+
+TEST(TerminalSafeTextTest, ControlsAndMalformedBytesAreEscapedPrintableTextIsKept) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string safe;
+  };
+  const Case cases[] = {
+      {"plain words", "PWORDSDC.DAT in /srv/pkg", "PWORDSDC.DAT in /srv/pkg"},
+      {"letters of other scripts", "caf\xc3\xa9 \xce\xb1\xce\xb2 \xe2\x94\x80 \xf0\x9f\x98\x80",
+       "caf\xc3\xa9 \xce\xb1\xce\xb2 \xe2\x94\x80 \xf0\x9f\x98\x80"},
+      {"a window title and a screen clear", "\x1b]2;X\x07\x1b[2J", "\\x1b]2;X\\x07\\x1b[2J"},
+      {"NUL, tab, carriage return, line end", std::string("a\0b\tc\rd\ne", 9),
+       "a\\x00b\\x09c\\x0dd\\x0ae"},
+      {"DEL", "a\x7f", "a\\x7f"},
+      {"the C1 control sequence introducer as UTF-8",
+       "\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b2J"},
+      {"the C1 introducer as a Latin-1 byte",
+       "\x9b"
+       "2J",
+       "\\x9b2J"},
+      {"a character cut short", "ab\xc3", "ab\\xc3"},
+      {"an overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
+      {"an overlong three-byte form", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+      {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+      {"a lone continuation byte", "a\x80z", "a\\x80z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalSafeText(c.text), c.safe) << c.name;
+}
+
+TEST(TerminalSafeTextTest, AMessageOfSeveralLinesKeepsItsLineEndsOnly) {
+  EXPECT_EQ(TerminalSafeText("one\x1b[A\ntwo\r\n", true), "one\\x1b[A\ntwo\\x0d\n");
+}
+
+TEST(TerminalSafeTextTest, AStreamPassesOnWhatIsWrittenSafeEvenInPieces) {
+  std::ostringstream target;
+  {
+    TerminalSafeStream safe(target);
+    // A character and a sequence each split between writes, and a line left unfinished.
+    target << "x \xc3"
+           << "\xa9 \x1b"
+           << "]2;t\x07\n";
+    target.write("b\x9b", 2);
+    target << std::flush;
+    EXPECT_EQ(target.str(), "x \xc3\xa9 \\x1b]2;t\\x07\nb\\x9b");
+    target << "tail \xe2\x94";
+  }
+  EXPECT_EQ(target.str(), "x \xc3\xa9 \\x1b]2;t\\x07\nb\\x9btail \\xe2\\x94");
+  // Afterwards the stream writes where it wrote before.
+  target << "\x1b";
+  EXPECT_EQ(target.str().back(), '\x1b');
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,108 @@
+#include "platform/unix/replaced_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace wordview {
+namespace {
+
+// Every entry of a directory with its bytes (a link as "-> target").
+std::map<std::string, std::string> Contents(const TempDir& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    contents[name] =
+        entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string() : dir.Read(name);
+  }
+  return contents;
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat status {};
+  ::lstat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+const std::vector<NewFile> kNewPackage = {{"WORDS.DAT", std::string(300, 'w')},
+                                          {"TEXT.DAT", std::string(3000, 't')}};
+
+TEST(ReplaceFilesTest, WritesEveryFileAndKeepsThePermissionsOfThoseItReplaces) {
+  TempDir dir;
+  dir.Write("WORDS.DAT", "old words", 0640);
+  ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
+  EXPECT_EQ(failure.error, 0) << failure.path;
+  std::map<std::string, std::string> expected = {{"WORDS.DAT", kNewPackage[0].bytes},
+                                                 {"TEXT.DAT", kNewPackage[1].bytes}};
+  EXPECT_EQ(Contents(dir), expected);
+  EXPECT_EQ(Mode(dir.File("WORDS.DAT")), 0640u);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(Mode(dir.File("TEXT.DAT")), 0666u & ~mask);
+}
+
+TEST(ReplaceFilesTest, ALinkInPlaceOfAFileIsReplacedNeverWrittenThrough) {
+  for (const NewFile& linked : kNewPackage) {
+    SCOPED_TRACE(linked.name);
+    TempDir dir;
+    TempDir users;
+    users.Write("theirs", "the user's own file");
+    ASSERT_EQ(::symlink(users.File("theirs").c_str(), dir.File(linked.name).c_str()), 0);
+    EXPECT_EQ(ReplaceFiles(dir.path(), kNewPackage).error, 0);
+    EXPECT_EQ(users.Read("theirs"), "the user's own file");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File(linked.name)));
+    EXPECT_EQ(dir.Read(linked.name), linked.bytes);
+  }
+}
+
+TEST(ReplaceFilesTest, AFailurePartOfTheWayLeavesEveryFileAsItWas) {
+  // A file size limit stands for a disk that fills: each write past it fails with EFBIG.
+  const rlim_t limits[] = {0, 1, 299, 300, 301, 2999};
+  for (rlim_t limit : limits) {
+    SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+    TempDir dir;
+    dir.Write("WORDS.DAT", "old words");
+    dir.Write("TEXT.DAT", "old text");
+    ASSERT_EQ(::symlink("WORDS.DAT", dir.File("LINK").c_str()), 0);
+    const std::map<std::string, std::string> before = Contents(dir);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit bound{limit, limit};
+      if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(100);
+      ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
+      ::_exit(failure.error == EFBIG ? 0 : 101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(Contents(dir), before);
+  }
+}
+
+TEST(ReplaceFilesTest, ADirectoryWhereAFileGoesChangesNothing) {
+  TempDir dir;
+  dir.Write("WORDS.DAT", "old words");
+  ASSERT_EQ(::mkdir(dir.File("TEXT.DAT").c_str(), 0755), 0);
+  ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
+  EXPECT_EQ(failure.error, EISDIR);
+  EXPECT_EQ(failure.path, dir.File("TEXT.DAT"));
+  EXPECT_EQ(dir.Read("WORDS.DAT"), "old words");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+}  // namespace
+}  // namespace wordview

@@ -1,0 +1,156 @@
+// Names, values and package texts from outside that carry terminal controls: whatever a
+// package, a file name, an option or a variable holds, the programs quote it escaped, so that
+// nothing they write on standard output or standard error retitles a window, clears a screen
+// or hands the shell a control code.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/demo_package.h"
+#include "tests/harness/session.h"
+
+namespace wordview::e2e {
+namespace {
+
+// A window title and a screen clear, as a hostile text would carry them.
+const std::string kHostile = "\x1b]2;X\x07\x1b[2J";
+// The same as every message must show it.
+const std::string kHostileShown = "\\x1b]2;X\\x07\\x1b[2J";
+
+// The control codes in a text, other than its line ends, each as its number; empty when
+// there are none.
+std::string RawControls(const std::string& output) {
+  std::string found;
+  for (char c : output) {
+    auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) found += std::to_string(byte) + " ";
+  }
+  return found;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A copy of the demo package whose collection D word file quotes the hostile text as its
+// words and whose second entry ends early.
+std::string HostileWordFile() {
+  return "\"" + kHostile + "\",1,1,0,0,0,0,0,0,0\r\n\"" + kHostile + "\",1";
+}
+
+struct ToolCase {
+  const char* name;
+  std::string binary;
+  std::vector<std::string> args;  // "{dir}" stands for the hostile package's directory
+  std::vector<std::string> environment;
+  std::string shown;  // what the output must show of the hostile text
+};
+
+TEST(HostileTextTest, NoToolQuotesAControlRaw) {
+  DemoCopy demo;
+  WriteFile(demo.File("PWORDSDC.DAT"), HostileWordFile());
+  // A package folder whose very name carries the controls, holding only the word file.
+  const std::string named = demo.path() + "/pkg" + kHostile;
+  ASSERT_TRUE(std::filesystem::create_directory(named));
+  WriteFile(named + "/PWORDSDC.DAT", HostileWordFile());
+  const std::string data = WORDVIEW_DATA_BINARY;
+  const std::string handoff = WORDVIEW_HANDOFF_BINARY;
+  const std::string print = WORDVIEW_PRINT_BINARY;
+  const std::vector<std::string> plain = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  const std::vector<ToolCase> cases = {
+      {"dump of a word that ends early", data, {"dump", "D", demo.path()}, plain, "\xe2\x86\x90]2"},
+      {"check of the same word", data, {"check", demo.path()}, plain, "\xe2\x86\x90]2"},
+      {"dump in a folder named with controls",
+       data,
+       {"dump", "messages", named},
+       plain,
+       kHostileShown},
+      {"check of a missing folder named with controls",
+       data,
+       {"check", named + "/none"},
+       plain,
+       kHostileShown},
+      {"build of a source named with controls",
+       data,
+       {"build", named + "/src.txt", named},
+       plain,
+       kHostileShown},
+      {"an unknown command", data, {kHostile}, plain, kHostileShown},
+      {"an unknown code page", data, {"--code-page", kHostile, "check"}, plain, kHostileShown},
+      {"an unknown dump", data, {"dump", kHostile}, plain, kHostileShown},
+      {"a hand-off block named with controls",
+       handoff,
+       {named + "/x/HANDOFF.BIN", "--request", "3"},
+       plain,
+       kHostileShown},
+      {"a hand-off option that is none",
+       handoff,
+       {named + "/HANDOFF.BIN", "--" + kHostile},
+       plain,
+       kHostileShown},
+      {"a stream named with controls",
+       print,
+       {"--pdf", named + "/out.pdf", named + "/none.prn"},
+       plain,
+       kHostileShown},
+      {"a print option that is none", print, {"--" + kHostile}, plain, kHostileShown},
+  };
+  for (const ToolCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlainRun run = RunWithoutTerminal(c.binary, c.args, c.environment);
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_EQ(RawControls(run.output), "");
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+  }
+}
+
+TEST(HostileTextTest, WordviewQuotesNoControlOfAnOptionOrAVariableRaw) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string variable;  // "NAME=value", or empty
+  };
+  const std::vector<Case> cases = {
+      {"an unknown option", {"--" + kHostile}, ""},
+      {"an unknown code page", {"--code-page", kHostile}, ""},
+      {"an unknown code page in the environment", {}, "WORDVIEW_CODE_PAGE=" + kHostile},
+      {"a printer that is none", {"--printer", kHostile}, ""},
+      {"a printer in the environment that is none", {}, "WORDVIEW_PRINTER=" + kHostile},
+      {"colours that are none", {"--colours", kHostile}, ""},
+      {"colours in the environment that are none", {}, "WORDVIEW_COLOURS=" + kHostile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> environment = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TERM=xterm"};
+    if (!c.variable.empty()) environment.push_back(c.variable);
+    PlainRun run = RunWithoutTerminal(WORDVIEW_BINARY, c.args, environment);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(RawControls(run.output), "");
+    EXPECT_NE(run.output.find(kHostileShown), std::string::npos) << run.output;
+  }
+}
+
+TEST(HostileTextTest, TheLineAfterAFatalReportQuotesTheFolderEscaped) {
+  TemporaryDirectory root;
+  const std::string named = root.path() + "/pkg" + kHostile;
+  ASSERT_TRUE(std::filesystem::create_directory(named));
+  Session s(WORDVIEW_BINARY, {}, named, TerminalEnvironment(true));
+  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 1);
+  // The line begins after the terminal is restored; nothing of it may act on the terminal.
+  std::size_t line = s.output().find("wordview: error 53: ");
+  ASSERT_NE(line, std::string::npos) << s.output();
+  std::string said = s.output().substr(line);
+  said.erase(said.find_last_not_of("\r\n") + 1);
+  EXPECT_EQ(RawControls(said), "");
+  EXPECT_NE(said.find("pkg" + kHostileShown), std::string::npos) << said;
+  EXPECT_EQ(s.title(), "");
+}
+
+}  // namespace
+}  // namespace wordview::e2e

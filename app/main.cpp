@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, error);
+  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -138,7 +138,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   terminal->Flush();
-  terminal->Restore();
+  if (outcome == RunOutcome::kHandOff) {
+    terminal->HandOver();
+  } else {
+    terminal->Restore();
+  }
   if (std::string note = terminal->AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
   if (program.fatal.reported) {
     std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})

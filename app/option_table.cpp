@@ -29,6 +29,12 @@ std::optional<std::string> SetColours(CommandLine& line, const std::string& valu
   return std::nullopt;
 }
 
+std::optional<std::string> SetKeepScreen(CommandLine& line, const std::string& value) {
+  if (value != "0" && value != "1") return "is not 0 or 1";
+  line.keepScreen = value == "1";
+  return std::nullopt;
+}
+
 // The code pages for --help, "437 English, 737 Greek, ...", in lines that fit 80 columns.
 std::string CodePageLines() {
   constexpr std::string_view kIndent = "                       ";
@@ -50,7 +56,7 @@ std::string CodePageLines() {
   return lines + "\n";
 }
 
-const std::array<OptionRow, 8> kOptions = {{
+const std::array<OptionRow, 9> kOptions = {{
     {.name = "--handoff",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
@@ -111,6 +117,13 @@ const std::array<OptionRow, 8> kOptions = {{
      },
      .help = "copy the installed demo package into DIR (files already\n"
              "there are kept) and run in DIR"},
+    {.name = "--keep-screen",
+     .flag = &CommandLine::keepScreen,
+     .parse = SetKeepScreen,
+     .variable = "WORDVIEW_KEEP_SCREEN",
+     .exported = [](const CommandLine& line) { return std::string(line.keepScreen ? "1" : "0"); },
+     .help = "leave the last screen in the terminal at the end, as on the\n"
+             "PC, instead of giving the shell its own screen back"},
     {.name = "--help", .shortName = "-h", .flag = &CommandLine::help, .help = "show this text"},
     {.name = "--version", .flag = &CommandLine::version, .help = "show the version"},
 }};

@@ -1,9 +1,13 @@
 #include "library/word_list.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "library/printer_channel.h"
+#include "library/text_file.h"
 #include "library/word_file.h"
 #include "screen/console.h"
 #include "screen/fast_write.h"
@@ -82,11 +86,8 @@ void ReadTextRecord(Program& program, int16_t record) {
   } catch (const PlatformError& error) {
     throw ProgramError(error.code(), Step::kTextRecordRead, words.textFileName, error.what());
   }
-  auto width = static_cast<std::size_t>(words.textLineWidth);
   for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {
-    auto offset = static_cast<std::size_t>(j - 1) * width;
-    words.recordLine[j] = offset < bytes.size() ? bytes.substr(offset, width) : std::string();
-    words.recordLine[j].resize(width, '\0');
+    words.recordLine[j] = TextRecordLine(bytes, j - 1, words.textLineWidth);
   }
 }
 
@@ -106,6 +107,16 @@ void WriteEntryLine(Program& program, const std::string& line) {
 bool EntryInList(const WordList& words, int entry) {
   return entry >= 1 && entry <= words.entryCount &&
          static_cast<std::size_t>(entry) < words.entryTextRefs.size();
+}
+
+// The records entry `entry` of the list reads as it is shown. REQUIRES: EntryInList.
+std::vector<ShownRecord> RecordsShown(const Program& program, int entry) {
+  const WordList::TextRefs& refs = program.words.entryTextRefs[entry];
+  const auto slots =
+      static_cast<std::size_t>(std::clamp<int>(program.shell.maxTextRefs, 0, kMaxTextRefs));
+  return EntryRecordsShown(program.words.entryLineCount[entry],
+                           std::span<const int16_t>(refs).subspan(1, slots),
+                           program.shell.linesPerTextRecord);
 }
 
 }  // namespace
@@ -138,15 +149,7 @@ void FindEntry(Program& program) {
 }
 
 int EntryLinesToShow(const Program& program, int entry) {
-  const WordList& words = program.words;
-  if (!EntryInList(words, entry)) return 0;
-  const WordList::TextRefs& refs = words.entryTextRefs[entry];
-  int available = 0;
-  for (int k = 1; k <= program.shell.maxTextRefs && refs[k] != 0; ++k) {
-    available += program.shell.linesPerTextRecord;
-  }
-  int count = words.entryLineCount[entry];
-  return count >= 1 && count <= available ? count : available;
+  return EntryInList(program.words, entry) ? LinesShown(RecordsShown(program, entry)) : 0;
 }
 
 void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pageBreak) {
@@ -156,11 +159,9 @@ void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pag
   // An entry the list does not hold (the list may be empty) has no lines to write.
   if (!EntryInList(words, entry)) return;
 
-  for (int k = 1; k <= program.shell.maxTextRefs; ++k) {
-    int16_t record = words.entryTextRefs[entry][k];
-    if (record == 0) return;
-    ReadTextRecord(program, record);
-    for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {
+  for (const ShownRecord& shown : RecordsShown(program, entry)) {
+    ReadTextRecord(program, shown.record);
+    for (int j = 1; j <= shown.lines; ++j) {
       if (pageBreak && words.printingActive != 1 && words.outputLine + 1 > lastRow) {
         if (!pageBreak(program)) return;
       }
@@ -169,7 +170,6 @@ void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pag
       PollKey(program);
       if (program.keys.specialKey != kSpecialNone) return;
       WriteEntryLine(program, words.recordLine[j]);
-      if (words.entryLineCount[entry] == words.linesShown) return;
     }
   }
 }

@@ -21,8 +21,9 @@ void LoadWordList(Program& program);
 // entryNotFound to 1 when there is none.
 void FindEntry(Program& program);
 
-// Writes the text lines of currentEntry, one text record per three lines, to the printer
-// (printingActive 1) or the screen from row outputLine + 1 at column textColumn. Polls the
+// Writes the text lines of currentEntry, the records and lines the text file's rule names
+// (text_file.h), to the printer (printingActive 1) or the screen from row outputLine + 1 at
+// column textColumn. Polls the
 // keyboard before every line and stops before the line when a special key arrives. A
 // negative record number is ProgramError 5.
 void ShowEntryText(Program& program);
@@ -35,9 +36,9 @@ using EntryPageBreak = std::function<bool(Program&)>;
 // `pageBreak` runs and the lines continue on the page it starts.
 void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pageBreak);
 
-// How many lines ShowEntryText writes for an entry: its line count, or every line of the
-// records before the first 0 slot when the count is 0 or more than those records hold.
-// Entries outside 1..entryCount write none.
+// How many lines ShowEntryText writes for an entry, as the text file's rule says
+// (text_file.h): up to a negative record number, which stops the program. Entries outside
+// 1..entryCount write none.
 int EntryLinesToShow(const Program& program, int entry);
 
 }  // namespace wordview

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/text_file.h"
 #include "library/viewer.h"
 #include "library/word_file.h"
 #include "tools/check_parts.h"
@@ -95,19 +96,17 @@ class CollectionChecker {
   // Follows the entry's record numbers as the program shows it; returns the lines shown, or
   // -1 when showing the entry stops the program.
   int CheckRecords(const LoadedEntry& entry, std::size_t number) {
-    int shown = 0;
+    const std::vector<ShownRecord> shown = EntryRecordsShown(entry.lineCount, entry.textRefs);
     long records = static_cast<long>(textFile_.size() / kTextRecordLength);
     std::vector<int> beyond;
-    for (int ref : entry.textRefs) {
-      if (ref == 0 || shown == entry.lineCount) break;
-      if (ref < 0) {
+    for (const ShownRecord& record : shown) {
+      if (record.record < 0) {
         AddAt(number, entry.word,
-              "record number " + std::to_string(ref) +
+              "record number " + std::to_string(record.record) +
                   " is negative: wordview stops with error 5 when the entry is shown");
         return -1;
       }
-      if (ref > records) beyond.push_back(ref);
-      for (int j = 0; j < kLinesPerTextRecord && shown != entry.lineCount; ++j) ++shown;
+      if (record.record > records) beyond.push_back(record.record);
     }
     // A missing text file is reported once for the whole collection.
     if (!beyond.empty() && !textFileMissing_) {
@@ -119,7 +118,7 @@ class CollectionChecker {
                 layout_.textFileName + " (" + std::to_string(records) +
                 " whole records): the lines there show blank");
     }
-    return shown;
+    return LinesShown(shown);
   }
 
   void CheckEntry(LoadedEntry& entry, std::size_t number) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "library/text_file.h"
 #include "library/word_file.h"
 #include "tools/field_writer.h"
 
@@ -122,36 +123,29 @@ DumpedCollection DumpCollection(char letter, const std::string& wordFile,
   DumpedCollection dumped;
   dumped.source.kind = SourceKind::kCollection;
   dumped.source.collection = letter;
-  auto width = static_cast<std::size_t>(LayoutOf(letter).lineWidth);
+  const CollectionLayout& layout = LayoutOf(letter);
   WordFileContents contents = ParseWordFile(wordFile);
   for (const WordFileEntry& read : contents.entries) {
     SourceEntry& entry = dumped.source.entries.emplace_back();
     entry.word = read.word;
     std::size_t number = dumped.source.entries.size();
-    // As the program shows it: slot by slot up to the first 0, three lines a record, until
-    // as many lines as the count have been shown (a count of 0 or over 24 never stops it).
-    bool done = false;
-    for (std::size_t slot = 0; slot < read.textRefs.size() && !done && read.textRefs[slot] != 0;
-         ++slot) {
-      int ref = read.textRefs[slot];
-      if (ref < 0) {
+    // As the program shows it (text_file.h).
+    for (const ShownRecord& shown : EntryRecordsShown(read.lineCount, read.textRefs)) {
+      if (shown.record < 0) {
         dumped.errors.push_back("entry " + std::to_string(number) + " (" + entry.word +
-                                "): negative record number " + std::to_string(ref));
+                                "): negative record number " + std::to_string(shown.record));
         break;
       }
-      std::string record(kTextRecordLength, '\0');
-      std::size_t start = static_cast<std::size_t>(ref - 1) * kTextRecordLength;
-      if (start < textFile.size()) {
-        record.replace(0, std::min<std::size_t>(kTextRecordLength, textFile.size() - start),
-                       textFile, start, kTextRecordLength);
-      }
-      for (std::size_t j = 0; j < kLinesPerTextRecord && !done; ++j) {
-        std::string line = record.substr(j * width, width);
+      const std::size_t start = TextRecordOffset(shown.record);
+      const std::string_view record =
+          start < textFile.size() ? std::string_view(textFile).substr(start, kTextRecordLength)
+                                  : std::string_view();
+      for (int j = 0; j < shown.lines; ++j) {
+        std::string line = TextRecordLine(record, j, layout.lineWidth);
         for (char& byte : line) {
           if (byte == '\0') byte = ' ';
         }
         entry.lines.push_back(TrimTrailingBlanks(line));
-        done = static_cast<int>(entry.lines.size()) == read.lineCount;
       }
     }
   }

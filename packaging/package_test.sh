@@ -120,6 +120,8 @@ contents() {
   done
   dpkg-deb --field "$deb" Depends | grep -q 'libc6 (>= ' ||
     fail "Depends does not come from dpkg-shlibdeps: $(dpkg-deb --field "$deb" Depends)"
+  dpkg-deb --field "$deb" Depends | grep -Eq '(^|, )fonts-dejavu-core(,|$| )' ||
+    fail "Depends does not name the font wordview-print draws in: $(dpkg-deb --field "$deb" Depends)"
   [[ $(dpkg-deb --field "$deb" Section) == utils ]] || fail "section is not utils"
   finish
 }

@@ -20,7 +20,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
   dpkg-dev file lintian groff-base man-db nlohmann-json3-dev chromium
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-startup bench-painter bench-print screenshots clean
+  fuzz-smoke bench bench-startup bench-painter bench-print bench-load screenshots clean
 
 all: build
 
@@ -130,6 +130,10 @@ bench-painter: bench
 # Printing 30,000 entries to a file against a bare buffered writer of the same bytes.
 bench-print: bench
 	$(BUILD_DIR)/bench/print_bench
+
+# Loading 30,000 entries against a bare split of the word file.
+bench-load: bench
+	$(BUILD_DIR)/bench/load_bench
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

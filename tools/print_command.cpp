@@ -21,8 +21,8 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
-    "Usage: wordview-print --pdf OUT.pdf [--paper NAME] [--title TEXT] [--code-page N]\n"
-    "                      [STREAM]\n"
+    "Usage: wordview-print --pdf OUT.pdf [--paper NAME] [--title TEXT]\n"
+    "                      [--code-page N] [STREAM]\n"
     "       wordview-print --text OUT [--code-page N] [STREAM]\n"
     "       wordview-print -h | --help | --version\n"
     "\n"
@@ -31,8 +31,9 @@ constexpr char kUsage[] =
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
     "  --text OUT      the text to write instead, in UTF-8, a form feed after each\n"
     "                  sheet; it replaces OUT only once it is whole\n"
-    "  --paper NAME    the paper (a4, letter, legal, a5, ...; default WORDVIEW_PAPER,\n"
-    "                  else the system's: PAPERSIZE, /etc/papersize)\n"
+    "  --paper NAME    the paper: a4, letter, legal, a5, ... (default\n"
+    "                  WORDVIEW_PAPER, else the system's paper: PAPERSIZE,\n"
+    "                  /etc/papersize)\n"
     "  --title TEXT    the document title (default: the name of the stream, or of\n"
     "                  OUT.pdf, without its extension)\n"
     "  --code-page N   the DOS code page the printed texts are written in\n"

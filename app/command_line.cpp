@@ -49,6 +49,7 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
     if (row->flag != nullptr) {
       if (hasValue) return CommandLineError{"wordview: option " + name + " takes no value"};
       line.*row->flag = true;
+      given.push_back(row);
       continue;
     }
     if (!hasValue) {

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, error);
+  terminal = Terminal::Open(line.colours, *codePage, error, TerminalModes{.reading = line.reader});
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;

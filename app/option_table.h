@@ -25,6 +25,8 @@ struct CommandLine {
   // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
   // there; empty when not asked for.
   std::string demoDirectory;
+  // --reader: the terminal's reading mode, for screen readers and braille displays.
+  bool reader = false;
   bool help = false;
   bool version = false;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/raw_mode.h"
+#include "platform/terminal/reading_view.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_profile.h"
@@ -57,14 +59,18 @@ class UnixTerminal final : public Terminal {
  public:
   UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode,
                TerminalProfile profile, GlyphEncoder encoder, const CodePage& codePage,
-               std::string note)
+               std::string note, TerminalModes modes)
       : original_(original),
         resizeRead_(resizeRead),
         resizeWrite_(resizeWrite),
         profile_(profile),
         painter_(mode, std::move(profile), std::move(encoder)),
         note_(std::move(note)),
-        decoder_(profile_.keys, codePage, LocaleCodeset()) {}
+        decoder_(profile_.keys, codePage, LocaleCodeset()),
+        reading_(modes.reading),
+        glyphs_(codePage.Glyphs()) {
+    painter_.ParkHiddenCursor(reading_);
+  }
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);
@@ -121,6 +127,11 @@ class UnixTerminal final : public Terminal {
   void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute) override {
     Touch();
     model_.WriteCell(position, character, attribute);
+  }
+
+  void MarkReadingStart(int row) override {
+    if (reading_) Touch();
+    model_.MarkReadingStart(row);
   }
 
   std::string LookForKey() override {
@@ -183,7 +194,11 @@ class UnixTerminal final : public Terminal {
     if (tooSmall_) return;
     changedSince_.reset();
     std::string out;
-    painter_.Paint(model_.state(), rows_, columns_, out);
+    if (reading_) {
+      painter_.Paint(ReadingView(model_.state(), glyphs_), rows_, columns_, out);
+    } else {
+      painter_.Paint(model_.state(), rows_, columns_, out);
+    }
     WriteOut(out);
   }
 
@@ -324,12 +339,14 @@ class UnixTerminal final : public Terminal {
   bool interrupted_ = false;
   bool resizeNoted_ = false;
   bool restored_ = false;
+  bool reading_;
+  std::array<char32_t, 256> glyphs_;
 };
 
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& codePage,
-                                         std::string& error) {
+                                         std::string& error, TerminalModes modes) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "wordview: standard input and output must be a terminal";
     return nullptr;
@@ -366,7 +383,7 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
   GlyphEncoder encoder = GlyphEncoder::ForCodeset(codePage.Glyphs(), LocaleCodeset(), profile);
   auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
                                                  std::move(profile), std::move(encoder), codePage,
-                                                 std::move(note));
+                                                 std::move(note), modes);
   terminal->Start();
   return terminal;
 }

@@ -253,6 +253,7 @@ class UnixTerminal final : public Terminal {
     restored_ = true;
     // On the way out a terminal that takes nothing more is simply left as it is.
     WriteAllToTerminal(kOutput, out);
+    DropKeysInFlight();
     tcsetattr(kInput, TCSADRAIN, &original_);
     tcflush(kInput, TCIFLUSH);
     UninstallSignalHandlers(previousHandlers_);
@@ -285,6 +286,29 @@ class UnixTerminal final : public Terminal {
       // Ctrl+C is never part of a longer key, so its byte alone tells it.
       if (tooSmall_ && taken.find(kCtrlC) != std::string_view::npos) interrupted_ = true;
       decoder_.Feed(taken, SteadyClock::now());
+    }
+  }
+
+  // Waits for the rest of a key still on its way (one split by a slow link, whose first bytes
+  // the decoder holds or has decided on) and drops it, so that it never reaches the shell or
+  // the sibling. Waits no longer than the decoder says such a rest may take.
+  void DropKeysInFlight() {
+    for (;;) {
+      SteadyClock::time_point now = SteadyClock::now();
+      decoder_.Expire(now);
+      std::optional<SteadyClock::time_point> until = decoder_.RestDueUntil();
+      if (!until || now >= *until) return;
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
+      pollfd input = {kInput, POLLIN, 0};
+      int ready = poll(&input, 1, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || !(input.revents & POLLIN)) return;
+      char bytes[kReadSize];
+      ssize_t n = read(kInput, bytes, sizeof bytes);
+      if (n <= 0) return;
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), SteadyClock::now());
+      while (decoder_.Next()) {
+      }
     }
   }
 

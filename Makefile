@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_RUNS ?= 100
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev poppler-utils fonts-dejavu-core \
+  libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev libcups2-dev cups-daemon cups-client poppler-utils fonts-dejavu-core \
   libncurses-dev ncurses-base ncurses-term screen locales \
   dpkg-dev file lintian groff-base man-db nlohmann-json3-dev chromium
 

@@ -3,11 +3,16 @@
 #include "platform/file_names.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#include "platform/platform.h"
+#include "platform/unix/regular_file.h"
+#include "platform/unix/unix_fd.h"
 
 namespace wordview::tools {
 
@@ -64,6 +69,45 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     done += static_cast<std::size_t>(put);
   }
   return close(fd) == 0;
+}
+
+std::optional<std::string> ReadBoundedFile(const char* program, const std::filesystem::path& path,
+                                           std::size_t limit, std::string& failure) {
+  UnixFd fd;
+  try {
+    fd = OpenRegularFile(path.string(), O_RDONLY);
+  } catch (const PlatformError& error) {
+    failure = std::string(program) + ": cannot read " + error.what();
+    return std::nullopt;
+  }
+  if (!fd.valid()) {
+    failure = FileFailure(program, "read", path, errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  auto tooLarge = [&] {
+    failure = std::string(program) + ": " + path.string() + " holds more than " +
+              std::to_string(limit >> 20) + " MiB, more than any collection takes";
+    return std::nullopt;
+  };
+  if (fstat(fd.get(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > limit) {
+    return tooLarge();
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failure = FileFailure(program, "read", path, errno);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() + static_cast<std::size_t>(got) > limit) return tooLarge();
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
 }
 
 std::string FileFailure(const char* program, const std::string& what,

@@ -20,6 +20,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // cannot be written, and errno then says why.
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// A whole file of at most `limit` bytes, opened without waiting (a FIFO, a device or a
+// directory is refused at once), or nothing with the reason in `failure`, as the tools print it.
+std::optional<std::string> ReadBoundedFile(const char* program, const std::filesystem::path& path,
+                                           std::size_t limit, std::string& failure);
+
 // The message for a failed file operation with the system's reason, as the tools print it:
 // "wordview-data: cannot write /x/y: No such file or directory".
 std::string FileFailure(const char* program, const std::string& what,

@@ -105,12 +105,12 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
   if (fromInput) {
     stream.assign(std::istreambuf_iterator<char>(input), {});
   } else {
-    std::optional<std::string> bytes = ReadFileBytes(*line.stream);
-    if (!bytes) {
-      err << FileFailure("wordview-print", "read", *line.stream, errno) << '\n';
+    ToolRead read = ReadToolInput(*line.stream, kMaxPrinterStreamBytes);
+    if (!read.bytes) {
+      err << ReadFailure("wordview-print", *line.stream, read) << '\n';
       return 1;
     }
-    stream = std::move(*bytes);
+    stream = std::move(*read.bytes);
   }
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
   PdfOutcome written = target.Write(stream, title, *page, error);

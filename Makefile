@@ -19,7 +19,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
   libncurses-dev ncurses-base ncurses-term screen locales \
   dpkg-dev file lintian groff-base man-db
 
-.PHONY: all deps configure build demo run-demo demo-850 run-demo-850 test package sanitize-test \
+.PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
   fuzz-smoke bench bench-startup bench-painter screenshots clean
 
 all: build
@@ -48,26 +48,43 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The demo runs on a copy of the demo packages under the build folder, so that what a run leaves
+# (its hand-off block, its printed listings) never reaches the tracked packages, nor what the
+# tests copy of them. Each run brings the package files of the copy up to date (only those
+# that changed are copied again) and keeps what earlier runs printed there.
+DEMO_DIR ?= $(BUILD_DIR)/demo-run
+# What the demo needs built: wordview and the hand-off tool, which the sibling uses too.
+DEMO_TARGETS := wordview wordview-handoff
+# Copies the files of examples/ named by $(1) into DEMO_DIR where the copy is missing or older.
+demo_copy = mkdir -p $(DEMO_DIR) && cd examples && find $(1) -type f ! -name HANDOFF.BIN \
+  ! -name PRINTER.PRN ! -name '*.pdf' -exec cp -p -u --parents -t $(abspath $(DEMO_DIR)) {} +
+
 # The demo starts as the program before wordview would leave it: request 0 (the glossary menu),
 # display kind 0 (the colour schemes) and delay factor 5, so that each pause is seen (the
-# mark of a chosen item stays half a second).
-demo: build
+# mark of a chosen item stays half a second). `make test` builds everything else.
+demo: demo-build
 	@$(MAKE) --no-print-directory run-demo
+
+demo-build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(DEMO_TARGETS)
 
 # The demo on what is built already, without the set-up (the end-to-end tests use this).
 run-demo:
-	$(BUILD_DIR)/tools/wordview-handoff examples/demo/HANDOFF.BIN \
+	@$(call demo_copy,demo)
+	$(BUILD_DIR)/tools/wordview-handoff $(DEMO_DIR)/demo/HANDOFF.BIN \
 	  --request 0 --display-kind 0 --delay-factor 5 >/dev/null
-	cd examples/demo && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) $(abspath $(BUILD_DIR))/wordview
+	cd $(DEMO_DIR)/demo && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) $(abspath $(BUILD_DIR))/wordview
 
-# The second demo package, a French glossary written in code page 850, started the same way.
-demo-850: build
+# The second demo package, a French glossary written in code page 850, started the same way;
+# its sibling is the first package's.
+demo-850: demo-build
 	@$(MAKE) --no-print-directory run-demo-850
 
 run-demo-850:
-	$(BUILD_DIR)/tools/wordview-handoff examples/demo-850/HANDOFF.BIN \
+	@$(call demo_copy,demo-850 demo/RORAZUZU)
+	$(BUILD_DIR)/tools/wordview-handoff $(DEMO_DIR)/demo-850/HANDOFF.BIN \
 	  --request 0 --display-kind 0 --delay-factor 5 >/dev/null
-	cd examples/demo-850 && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) \
+	cd $(DEMO_DIR)/demo-850 && WORDVIEW_BUILD_DIR=$(abspath $(BUILD_DIR)) \
 	  $(abspath $(BUILD_DIR))/wordview --code-page 850
 
 test: build

@@ -49,6 +49,7 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
     if (row->flag != nullptr) {
       if (hasValue) return CommandLineError{"wordview: option " + name + " takes no value"};
       line.*row->flag = true;
+      given.push_back(row);
       continue;
     }
     if (!hasValue) {
@@ -60,12 +61,21 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
     if (auto refusal = Apply(*row, line, value, row->valueWhat)) return *refusal;
     given.push_back(row);
   }
+  // What is asked for is shown whatever the variables hold: they matter only to a run.
+  if (line.help || line.version) return line;
   for (const OptionRow& row : OptionTable()) {
     if (row.variable.empty() || std::find(given.begin(), given.end(), &row) != given.end())
       continue;
     const char* value = environment ? environment(std::string(row.variable).c_str()) : nullptr;
     if (value == nullptr || *value == '\0') continue;
     if (auto refusal = Apply(row, line, value, row.variable)) return *refusal;
+  }
+  if (!line.package.empty() && !line.demoDirectory.empty()) {
+    const OptionRow* package = OptionNamed("--package");
+    if (std::find(given.begin(), given.end(), package) != given.end()) {
+      return CommandLineError{"wordview: --demo and --package name two packages; give one"};
+    }
+    line.package.clear();  // --demo names the package this time, whatever WORDVIEW_PACKAGE says
   }
   return line;
 }
@@ -159,7 +169,11 @@ std::string UsageText() {
   }
   return Wrapped(synopsis, kSynopsisWidth, std::string(16, ' ')) + "\n" +
          "Shows and prints the word collections of the package in the current directory.\n\n" +
-         options + "\n" + Wrapped(environment, 80, "");
+         options + "\n" + Wrapped(environment, 80, "") + "\n" +
+         "To leave, press Ctrl+E for the main menu, then 5. The prefix keys of tmux and\n"
+         "GNU screen are wordview keys too (Ctrl+B shows the menu again, Ctrl+A the\n"
+         "information line): under tmux press Ctrl+B twice, under GNU screen Ctrl+A\n"
+         "then a, to send them to wordview.\n";
 }
 
 std::vector<std::pair<std::string, std::string>> HandOffEnvironment(const CommandLine& line) {

@@ -26,7 +26,7 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // as the next argument or after '='. An option's variable (WORDVIEW_HANDOFF, ...) gives its
 // default, so that a setting survives a round trip through the sibling; an option wins, and an
 // empty variable counts as unset. A bad value in a variable is refused like a bad option,
-// naming the variable.
+// naming the variable. With --help or --version no variable is looked at.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(
     const std::vector<std::string>& args, const EnvironmentLookup& environment = {});
 

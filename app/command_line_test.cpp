@@ -77,6 +77,13 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
        "wordview: code page '850x' is not a code page wordview knows; it knows 437, 737, 775, "
        "850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869"},
       {{"--code-page="}, "wordview: option --code-page needs a value"},
+      {{"--package", "../demo"},
+       "wordview: package name '../demo' holds a '/'; give the name alone"},
+      {{"--package=.."}, "wordview: package name '..' holds '..'; give the name alone"},
+      {{"--package="}, "wordview: option --package needs a value"},
+      {{"--list-packages=all"}, "wordview: option --list-packages takes no value"},
+      {{"--demo", "d", "--package", "demo"},
+       "wordview: --demo and --package name two packages; give one"},
   };
   for (const Case& c : cases) {
     auto parsed = ParseCommandLine(c.args);
@@ -286,6 +293,106 @@ TEST(CommandLineTest, TheColourDepthComesFromTheOptionOrTheEnvironment) {
   });
   ASSERT_TRUE(std::holds_alternative<CommandLine>(overridden));
   EXPECT_EQ(std::get<CommandLine>(overridden).colours, ColourChoice::k16);
+}
+
+// The package comes from --package or WORDVIEW_PACKAGE, the option winning; a name that
+// would lead out of the packages' folders is refused wherever it comes from.
+TEST(CommandLineTest, ThePackageComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    std::string package;  // "!" for a refusal
+  };
+  const Case cases[] = {
+      {nullptr, {}, ""},
+      {nullptr, {"--package", "demo"}, "demo"},
+      {"demo-850", {}, "demo-850"},
+      {"demo-850", {"--package=demo"}, "demo"},
+      {"", {}, ""},
+      {"/usr/share", {}, "!"},
+      {"..", {}, "!"},
+      {"..", {"--package", "demo"}, "demo"},  // the variable is not looked at
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string(name) == "WORDVIEW_PACKAGE" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    std::string got =
+        std::holds_alternative<CommandLine>(parsed) ? std::get<CommandLine>(parsed).package : "!";
+    EXPECT_EQ(got, c.package) << (c.variable ? c.variable : "unset");
+  }
+  auto listing = ParseCommandLine({"--list-packages"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(listing));
+  EXPECT_TRUE(std::get<CommandLine>(listing).listPackages);
+}
+
+// --help and --version are shown whatever the variables hold: each bad variable, which a
+// run refuses, is not looked at.
+TEST(CommandLineTest, HelpAndVersionWinOverABadVariable) {
+  const std::map<std::string, std::string> bad = {
+      {"WORDVIEW_COLOURS", "bogus"},   {"WORDVIEW_CODE_PAGE", "999"},
+      {"WORDVIEW_PRINTER", "lpt1"},    {"WORDVIEW_PRINTER", "command: "},
+      {"WORDVIEW_KEEP_SCREEN", "yes"},
+  };
+  for (const auto& [name, value] : bad) {
+    auto lookup = [&name, &value](const char* asked) -> const char* {
+      return name == asked ? value.c_str() : nullptr;
+    };
+    auto run = ParseCommandLine({}, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(run)) << name << " is refused in a run";
+    EXPECT_NE(std::get<CommandLineError>(run).message.find(name), std::string::npos) << name;
+    for (const char* asked : {"--help", "-h", "--version"}) {
+      auto parsed = ParseCommandLine({asked}, lookup);
+      ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << asked << " with " << name;
+      const CommandLine& line = std::get<CommandLine>(parsed);
+      EXPECT_TRUE(std::string_view(asked) == "--version" ? line.version : line.help)
+          << asked << " with " << name;
+    }
+  }
+}
+
+// The screen kept at the end: the option, else WORDVIEW_KEEP_SCREEN (0 or 1), else given back.
+TEST(CommandLineTest, KeepScreenComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    bool keep;
+  };
+  const Case cases[] = {
+      {nullptr, {}, false},
+      {nullptr, {"--keep-screen"}, true},
+      {"1", {}, true},
+      {"0", {}, false},
+      {"", {}, false},
+      {"0", {"--keep-screen"}, true},
+      {"no", {"--keep-screen"}, true},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string_view(name) == "WORDVIEW_KEEP_SCREEN" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << (c.variable ? c.variable : "unset");
+    EXPECT_EQ(std::get<CommandLine>(parsed).keepScreen, c.keep)
+        << (c.variable ? c.variable : "unset");
+  }
+  auto refused = ParseCommandLine({}, [](const char* name) -> const char* {
+    return std::string_view(name) == "WORDVIEW_KEEP_SCREEN" ? "yes" : nullptr;
+  });
+  ASSERT_TRUE(std::holds_alternative<CommandLineError>(refused));
+  EXPECT_EQ(std::get<CommandLineError>(refused).message,
+            "wordview: WORDVIEW_KEEP_SCREEN 'yes' is not 0 or 1 (try 'wordview --help')");
+  auto withValue = ParseCommandLine({"--keep-screen=1"});
+  ASSERT_TRUE(std::holds_alternative<CommandLineError>(withValue));
+}
+
+// --help says how to leave, and how to send the keys a terminal multiplexer keeps for itself.
+TEST(CommandLineTest, HelpSaysHowToLeave) {
+  const std::string help = UsageText();
+  for (const char* words : {"Ctrl+E for the main menu, then 5", "Ctrl+B twice", "Ctrl+A\nthen a"}) {
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/unix/package_search.h"
 
 namespace wordview {
 
@@ -12,6 +13,12 @@ namespace {
 std::optional<std::string> SetPrinter(CommandLine& line, const std::string& value) {
   if (std::string fault = PrinterDestinationFault(value); !fault.empty()) return fault;
   line.printer = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> SetPackage(CommandLine& line, const std::string& value) {
+  if (std::string fault = PackageNameFault(value); !fault.empty()) return fault;
+  line.package = value;
   return std::nullopt;
 }
 
@@ -26,6 +33,12 @@ std::optional<std::string> SetColours(CommandLine& line, const std::string& valu
   std::optional<ColourChoice> choice = ColourChoiceNamed(value);
   if (!choice) return "is not auto, truecolor, 256, 16 or 8";
   line.colours = *choice;
+  return std::nullopt;
+}
+
+std::optional<std::string> SetKeepScreen(CommandLine& line, const std::string& value) {
+  if (value != "0" && value != "1") return "is not 0 or 1";
+  line.keepScreen = value == "1";
   return std::nullopt;
 }
 
@@ -50,7 +63,7 @@ std::string CodePageLines() {
   return lines + "\n";
 }
 
-const std::array<OptionRow, 8> kOptions = {{
+const std::array<OptionRow, 11> kOptions = {{
     {.name = "--handoff",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
@@ -110,6 +123,27 @@ const std::array<OptionRow, 8> kOptions = {{
      },
      .help = "copy the installed demo package into DIR (files already\n"
              "there are kept) and run in DIR"},
+    {.name = "--package",
+     .valueName = "NAME",
+     .valueWhat = "package name",
+     .parse = SetPackage,
+     .variable = "WORDVIEW_PACKAGE",
+     .exported = [](const CommandLine& line) { return line.package; },
+     .help = "run the installed package NAME: wordview/packages/NAME in\n"
+             "$XDG_DATA_HOME (~/.local/share), then $XDG_DATA_DIRS\n"
+             "(/usr/local/share:/usr/share). Where its folder cannot be\n"
+             "written, the block and the printer file are kept in\n"
+             "~/.local/state/wordview"},
+    {.name = "--list-packages",
+     .flag = &CommandLine::listPackages,
+     .help = "list the installed packages, each with its folder"},
+    {.name = "--keep-screen",
+     .flag = &CommandLine::keepScreen,
+     .parse = SetKeepScreen,
+     .variable = "WORDVIEW_KEEP_SCREEN",
+     .exported = [](const CommandLine& line) { return std::string(line.keepScreen ? "1" : "0"); },
+     .help = "leave the last screen in the terminal at the end, as on the\n"
+             "PC, instead of giving the shell its own screen back"},
     {.name = "--help", .shortName = "-h", .flag = &CommandLine::help, .help = "show this text"},
     {.name = "--version", .flag = &CommandLine::version, .help = "show the version"},
 }};

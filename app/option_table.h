@@ -25,6 +25,13 @@ struct CommandLine {
   // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
   // there; empty when not asked for.
   std::string demoDirectory;
+  // --package NAME: run the package installed as wordview/packages/NAME in the user's or the
+  // system's data folders; empty when not asked for.
+  std::string package;
+  bool listPackages = false;  // --list-packages: name the packages found and their folders
+  // --keep-screen (or WORDVIEW_KEEP_SCREEN=1): the last screen stays in the terminal at the
+  // end, instead of the shell's own screen given back with the last message below it.
+  bool keepScreen = false;
   bool help = false;
   bool version = false;
 };
@@ -41,6 +48,7 @@ struct OptionRow {
   std::string_view valueWhat = {};
   // Reads a value that is not empty into the command line; on a refusal returns what is
   // wrong with it, said after the quoted value ("is not auto, truecolor, 256, 16 or 8").
+  // Of an option that takes no value, it reads its variable.
   std::optional<std::string> (*parse)(CommandLine& line, const std::string& value) = nullptr;
   // The variable that gives the default when the option is not given, or empty; when set,
   // `exported` gives its value for the sibling, so that wordview started again from there

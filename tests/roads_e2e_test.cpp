@@ -79,9 +79,10 @@ std::vector<std::vector<ShownEntry>> ViewerPages(const std::vector<WordEntry>& e
 
 class RoadTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Session> Start(std::uint8_t request) {
+  std::unique_ptr<Session> Start(std::uint8_t request, const std::vector<std::string>& extra = {}) {
     demo_.WriteHandOff(HandOffBlock(request, 0, 1));
     std::vector<std::string> args = {"--sibling", demo_.WriteSibling()};
+    args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<Session>(WORDVIEW_BINARY, args, demo_.path(),
                                      TerminalEnvironment(true));
   }
@@ -208,7 +209,9 @@ TEST_F(RoadTest, FromTheFirstMenuThroughARangeToTheHandOff) {
 }
 
 TEST_F(RoadTest, QuittingFromTheMainMenuSaysGoodbyeAndHandsNothingOn) {
-  auto session = Start(0);
+  // The last screen kept, as on the PC (the shell's own screen given back is tested beside
+  // the alternate screen).
+  auto session = Start(0, {"--keep-screen"});
   Session& s = *session;
   ASSERT_TRUE(SendWhenReady(s, MenuShown(s, 22, 4), "4")) << s.ScreenText();
   ASSERT_TRUE(s.WaitFor(MenuShown(s, 36, 5))) << s.ScreenText();

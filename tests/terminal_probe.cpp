@@ -146,8 +146,8 @@ int main() {
   std::string error;
   const char* colours = std::getenv("WORDVIEW_COLOURS");
   auto choice = wordview::ColourChoiceNamed(colours != nullptr ? colours : "auto");
-  std::unique_ptr<Terminal> terminal =
-      Terminal::Open(choice.value_or(wordview::ColourChoice::kAuto), wordview::CodePage(), error);
+  std::unique_ptr<Terminal> terminal = Terminal::Open(
+      choice.value_or(wordview::ColourChoice::kAuto), wordview::CodePage(), false, error);
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;

@@ -13,7 +13,8 @@ namespace {
 
 TEST(WordviewEndToEndTest, MissingDataFileShowsTheFatalLineAndRestoresTheTerminal) {
   TemporaryDirectory empty;
-  Session s(WORDVIEW_BINARY, {}, empty.path(), TerminalEnvironment(true));
+  // The report kept on the screen, as on the PC.
+  Session s(WORDVIEW_BINARY, {"--keep-screen"}, empty.path(), TerminalEnvironment(true));
   ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
   // Code 53 (file not found) at its step, in light grey on black, on the cleared screen.
   // The line: code and step each with a leading and a trailing space, no prefix or suffix.

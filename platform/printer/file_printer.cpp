@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/printer/paced_write.h"
+#include "platform/unix/file_lock.h"
 
 namespace wordview {
 
@@ -58,6 +59,13 @@ void FilePrinter::Write(std::string_view bytes) {
       Fail(error == ENOSPC || error == EDQUOT ? PrinterCondition::kOutOfPaper
                                               : PrinterCondition::kUnavailable,
            std::string("cannot open: ") + std::strerror(error));
+    }
+    // The file is the job's until its end, so that the jobs of sessions sharing it never
+    // interleave; a job that waits longer than the time-out for another's end is the
+    // printer's time-out.
+    if (LockWholeFile(fd_, FileLockKind::kExclusive, timeOutMs_,
+                      [this] { hooks_.BeforeWaiting(); }) == ETIMEDOUT) {
+      Fail(PrinterCondition::kTimeOut, "another job holds the file");
     }
   }
   Send(bytes, true);

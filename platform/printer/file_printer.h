@@ -13,7 +13,8 @@ namespace wordview {
 
 // Appends every job to the file at `path`. The file is opened (created when missing) at the
 // first write of a job, without blocking, and closed at its end and after any failure, so
-// that a retry opens it afresh. A FIFO in its place must have a reader.
+// that a retry opens it afresh. A FIFO in its place must have a reader. The file is locked
+// from a job's first write to its end: another session's job waits for it.
 class FilePrinter : public PrinterDestination {
  public:
   explicit FilePrinter(std::string path, PrinterHooks hooks = {},
@@ -24,11 +25,11 @@ class FilePrinter : public PrinterDestination {
   FilePrinter& operator=(const FilePrinter&) = delete;
 
   // Raises kUnavailable when the file cannot be opened or created (a FIFO without a reader
-  // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte within
-  // the time-out, kDeviceFault for any other write error (a reader that went away). A failed
-  // close at the end of the job counts as a failed write.
-  // A key that arrives while a reader keeps the write waiting ends the wait; the rest goes
-  // first at the next write.
+  // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte or
+  // another job keeps the file within the time-out, kDeviceFault for any other write error (a
+  // reader that went away). A failed close at the end of the job counts as a failed write. A key
+  // that arrives while a reader keeps the write waiting ends the wait; the rest goes first at the
+  // next write.
   void Write(std::string_view bytes) override;
   bool AwaitTaken() override;
   void EndJob() override;

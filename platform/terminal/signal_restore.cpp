@@ -17,6 +17,8 @@ struct SignalRestoreRecord {
   int output = -1;
   char leave[64] = {};
   std::size_t leaveLength = 0;
+  char enter[32] = {};
+  std::size_t enterLength = 0;
   int wakePipe = -1;
 };
 
@@ -80,6 +82,7 @@ void TakeTerminalAgain(int) {
   int savedErrno = errno;
   if (tcgetpgrp(record.input) == getpgrp()) {
     tcsetattr(record.input, TCSANOW, &record.raw);
+    WriteAllSafely(record.output, record.enter, record.enterLength);
     char byte = 'c';
     [[maybe_unused]] ssize_t n = write(record.wakePipe, &byte, 1);
   }
@@ -134,13 +137,15 @@ void Install(int signalNumber, void (*handler)(int), int flags, bool keepIgnored
 }  // namespace
 
 void ArmSignalRestore(const termios& original, const termios& raw, int input, int output,
-                      std::string_view leave, int wakePipe) {
+                      std::string_view leave, int wakePipe, std::string_view enter) {
   record.original = original;
   record.raw = raw;
   record.input = input;
   record.output = output;
   record.leaveLength = leave.size() < sizeof record.leave ? leave.size() : sizeof record.leave - 1;
   std::memcpy(record.leave, leave.data(), record.leaveLength);
+  record.enterLength = enter.size() < sizeof record.enter ? enter.size() : 0;
+  std::memcpy(record.enter, enter.data(), record.enterLength);
   record.wakePipe = wakePipe;
 }
 

@@ -31,9 +31,11 @@ using PreviousHandlers = std::vector<std::pair<int, struct sigaction>>;
 
 // Records what a handler needs: the settings to restore on `input` and the raw ones to take
 // again after a stop, the bytes to write to `output` (at most 63), and the write end of the
-// pipe that tells the terminal of a resize or a continue.
+// pipe that tells the terminal of a resize or a continue. `enter` (at most 31 bytes) is
+// written when the terminal is taken again after a stop: what takes the program back to its
+// own screen, which `leave` left.
 void ArmSignalRestore(const termios& original, const termios& raw, int input, int output,
-                      std::string_view leave, int wakePipe);
+                      std::string_view leave, int wakePipe, std::string_view enter = {});
 
 // Installs the handlers. A signal that ends the process but was being ignored (SIGHUP under
 // nohup, SIGINT in the background, SIGPIPE) stays ignored.

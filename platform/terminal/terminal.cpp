@@ -23,6 +23,7 @@
 #include "platform/terminal/glyph_encoder.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
+#include "platform/terminal/plain_lines.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal_output.h"
@@ -57,11 +58,13 @@ class UnixTerminal final : public Terminal {
  public:
   UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode,
                TerminalProfile profile, GlyphEncoder encoder, const CodePage& codePage,
-               std::string note)
+               std::string note, bool alternateScreen)
       : original_(original),
         resizeRead_(resizeRead),
         resizeWrite_(resizeWrite),
         profile_(profile),
+        alternateScreen_(alternateScreen && !profile.enterScreen.empty()),
+        encoder_(encoder),
         painter_(mode, std::move(profile), std::move(encoder)),
         note_(std::move(note)),
         decoder_(profile_.keys, codePage, LocaleCodeset()) {}
@@ -78,10 +81,15 @@ class UnixTerminal final : public Terminal {
     termios raw = RawModeOf(original_);
     // Nothing is drawn yet, so the painter does not know the character set and its leaving
     // leaves the alternate set whatever the state when a signal comes.
-    std::string leave = LeaveLook(profile_, painter_) + "\x1b[25;1H\r\n";
-    ArmSignalRestore(original_, raw, kInput, kOutput, leave, resizeWrite_);
+    // On the alternate screen a signal gives the shell its screen back, and a continue after
+    // a stop takes the program's own again.
+    std::string leave = LeaveLook(profile_, painter_) +
+                        (alternateScreen_ ? profile_.leaveScreen : "\x1b[25;1H\r\n");
+    ArmSignalRestore(original_, raw, kInput, kOutput, leave, resizeWrite_,
+                     alternateScreen_ ? profile_.enterScreen : "");
     previousHandlers_ = InstallSignalHandlers();
     tcsetattr(kInput, TCSANOW, &raw);
+    if (alternateScreen_) WriteOut(profile_.enterScreen);
     TakeSize();
   }
 
@@ -191,24 +199,49 @@ class UnixTerminal final : public Terminal {
 
   void Restore() override {
     if (restored_) return;
-    restored_ = true;
     std::string out = LeaveLook(profile_, painter_);
-    int lastRow = tooSmall_ ? noticeRows_ : LastUsedRow(model_.state());
-    if (lastRow == 0) {
-      out += "\x1b[H";
+    if (alternateScreen_) {
+      // The shell's screen back, and below its last line the program's last words (the
+      // farewell, the error report) as plain text, so that they stay readable there.
+      out += profile_.leaveScreen + PlainLines(model_.state(), encoder_, profile_);
     } else {
-      out += "\x1b[" + std::to_string(lastRow) + "H\r\n";
+      out += BelowLastRow(tooSmall_ ? noticeRows_ : LastUsedRow(model_.state()));
     }
+    GiveBack(out);
+  }
+
+  void HandOver() override {
+    if (restored_) return;
+    if (!alternateScreen_ || tooSmall_) return Restore();
+    // The sibling goes on from the screen wordview leaves, as on the PC: the last frame
+    // drawn whole on the normal screen.
+    std::string out = LeaveLook(profile_, painter_) + profile_.leaveScreen;
+    painter_.Invalidate();
+    painter_.Paint(model_.state(), rows_, columns_, out);
+    out += LeaveLook(profile_, painter_) + BelowLastRow(LastUsedRow(model_.state()));
+    GiveBack(out);
+  }
+
+ private:
+  static constexpr int kInput = STDIN_FILENO;
+  static constexpr int kOutput = STDOUT_FILENO;
+
+  // The cursor put where the shell's prompt is to follow: below `lastRow` (1-based), or at
+  // the top when nothing was written.
+  static std::string BelowLastRow(int lastRow) {
+    return lastRow == 0 ? "\x1b[H" : "\x1b[" + std::to_string(lastRow) + "H\r\n";
+  }
+
+  // Writes `out`, the terminal's settings back as they were found, the keys in flight
+  // dropped.
+  void GiveBack(const std::string& out) {
+    restored_ = true;
     // On the way out a terminal that takes nothing more is simply left as it is.
     WriteAllToTerminal(kOutput, out);
     tcsetattr(kInput, TCSADRAIN, &original_);
     tcflush(kInput, TCIFLUSH);
     UninstallSignalHandlers(previousHandlers_);
   }
-
- private:
-  static constexpr int kInput = STDIN_FILENO;
-  static constexpr int kOutput = STDOUT_FILENO;
 
   // Waits up to `timeout` milliseconds (-1: as long as it takes) for keys or a resize, and
   // takes what has arrived.
@@ -308,6 +341,10 @@ class UnixTerminal final : public Terminal {
   int resizeRead_;
   int resizeWrite_;
   TerminalProfile profile_;
+  // The program draws on the terminal's alternate screen (where it has one and the user did
+  // not ask to keep the screen).
+  bool alternateScreen_;
+  GlyphEncoder encoder_;
   ScreenModel model_;
   Painter painter_;
   std::string note_;
@@ -329,7 +366,7 @@ class UnixTerminal final : public Terminal {
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& codePage,
-                                         std::string& error) {
+                                         bool alternateScreen, std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "wordview: standard input and output must be a terminal";
     return nullptr;
@@ -366,7 +403,7 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
   GlyphEncoder encoder = GlyphEncoder::ForCodeset(codePage.Glyphs(), LocaleCodeset(), profile);
   auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
                                                  std::move(profile), std::move(encoder), codePage,
-                                                 std::move(note));
+                                                 std::move(note), alternateScreen);
   terminal->Start();
   return terminal;
 }

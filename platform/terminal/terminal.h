@@ -17,11 +17,13 @@ class Terminal : public TextScreen, public KeyboardInput {
  public:
   // Takes the terminal on standard input and output into raw mode, with what its terminfo
   // description (TERM) says it can do, the user's locale, and the colour depth `colours`
-  // asks for; every byte is drawn, and every typed character taken, in `codePage`. Returns
-  // null, with a one-line message in `error`, when either is not a terminal or the terminal
-  // cannot move its cursor; the screen is then untouched.
+  // asks for; every byte is drawn, and every typed character taken, in `codePage`. With
+  // `alternateScreen`, the program draws on the terminal's alternate screen where its
+  // description has one, so that the shell's own screen comes back at the end. Returns null,
+  // with a one-line message in `error`, when either is not a terminal or the terminal cannot
+  // move its cursor; the screen is then untouched.
   static std::unique_ptr<Terminal> Open(ColourChoice colours, const CodePage& codePage,
-                                        std::string& error);
+                                        bool alternateScreen, std::string& error);
 
   // A line for standard error once the terminal is restored ("" when there is nothing to
   // say): that TERM had no description and the built-in profile was used.
@@ -37,9 +39,14 @@ class Terminal : public TextScreen, public KeyboardInput {
 
   // Sends the cells changed since the last flush.
   virtual void Flush() = 0;
-  // Puts the terminal back as it was found, the prompt below the last line written. Safe to
-  // call more than once.
+  // Puts the terminal back as it was found for the shell: the shell's own screen with the
+  // lines the program last wrote (its farewell, its error report) below its last line in
+  // plain text, or, on the same screen, the prompt below the last line written. Safe to call
+  // more than once.
   virtual void Restore() = 0;
+  // Puts the terminal back for the sibling program, which goes on from the last frame: that
+  // frame drawn on the normal screen, the cursor below its last line written.
+  virtual void HandOver() = 0;
 };
 
 }  // namespace wordview

@@ -79,6 +79,12 @@ TerminalProfile ReadLoaded(std::string_view term) {
   profile.showCursor = StringOf("cnorm");
   if (profile.hideCursor.empty()) profile.showCursor.clear();
   profile.cursorShape = !StringOf("Ss").empty();
+  profile.enterScreen = StringOf("smcup");
+  profile.leaveScreen = StringOf("rmcup");
+  if (profile.enterScreen.empty() || profile.leaveScreen.empty()) {
+    profile.enterScreen.clear();
+    profile.leaveScreen.clear();
+  }
   profile.enterAlternate = StringOf("smacs");
   profile.leaveAlternate = StringOf("rmacs");
   if (!profile.enterAlternate.empty() && !profile.leaveAlternate.empty()) {

@@ -31,6 +31,10 @@ struct TerminalProfile {
   std::string hideCursor = "\x1b[?25l";  // civis; empty when the cursor cannot be hidden
   std::string showCursor = "\x1b[?25h";  // cnorm
   bool cursorShape = false;              // Ss: DECSCUSR, only where the description says so
+  // The alternate screen (smcup, rmcup): the program draws there and the shell's own screen
+  // comes back at the end; both empty where the description has none.
+  std::string enterScreen = "\x1b[?1049h";
+  std::string leaveScreen = "\x1b[?1049l";
   // The alternate character set for line drawing: acsc pairs (VT100 name, the byte to send
   // in the alternate set), and the strings that enable, enter and leave it.
   std::string alternatePairs;

@@ -73,6 +73,28 @@ TEST(TerminalProfileTest, DetailsComeWithoutPaddingAndDirectColourIsSeen) {
   EXPECT_TRUE(direct.directColour);
 }
 
+// The alternate screen where the description has both of its sequences, the xterm one where
+// TERM has no description, none on the Linux console or a vt100.
+TEST(TerminalProfileTest, TheAlternateScreenComesFromTheDescription) {
+  struct Case {
+    const char* term;
+    const char* enter;
+    const char* leave;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[?1049h\x1b[22;0;0t", "\x1b[?1049l\x1b[23;0;0t"},
+      {"screen", "\x1b[?1049h", "\x1b[?1049l"},
+      {"linux", "", ""},
+      {"vt100", "", ""},
+      {"no-such-terminal", "\x1b[?1049h", "\x1b[?1049l"},
+  };
+  for (const Case& c : cases) {
+    TerminalProfile profile = LoadTerminalProfile(c.term);
+    EXPECT_EQ(profile.enterScreen, c.enter) << c.term;
+    EXPECT_EQ(profile.leaveScreen, c.leave) << c.term;
+  }
+}
+
 TEST(TerminalProfileTest, NoTermCannotAddressTheCursor) {
   EXPECT_FALSE(LoadTerminalProfile(nullptr).canAddress);
   EXPECT_FALSE(LoadTerminalProfile("").canAddress);

@@ -8,12 +8,25 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/unix/file_lock.h"
 #include "platform/unix/regular_file.h"
 #include "platform/unix/unix_error.h"
 #include "platform/unix/unix_fd.h"
 
 namespace wordview {
 namespace {
+
+// How long a session waits for another to finish with the block (each holds it for one
+// byte's read or write) before the block counts as unusable.
+constexpr long long kBlockLockMs = 10000;
+
+// Holds the block while it is read or written, so that sessions sharing it never see a
+// block half filled in. A file system without locks goes on without.
+void LockBlock(int fd, FileLockKind kind, const std::string& path) {
+  if (LockWholeFile(fd, kind, kBlockLockMs) == ETIMEDOUT) {
+    throw PlatformError(kErrorDiskFailure, "cannot lock " + path + ": another program holds it");
+  }
+}
 
 void CheckOffset(int offset) {
   if (offset < 0 || offset >= kHandOffBlockSize) throw std::out_of_range("hand-off offset");
@@ -50,6 +63,7 @@ std::string HandOffFile::ReadStored() {
     if (errno == ENOENT) return {};  // no program of the package has written the block yet
     throw UnixError(errno, "cannot open", path_);
   }
+  LockBlock(fd.get(), FileLockKind::kShared, path_);
   char block[kHandOffBlockSize];
   std::size_t filled = 0;
   while (filled < sizeof block) {
@@ -70,6 +84,7 @@ void HandOffFile::WriteByte(int offset, std::uint8_t value) {
   // Never O_TRUNC: the bytes of the other programs stay exactly as they are.
   UnixFd fd = OpenOrCreateRegularFile(path_, O_RDWR, 0666);
   if (!fd.valid()) throw UnixError(errno, "cannot open", path_);
+  LockBlock(fd.get(), FileLockKind::kExclusive, path_);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path_);
   if (status.st_size < kHandOffBlockSize) {

@@ -110,6 +110,9 @@ struct Session::Callbacks {
       case VTERM_PROP_TITLE:
         session->title_ = value->string != nullptr ? value->string : "";
         break;
+      case VTERM_PROP_ALTSCREEN:
+        session->alternateShown_ = value->boolean != 0;
+        break;
       default:
         break;
     }
@@ -191,6 +194,10 @@ Session::Session(const std::string& binary, const std::vector<std::string>& args
   }();
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_reset(screen_, 1);
+}
+
+void Session::EnableAlternateScreen() {
+  vterm_screen_enable_altscreen(screen_, 1);
 }
 
 Session::~Session() {

@@ -91,6 +91,11 @@ class Session {
   // Makes the terminal one whose character set is ISO-8859-1 (Latin-1), as in a Latin-1
   // locale: every byte the program writes is one character. Call before the first wait.
   void DecodeAsLatin1() { latin1_ = true; }
+  // Gives the terminal an alternate screen, as xterm has (by default the emulator has none,
+  // and draws everything on its one screen). Call before the first wait.
+  void EnableAlternateScreen();
+  // Whether the alternate screen is the one shown.
+  bool OnAlternateScreen() const { return alternateShown_; }
 
   // Sends bytes as typed on the terminal (reading the program's output while it waits).
   void Send(std::string_view bytes);
@@ -165,6 +170,7 @@ class Session {
   int bells_ = 0;
   std::string title_;
   bool latin1_ = false;
+  bool alternateShown_ = false;
 };
 
 // Starts `binary` with standard input from /dev/null and standard output and error into a

@@ -1,0 +1,226 @@
+#include "tools/script/script_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "platform/code_page.h"
+#include "tools/package_files.h"
+#include "tools/script/package_folder.h"
+#include "tools/script/screen_shot.h"
+#include "tools/script/script_format.h"
+#include "tools/script/script_run.h"
+
+namespace wordview::script {
+
+namespace {
+
+constexpr const char* kProgram = "wordview-script";
+// A script file larger than this is refused unread: the key limit stops far smaller ones.
+constexpr std::uintmax_t kLargestScriptBytes = std::uintmax_t{16} << 20;
+
+struct Options {
+  std::string directory = ".";
+  int codePage = kDefaultCodePage;
+  std::string shots = ".";
+  std::string handOff;  // empty: a block of zeros, not written back
+  std::string printer;  // empty: the printer stream is not kept
+  std::vector<std::string> scripts;
+};
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
+  return kExitBadInput;
+}
+
+// The script's text, or nothing with the message written.
+std::optional<std::string> ReadScript(const std::string& path, std::ostream& err) {
+  std::error_code error;
+  if (path != "-" && std::filesystem::file_size(path, error) > kLargestScriptBytes && !error) {
+    err << kProgram << ": " << path << " is larger than 16 MiB, far more than a script holds\n";
+    return std::nullopt;
+  }
+  std::optional<std::string> text = tools::ReadFileBytes(path == "-" ? "/dev/stdin" : path);
+  if (!text) err << tools::FileFailure(kProgram, "read", path, errno) << '\n';
+  return text;
+}
+
+std::array<std::uint8_t, kHandOffBlockSize> StartBlock(const std::string& path) {
+  std::array<std::uint8_t, kHandOffBlockSize> block{};
+  if (path.empty()) return block;
+  if (std::optional<std::string> bytes = tools::ReadFileBytes(path)) {
+    for (std::size_t i = 0; i < block.size() && i < bytes->size(); ++i) {
+      block[i] = static_cast<std::uint8_t>((*bytes)[i]);
+    }
+  }
+  return block;
+}
+
+// The first shot of a script, for the check of the shots' folder before the run.
+const Action* FirstShot(const Script& script) {
+  for (const Action& action : script.actions) {
+    if (action.kind == ActionKind::kShot) return &action;
+  }
+  return nullptr;
+}
+
+int RunOne(const Options& options, const std::string& path, const CodePage& page, std::ostream& out,
+           std::ostream& err) {
+  std::optional<std::string> text = ReadScript(path, err);
+  if (!text) return kExitBadInput;
+  auto parsed = ParseScript(*text, page);
+  if (auto* problem = std::get_if<ScriptError>(&parsed)) {
+    err << path << ":" << problem->line << ": " << problem->message << '\n';
+    return kExitBadInput;
+  }
+  const Script& script = std::get<Script>(parsed);
+  if (const Action* shot = FirstShot(script);
+      shot != nullptr && ::access(options.shots.c_str(), W_OK | X_OK) != 0) {
+    err << path << ":" << shot->line << ": cannot write shots into " << options.shots << ": "
+        << std::strerror(errno) << '\n';
+    return kExitBadInput;
+  }
+
+  const std::filesystem::path shots = options.shots;
+  ShotWriter writeShot = [&](const std::string& name, const ScreenSnapshot& screen) {
+    const std::pair<const char*, std::string> files[] = {
+        {".txt", ScreenText(screen, page)},
+        {".ans", ScreenAnsi(screen, page)},
+        {".json", ScreenJson(screen, page)},
+    };
+    for (const auto& [extension, bytes] : files) {
+      const std::filesystem::path file = shots / (name + extension);
+      if (!tools::WriteFileBytes(file, bytes)) {
+        return "cannot write " + file.string() + ": " + std::strerror(errno);
+      }
+    }
+    return std::string();
+  };
+
+  PackageFolder files(options.directory);
+  ScriptRunResult result = RunScript(script, files, StartBlock(options.handOff), page, writeShot);
+
+  if (!options.printer.empty() && !tools::WriteFileBytes(options.printer, result.printed)) {
+    err << tools::FileFailure(kProgram, "write", options.printer, errno) << '\n';
+    return kExitBadInput;
+  }
+  if (!options.handOff.empty() &&
+      !tools::WriteFileBytes(options.handOff,
+                             std::string(result.handOff.begin(), result.handOff.end()))) {
+    err << tools::FileFailure(kProgram, "write", options.handOff, errno) << '\n';
+    return kExitBadInput;
+  }
+  if (result.error) {
+    err << path << ":" << result.error->line << ": " << result.error->message << '\n';
+    return kExitBadInput;
+  }
+  if (result.failure) {
+    err << path << ":" << result.failure->line << ": " << result.failure->message << '\n';
+    out << path << ": failed\n";
+    return kExitFailed;
+  }
+  out << path << ": passed, the run "
+      << (result.end == RunEnd::kWaiting ? "waits for a key"
+                                         : "ended as " + std::string(RunEndName(result.end)))
+      << '\n';
+  const bool expected =
+      std::any_of(script.actions.begin(), script.actions.end(),
+                  [](const Action& a) { return a.kind == ActionKind::kExpectEnd; });
+  if (expected) return 0;
+  if (result.end == RunEnd::kFatal) return kExitFatal;
+  if (result.end == RunEnd::kHandOff) return kExitHandOff;
+  return 0;
+}
+
+}  // namespace
+
+std::string ScriptUsageText() {
+  return "Usage: wordview-script [--dir DIR] [--code-page N] [--shots DIR]\n"
+         "                       [--handoff FILE] [--printer FILE] SCRIPT...\n"
+         "\n"
+         "Runs the package in DIR on a machine in memory, once for each SCRIPT ('-' for\n"
+         "standard input): keys, typed text, waits on the machine's own clock, screen\n"
+         "shots and expectations, one a line (see wordview-script(1)).\n"
+         "\n"
+         "  --dir DIR        the package's folder (default: the current one)\n"
+         "  --code-page N    the code page the package is written in (default 437)\n"
+         "  --shots DIR      where `shot NAME` writes NAME.txt, NAME.ans and NAME.json\n"
+         "                   (default: the current folder)\n"
+         "  --handoff FILE   the hand-off block to start from (missing: 16 zero bytes),\n"
+         "                   written back at the end (one SCRIPT only)\n"
+         "  --printer FILE   the printer stream, written at the end (one SCRIPT only)\n"
+         "  -h, --help       show this text\n"
+         "  --version        show the version\n"
+         "\n"
+         "Exit status: 0 passed, 1 an expectation not met, 2 bad input, 3 the run ended\n"
+         "with the fatal-error report, 4 with a result code (3 and 4 without expect-end).\n";
+}
+
+int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      out << ScriptUsageText();
+      return 0;
+    }
+    if (arg == "--version") {
+      out << kProgram << " " << WORDVIEW_VERSION << '\n';
+      return 0;
+    }
+    std::string* value = nullptr;
+    std::string codePage;
+    if (arg == "--dir") value = &options.directory;
+    if (arg == "--shots") value = &options.shots;
+    if (arg == "--handoff") value = &options.handOff;
+    if (arg == "--printer") value = &options.printer;
+    if (arg == "--code-page") value = &codePage;
+    if (value != nullptr) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return Usage(err, arg + " needs a value");
+      *value = args[++i];
+      if (arg == "--code-page") {
+        std::optional<int> number = ParseCodePageNumber(codePage);
+        if (!number) {
+          return Usage(err,
+                       "code page '" + codePage + "' is not one of " + SupportedCodePageList());
+        }
+        options.codePage = *number;
+      }
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') return Usage(err, "unknown option '" + arg + "'");
+    options.scripts.push_back(arg);
+  }
+  if (options.scripts.empty()) return Usage(err, "no script given");
+  if (options.scripts.size() > 1 && (!options.handOff.empty() || !options.printer.empty())) {
+    return Usage(err, "--handoff and --printer take one script only");
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.directory, error)) {
+    return Usage(err, "no package folder " + options.directory);
+  }
+  std::string problem;
+  std::optional<CodePage> page = CodePage::Load(options.codePage, problem);
+  if (!page) {
+    err << kProgram << ": " << problem << '\n';
+    return kExitBadInput;
+  }
+
+  int worst = 0;
+  for (const std::string& script : options.scripts) {
+    const int code = RunOne(options, script, *page, out, err);
+    if (code == kExitBadInput || worst == kExitBadInput) {
+      worst = kExitBadInput;
+    } else if (code == kExitFailed || worst == kExitFailed) {
+      worst = kExitFailed;
+    } else if (code != 0) {
+      worst = code;
+    }
+  }
+  return worst;
+}
+
+}  // namespace wordview::script

@@ -1,0 +1,185 @@
+// wordview-script on the demo package: how scripts pass and fail, what they write, and the
+// exit codes and messages of bad input.
+#include "tools/script/script_command.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "testing/temp_dir.h"
+#include "tools/tool_run.h"
+
+namespace wordview::script {
+namespace {
+
+const std::string kDemo = std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo";
+
+class ScriptCommandTest : public ::testing::Test {
+ protected:
+  std::string Script(const std::string& name, const std::string& text) {
+    const std::string path = dir_.File(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  tools::ToolRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--dir", kDemo, "--shots", dir_.path()});
+    return tools::RunCommand(RunScriptCommand, args);
+  }
+  TempDir dir_;
+};
+
+struct RunCase {
+  const char* name;
+  const char* script;
+  int code;
+  const char* err;  // a part of standard error ("" for none at all)
+};
+
+TEST_F(ScriptCommandTest, ExitsWithHowTheRunWent) {
+  const RunCase cases[] = {
+      {"menu shown", "expect \"Your choice:\" 20\n", 0, ""},
+      {"quit", "key 4\nkey 5\nexpect \"Goodbye\" 1\n", 0, ""},
+      {"text missing", "key 4\nexpect \"Goodbye\"\n", kExitFailed,
+       "s.script:2: expected \"Goodbye\" on the screen; the screen shows:\n 1 |"},
+      {"text on another row", "expect \"Your choice:\" 19\n", kExitFailed,
+       "s.script:1: expected \"Your choice:\" on row 19"},
+      {"hand-off", "key Ctrl+R\n", kExitHandOff, ""},
+      {"hand-off expected", "key Ctrl+R\nexpect-end handoff\nexpect-handoff request 4\n", 0, ""},
+      {"wrong result code", "key Ctrl+D\nexpect-handoff request 4\n", kExitFailed,
+       "s.script:2: expected hand-off byte 0 to be 4, it is 6"},
+      {"wrong end", "key Ctrl+D\nexpect-end quit\n", kExitFailed,
+       "s.script:2: expected the run to end as quit, it ended as handoff"},
+      {"key after the end", "key Ctrl+R\nkey 1\n", kExitFailed,
+       "s.script:2: the run ended (handoff) before this key"},
+      {"waiting expected", "key 1\nexpect-end waiting\n", 0, ""},
+      {"nothing printed", "expect-printed \"ZIP\"\n", kExitFailed,
+       "s.script:1: expected the printer stream to hold the text; it holds 0 bytes"},
+      {"bad key", "key 1\nkey Ctrl+Enterr\n", kExitBadInput,
+       "s.script:2: unknown key name 'Ctrl+Enterr'"},
+      {"bad wait", "wait soon\n", kExitBadInput, "s.script:1: bad wait 'soon'"},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tools::ToolRun run =
+        Run({Script("s.script", std::string("handoff delay-factor 1\n") + c.script)});
+    EXPECT_EQ(run.code, c.code) << run.err;
+    if (*c.err == '\0') {
+      EXPECT_EQ(run.err, "");
+    } else {
+      // The script's lines count from the handoff line put in front.
+      std::string want = c.err;
+      const auto colon = want.find(':');
+      const auto next = want.find(':', colon + 1);
+      if (colon != std::string::npos && next != std::string::npos) {
+        const int line = std::stoi(want.substr(colon + 1, next - colon - 1)) + 1;
+        want = dir_.File(want.substr(0, colon)) + ":" + std::to_string(line) + want.substr(next);
+      }
+      EXPECT_NE(run.err.find(want), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST_F(ScriptCommandTest, WaitsRunTheMachinesClockAndTheLinesAfterThemActThen) {
+  // At delay factor 5 the chosen item stays marked for a while before the main menu comes.
+  const std::string marked = Script("marked.script",
+                                    "handoff delay-factor 5\nkey 4\nwait 0.1s\n"
+                                    "expect \"Your choice:  4\"\n");
+  EXPECT_EQ(Run({marked}).code, 0) << Run({marked}).err;
+  const std::string later = Script("later.script",
+                                   "handoff delay-factor 5\nkey 4\nwait 0.1s\n"
+                                   "expect \"main menu\"\n");
+  tools::ToolRun run = Run({later});
+  EXPECT_EQ(run.code, kExitFailed);
+  const std::string menu = Script("menu.script",
+                                  "handoff delay-factor 5\nkey 4\nwait 20s\n"
+                                  "expect \"main menu\" 4\n");
+  run = Run({menu});
+  EXPECT_EQ(run.code, 0) << run.err;
+}
+
+TEST_F(ScriptCommandTest, AShotIsTheScreenAsTextAnsiAndJson) {
+  tools::ToolRun run = Run({Script("s.script", "handoff delay-factor 1\nkey 4\nshot menu\n")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string text = ReadFileBytes(dir_.File("menu.txt"));
+  EXPECT_NE(text.find("│     wordview demo package: main menu │"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+  const std::string ansi = ReadFileBytes(dir_.File("menu.ans"));
+  EXPECT_NE(ansi.find("\x1b[0;38;2;"), std::string::npos);
+  EXPECT_NE(ansi.find("main menu"), std::string::npos);
+  const std::string json = ReadFileBytes(dir_.File("menu.json"));
+  EXPECT_EQ(
+      json.rfind("{\"rows\":25,\"columns\":80,\"cursor\":{\"shown\":true,\"row\":23,\"column\":42}",
+                 0),
+      0u)
+      << json.substr(0, 200);
+  EXPECT_NE(json.find("{\"char\":\"┌\",\"code\":218,"), std::string::npos);
+}
+
+TEST_F(ScriptCommandTest, WritesThePrinterStreamAndTheHandOffBlockWhereTold) {
+  const std::string block = dir_.File("HANDOFF.BIN");
+  std::ofstream(block, std::ios::binary)
+      << std::string("\x00\x07\x07\x07\x07\x00\x00\x07\x07\x07\x07\x07\x07\x01\x07\x07", 16);
+  const std::string printer = dir_.File("printed.prn");
+  tools::ToolRun run = Run({"--handoff", block, "--printer", printer,
+                            Script("s.script", "key 3\nkey Enter\nkey Ctrl+D\n")});
+  EXPECT_EQ(run.code, kExitHandOff) << run.err;
+  const std::string printed = ReadFileBytes(printer);
+  EXPECT_NE(printed.find("ACCUMULATOR"), std::string::npos);
+  EXPECT_NE(printed.find("ZIP"), std::string::npos);
+  // The result code went into byte 0; the other programs' bytes stayed.
+  const std::string after = ReadFileBytes(block);
+  ASSERT_EQ(after.size(), 16u);
+  EXPECT_EQ(after[0], 6);
+  EXPECT_EQ(after[1], 7);
+  EXPECT_EQ(after[15], 7);
+}
+
+TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {
+  const std::string script = Script("s.script", "shot menu\n");
+  const std::string locked = dir_.File("locked");
+  ::mkdir(locked.c_str(), 0500);
+  struct BadCase {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const bool root = ::geteuid() == 0;
+  const BadCase cases[] = {
+      {{}, "wordview-script: no script given"},
+      {{"--frobnicate", script}, "unknown option '--frobnicate'"},
+      {{"--code-page", "999", script}, "code page '999' is not one of"},
+      {{"--dir", dir_.File("nowhere"), script}, "no package folder"},
+      {{"--shots", dir_.File("nowhere"), script}, "s.script:1: cannot write shots into"},
+      {{dir_.File("missing.script")}, "cannot read"},
+      {{"--printer", dir_.File("p"), script, script}, "--printer take one script only"},
+  };
+  for (const BadCase& c : cases) {
+    std::vector<std::string> args = {"--dir", kDemo};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    tools::ToolRun run = tools::RunCommand(RunScriptCommand, args);
+    EXPECT_EQ(run.code, kExitBadInput) << c.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+  if (!root) {
+    tools::ToolRun run =
+        tools::RunCommand(RunScriptCommand, {"--dir", kDemo, "--shots", locked, script});
+    EXPECT_EQ(run.code, kExitBadInput);
+    EXPECT_NE(run.err.find("s.script:1: cannot write shots into " + locked), std::string::npos)
+        << run.err;
+  }
+}
+
+TEST_F(ScriptCommandTest, AFolderWithoutAPackageEndsInTheFatalReport) {
+  tools::ToolRun run =
+      tools::RunCommand(RunScriptCommand, {"--dir", dir_.path(), "--shots", dir_.path(),
+                                           Script("s.script", "expect-end fatal\nshot report\n")});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(ReadFileBytes(dir_.File("report.txt")).find("53"), std::string::npos);
+  run = tools::RunCommand(RunScriptCommand, {"--dir", dir_.path(), Script("t.script", "key 1\n")});
+  EXPECT_EQ(run.code, kExitFailed) << run.err;
+  EXPECT_NE(run.err.find("the run ended (fatal) before this key"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace wordview::script

@@ -1,0 +1,15 @@
+// wordview-script: runs a package on the in-memory machine from scripts. What it writes passes
+// through the terminal-safe filter, since it quotes scripts and package texts.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_safe_text.h"
+#include "tools/script/script_command.h"
+
+int main(int argc, char** argv) {
+  wordview::TerminalSafeStream safeOut(std::cout);
+  wordview::TerminalSafeStream safeErr(std::cerr);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return wordview::script::RunScriptCommand(args, std::cout, std::cerr);
+}

@@ -236,6 +236,13 @@ int main(int argc, char** argv) {
     for (const auto& [name, value] : HandOffEnvironment(line)) {
       ::setenv(name.c_str(), value.c_str(), 1);
     }
+    // The line about the print jobs goes with it too, so that a sibling which clears the
+    // screen can show where the listing went.
+    if (std::string report = printer->Report(); !report.empty()) {
+      ::setenv("WORDVIEW_PRINTED", report.substr(0, report.find('\n')).c_str(), 1);
+    } else {
+      ::unsetenv("WORDVIEW_PRINTED");
+    }
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';
     return 1;

@@ -87,6 +87,7 @@ const std::array<OptionRow, 11> kOptions = {{
              "                its failure is the printer's, its standard\n"
              "                error shown after the end\n"
              "  pdf:PATH      each job drawn as a PDF by wordview-print\n"
+             "  text:PATH     each job appended as the text of its sheets\n"
              "After the end, a line on standard error says where the jobs\n"
              "went."},
     {.name = "--sibling",

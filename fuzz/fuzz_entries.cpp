@@ -199,6 +199,9 @@ const FuzzTarget kFuzzTargets[] = {
     {"printed_sheets", FuzzPrintedSheets},
     {"painter", FuzzPainter},
     {"data_source", FuzzDataSource},
+    {"import_tsv", FuzzImportTsv},
+    {"import_csv", FuzzImportCsv},
+    {"import_json", FuzzImportJson},
 };
 
 }  // namespace

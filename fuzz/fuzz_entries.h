@@ -61,6 +61,13 @@ void FuzzPainter(const std::uint8_t* data, std::size_t size);
 // The input as the source of a data file for wordview-data.
 void FuzzDataSource(const std::uint8_t* data, std::size_t size);
 
+// The input as a file `wordview-data import` reads: a table of TSV or CSV, or JSON, in
+// collection D (an input of even size) or R, in the code page its size chooses. What is
+// imported must export back to the same files.
+void FuzzImportTsv(const std::uint8_t* data, std::size_t size);
+void FuzzImportCsv(const std::uint8_t* data, std::size_t size);
+void FuzzImportJson(const std::uint8_t* data, std::size_t size);
+
 // The input framed as two files: bytes 1 and 2 give the length of the first file (low byte
 // first), which follows; the rest is the second file. Byte 0 is left to the entry.
 struct FuzzFiles {

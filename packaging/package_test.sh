@@ -121,6 +121,8 @@ contents() {
   done
   dpkg-deb --field "$deb" Depends | grep -q 'libc6 (>= ' ||
     fail "Depends does not come from dpkg-shlibdeps: $(dpkg-deb --field "$deb" Depends)"
+  dpkg-deb --field "$deb" Depends | grep -Eq '(^|, )fonts-dejavu-core(,|$| )' ||
+    fail "Depends does not name the font wordview-print draws in: $(dpkg-deb --field "$deb" Depends)"
   [[ $(dpkg-deb --field "$deb" Section) == utils ]] || fail "section is not utils"
   finish
 }
@@ -205,7 +207,7 @@ completion() {
   mkdir "$scratch/demo-dir"
   touch "$scratch/listing.pdf"
   expect_completion "$completions" wordview "wordview --pr" "--printer "
-  expect_completion "$completions" wordview "wordview --printer " "command: device: file: pdf: "
+  expect_completion "$completions" wordview "wordview --printer " "command: device: file: pdf: text: "
   expect_completion "$completions" wordview "wordview --printer=pd" "pdf: "
   expect_completion "$completions" wordview "wordview --printer pdf:$scratch/lis" "$scratch/listing.pdf "
   expect_completion "$completions" wordview "wordview --demo $scratch/" "$scratch/demo-dir "

@@ -5,11 +5,16 @@
 #include "platform/unix/directory_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#include "platform/platform.h"
+#include "platform/unix/regular_file.h"
+#include "platform/unix/unix_fd.h"
 
 namespace wordview::tools {
 

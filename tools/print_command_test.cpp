@@ -100,6 +100,8 @@ TEST(PrintCommandTest, UsageErrorsExitWithTwo) {
       {"--pdf", "a.pdf", "one.prn", "two.prn"},
       {"--pdf", "a.pdf", "--code-page", "1252"},
       {"--pdf", "a.pdf", "--code-page"},
+      {"--text"},
+      {"--pdf", "a.pdf", "--text", "a.txt"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));

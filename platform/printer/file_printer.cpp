@@ -30,6 +30,7 @@ int FilePrinter::Close() {
   // On a network file system or a full disk, the close can be where a write error shows.
   if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) error = errno;
   fd_ = -1;
+  if (text_) text_->Finish();  // the next job's text starts on a sheet of its own
   return error;
 }
 
@@ -68,7 +69,11 @@ void FilePrinter::Write(std::string_view bytes) {
       Fail(PrinterCondition::kTimeOut, "another job holds the file");
     }
   }
-  Send(bytes, true);
+  if (text_) {
+    Send(text_->Feed(bytes), true);
+  } else {
+    Send(bytes, true);
+  }
 }
 
 bool FilePrinter::Send(std::string_view bytes, bool stopForKeys) {
@@ -86,7 +91,7 @@ bool FilePrinter::AwaitTaken() {
 
 void FilePrinter::EndJob() {
   if (fd_ < 0) return;
-  Send({}, false);
+  Send(text_ ? text_->Finish() : std::string(), false);
   if (int error = Close(); error != 0) {
     Fail(ConditionOfWriteError(error), std::string("cannot close: ") + std::strerror(error));
   }
@@ -99,7 +104,8 @@ void FilePrinter::CancelJob() {
 }
 
 std::string FilePrinter::Report() const {
-  return tally_.Line("appended to " + AbsolutePath(path_));
+  return tally_.Line(std::string(text_ ? "appended as text to " : "appended to ") +
+                     AbsolutePath(path_));
 }
 
 }  // namespace wordview

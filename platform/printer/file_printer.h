@@ -2,10 +2,14 @@
 #ifndef WORDVIEW_PLATFORM_PRINTER_FILE_PRINTER_H_
 #define WORDVIEW_PLATFORM_PRINTER_FILE_PRINTER_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 #include "platform/printer/job_tally.h"
+#include "platform/printer/printed_text.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/printer/printer_time_out.h"
 
@@ -14,12 +18,17 @@ namespace wordview {
 // Appends every job to the file at `path`. The file is opened (created when missing) at the
 // first write of a job, without blocking, and closed at its end and after any failure, so
 // that a retry opens it afresh. A FIFO in its place must have a reader. The file is locked
-// from a job's first write to its end: another session's job waits for it.
+// from a job's first write to its end: another session's job waits for it. With `textIn`,
+// each job is appended as the text of its printed sheets in that code page (the text:
+// destination) instead of the raw stream.
 class FilePrinter : public PrinterDestination {
  public:
   explicit FilePrinter(std::string path, PrinterHooks hooks = {},
-                       long long timeOutMs = kPrinterNoProgressMs)
-      : path_(std::move(path)), hooks_(std::move(hooks)), timeOutMs_(timeOutMs) {}
+                       long long timeOutMs = kPrinterNoProgressMs,
+                       std::optional<CodePage> textIn = std::nullopt)
+      : path_(std::move(path)), hooks_(std::move(hooks)), timeOutMs_(timeOutMs) {
+    if (textIn) text_.emplace(*textIn);
+  }
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -48,6 +57,7 @@ class FilePrinter : public PrinterDestination {
   long long timeOutMs_;
   int fd_ = -1;
   std::string held_;  // bytes of the job not yet written when a key ended the wait
+  std::optional<PrintedText> text_;
   JobTally tally_;
 };
 

@@ -14,9 +14,9 @@ namespace wordview {
 std::string PrinterDestinationFault(std::string_view destination) {
   auto colon = destination.find(':');
   std::string_view kind = destination.substr(0, colon);
-  if (colon == std::string_view::npos ||
-      (kind != "file" && kind != "device" && kind != "command" && kind != "pdf")) {
-    return "is not file:PATH, device:PATH, command:CMD or pdf:PATH";
+  if (colon == std::string_view::npos || (kind != "file" && kind != "device" && kind != "command" &&
+                                          kind != "pdf" && kind != "text")) {
+    return "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH";
   }
   std::string_view rest = destination.substr(colon + 1);
   if (kind == "command") {
@@ -47,6 +47,11 @@ std::unique_ptr<PrinterDestination> OpenPrinterDestination(const std::string& de
     return std::make_unique<CommandPrinter>(*SplitCommandWords(rest), std::move(settings));
   }
   if (kind == "file") return std::make_unique<FilePrinter>(rest, std::move(hooks), timeOutMs);
+  if (kind == "text") {
+    std::optional<CodePage> page = CodePage::Load(codePage, error);
+    if (!page) return nullptr;
+    return std::make_unique<FilePrinter>(rest, std::move(hooks), timeOutMs, std::move(page));
+  }
   if (kind == "device") {
     return std::make_unique<DevicePrinter>(rest, MakePosixDeviceIo(), std::move(hooks));
   }

@@ -17,8 +17,8 @@ TEST(PrinterDestinationTest, MalformedDestinationsAreRefusedWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"PRINTER.PRN", "is not file:PATH, device:PATH, command:CMD or pdf:PATH"},
-      {"lpt1:X", "is not file:PATH, device:PATH, command:CMD or pdf:PATH"},
+      {"PRINTER.PRN", "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH"},
+      {"lpt1:X", "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH"},
       {"file:", "names no path"},
       {"device:", "names no path"},
       {"pdf:", "names no path"},

@@ -15,12 +15,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_RUNS ?= 100
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core \
+  libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev poppler-utils fonts-dejavu-core \
   libncurses-dev ncurses-base ncurses-term screen locales \
   dpkg-dev file lintian groff-base man-db nlohmann-json3-dev chromium
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-startup bench-painter screenshots clean
+  fuzz-smoke bench bench-startup bench-painter bench-print screenshots clean
 
 all: build
 
@@ -126,6 +126,10 @@ bench-startup: bench
 # bare sleep loop.
 bench-painter: bench
 	$(BUILD_DIR)/bench/painter_bench
+
+# Printing 30,000 entries to a file against a bare buffered writer of the same bytes.
+bench-print: bench
+	$(BUILD_DIR)/bench/print_bench
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

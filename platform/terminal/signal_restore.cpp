@@ -143,7 +143,6 @@ void ArmSignalRestore(const termios& original, const termios& raw, int input, in
   record.input = input;
   record.output = output;
   record.leaveLength = leave.size() < sizeof record.leave ? leave.size() : sizeof record.leave - 1;
-  // An empty view may have no data at all, which memcpy must never be given.
   if (record.leaveLength > 0) std::memcpy(record.leave, leave.data(), record.leaveLength);
   record.enterLength = enter.size() < sizeof record.enter ? enter.size() : 0;
   if (record.enterLength > 0) std::memcpy(record.enter, enter.data(), record.enterLength);

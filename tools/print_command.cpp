@@ -71,9 +71,9 @@ std::string TitleOf(const std::string& path) {
 std::optional<std::string> ReadStream(const PrintLine& line, bool fromInput, std::istream& input,
                                       std::ostream& err) {
   if (fromInput) return std::string(std::istreambuf_iterator<char>(input), {});
-  std::optional<std::string> bytes = ReadFileBytes(*line.stream);
-  if (!bytes) err << FileFailure("wordview-print", "read", *line.stream, errno) << '\n';
-  return bytes;
+  ToolRead read = ReadToolInput(*line.stream, kMaxPrinterStreamBytes);
+  if (!read.bytes) err << ReadFailure("wordview-print", *line.stream, read) << '\n';
+  return read.bytes;
 }
 
 // --text: the sheets' text, put in place of the file once it is whole.

@@ -115,7 +115,7 @@ int SendJob(const PrintLine& line, bool fromInput, const CodePage& page, const P
     std::string error;
     PdfOutcome written = PdfTarget(pdf, paper).Write(*stream, title, page, error);
     std::optional<std::string> bytes;
-    if (written == PdfOutcome::kWritten) bytes = ReadFileBytes(pdf);
+    if (written == PdfOutcome::kWritten) bytes = ReadToolInput(pdf, kMaxPrinterStreamBytes).bytes;
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
     if (!bytes) {

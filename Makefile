@@ -20,7 +20,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
   dpkg-dev file lintian groff-base man-db nlohmann-json3-dev chromium
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-startup bench-painter screenshots clean
+  fuzz-smoke bench bench-exchange bench-startup bench-painter screenshots clean
 
 all: build
 
@@ -126,6 +126,10 @@ bench-startup: bench
 # bare sleep loop.
 bench-painter: bench
 	$(BUILD_DIR)/bench/painter_bench
+
+# wordview-data's export, import and find against dump, build and grep -i -F.
+bench-exchange: bench
+	$(BUILD_DIR)/bench/exchange_bench 10
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

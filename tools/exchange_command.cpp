@@ -167,8 +167,8 @@ std::string WordFileWhere(const fs::path& directory, char letter) {
 
 }  // namespace
 
-std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory, char letter,
-                                                      std::string& failure) {
+std::optional<CollectionFiles> ReadCollectionFiles(const fs::path& directory, char letter,
+                                                   std::string& failure) {
   const CollectionLayout& layout = LayoutOf(letter);
   std::optional<fs::path> path = FindPackageFile(directory, layout.wordFileName);
   std::optional<std::string> words = path ? ReadFileBytes(*path) : std::nullopt;
@@ -179,8 +179,14 @@ std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory,
   }
   // A missing text file is what the program creates empty: every line shows blank.
   std::optional<fs::path> textPath = FindPackageFile(directory, layout.textFileName);
-  std::string text = textPath ? ReadFileBytes(*textPath).value_or("") : "";
-  return DumpCollection(letter, *words, text);
+  return CollectionFiles{std::move(*words), textPath ? ReadFileBytes(*textPath).value_or("") : ""};
+}
+
+std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory, char letter,
+                                                      std::string& failure) {
+  std::optional<CollectionFiles> files = ReadCollectionFiles(directory, letter, failure);
+  if (!files) return std::nullopt;
+  return DumpCollection(letter, files->wordFile, files->textFile);
 }
 
 int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream& out,
@@ -210,7 +216,7 @@ int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream&
   } else {
     out << text;
   }
-  Report(err, WordFileWhere(directory, options.collection), dumped->errors);
+  Report(err, WordFileWhere(directory, options.collection), TextsToUtf8(dumped->errors, page));
   return dumped->errors.empty() ? kExitDone : kExitRefused;
 }
 
@@ -298,36 +304,49 @@ int RunFind(std::vector<std::string> args, const CodePage& page, std::ostream& o
     return kExitTrouble;
   }
   fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
-  std::optional<DumpedCollection> dumped = ReadForCommand(directory, options.collection, err);
-  if (!dumped) return kExitTrouble;
+  if (!UsableDirectory(directory, err)) return kExitTrouble;
+  std::optional<CollectionFiles> files =
+      ReadCollectionFiles(directory, options.collection, problem);
+  if (!files) {
+    err << problem << "\n";
+    return kExitTrouble;
+  }
   std::string found;
   bool any = false;
   // One match: the entry's word, the number of its line (0 for the word itself), the line.
-  auto add = [&](const std::string& word, std::size_t number, const std::string& text) {
+  auto add = [&](const std::string& word, std::size_t number, std::string_view text) {
+    const std::string shownWord = CodePageToUtf8(word, page);
     if (options.json) {
       found += any ? ",\n  " : "[\n  ";
       found += FormatMatchJson(
-          CodePageToUtf8(word, page), number,
+          shownWord, number,
           options.wordOnly ? std::nullopt : std::optional(CodePageToUtf8(text, page)));
     } else {
-      found += CodePageToUtf8(word, page);
+      found += shownWord;
       if (!options.wordOnly)
         found += ":" + std::to_string(number) + ":" + CodePageToUtf8(text, page);
       found += '\n';
     }
     any = true;
   };
-  for (const SourceEntry& entry : dumped->source.entries) {
-    if (matcher->Matches(entry.word)) add(entry.word, 0, entry.word);
-    if (options.wordOnly) continue;
-    for (std::size_t i = 0; i < entry.lines.size(); ++i) {
-      if (matcher->Matches(entry.lines[i])) add(entry.word, i + 1, entry.lines[i]);
-    }
-  }
+  // The lines are looked at where they stand in the text file; only a match is copied.
+  std::vector<std::string> errors =
+      VisitShownEntries(options.collection, files->wordFile, files->textFile,
+                        [&](const std::string& word, const std::vector<std::string_view>& lines) {
+                          if (matcher->Matches(word)) add(word, 0, word);
+                          if (options.wordOnly) return;
+                          for (std::size_t i = 0; i < lines.size(); ++i) {
+                            // A line without the blanks (or zero bytes) that pad its field.
+                            std::string_view line = lines[i];
+                            while (!line.empty() && (line.back() == ' ' || line.back() == '\0'))
+                              line.remove_suffix(1);
+                            if (matcher->Matches(line)) add(word, i + 1, line);
+                          }
+                        });
   if (options.json) found += any ? "\n]\n" : "[]\n";
   out << found;
-  Report(err, WordFileWhere(directory, options.collection), dumped->errors);
-  if (!dumped->errors.empty()) return kExitTrouble;
+  Report(err, WordFileWhere(directory, options.collection), TextsToUtf8(errors, page));
+  if (!errors.empty()) return kExitTrouble;
   return any ? kExitDone : kExitNotFound;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -32,24 +33,46 @@ std::optional<std::filesystem::path> FindPackageFile(const std::filesystem::path
   return found;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
+namespace {
+
+// Reads what is left of an open file into `bytes`, room made at once for the size it has;
+// false, with errno set, when a read fails, and false with `tooLarge` set when it holds more
+// than `limit` bytes.
+bool ReadAll(int fd, std::size_t limit, std::string& bytes, bool& tooLarge) {
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && status.st_size > 0) {
+    auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > limit) {
+      tooLarge = true;
+      return false;
+    }
+    bytes.reserve(static_cast<std::size_t>(size));
+  }
   char buffer[65536];
   for (;;) {
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error = errno;
-      close(fd);
-      errno = error;
-      return std::nullopt;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+      tooLarge = true;
+      return false;
     }
-    if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  close(fd);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+  UnixFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  std::string bytes;
+  bool tooLarge = false;
+  if (!ReadAll(fd.get(), std::numeric_limits<std::size_t>::max(), bytes, tooLarge)) {
+    return std::nullopt;
+  }
   return bytes;
 }
 
@@ -84,30 +107,13 @@ std::optional<std::string> ReadBoundedFile(const char* program, const std::files
     failure = FileFailure(program, "read", path, errno);
     return std::nullopt;
   }
-  struct stat status {};
-  auto tooLarge = [&] {
-    failure = std::string(program) + ": " + path.string() + " holds more than " +
-              std::to_string(limit >> 20) + " MiB, more than any collection takes";
-    return std::nullopt;
-  };
-  if (fstat(fd.get(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > limit) {
-    return tooLarge();
-  }
   std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      failure = FileFailure(program, "read", path, errno);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    // A file that grows while it is read is held to the same bound.
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) return tooLarge();
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
+  bool tooLarge = false;
+  if (ReadAll(fd.get(), limit, bytes, tooLarge)) return bytes;
+  failure = tooLarge ? std::string(program) + ": " + path.string() + " holds more than " +
+                           std::to_string(limit >> 20) + " MiB, more than any collection takes"
+                     : FileFailure(program, "read", path, errno);
+  return std::nullopt;
 }
 
 std::string FileFailure(const char* program, const std::string& what,

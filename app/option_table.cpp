@@ -63,7 +63,13 @@ std::string CodePageLines() {
   return lines + "\n";
 }
 
-const std::array<OptionRow, 11> kOptions = {{
+std::optional<std::string> SetReader(CommandLine& line, const std::string& value) {
+  if (value != "1" && value != "0") return "is not 1 (reading mode) or 0";
+  line.reader = value == "1";
+  return std::nullopt;
+}
+
+const std::array<OptionRow, 12> kOptions = {{
     {.name = "--handoff",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
@@ -145,6 +151,13 @@ const std::array<OptionRow, 11> kOptions = {{
      .exported = [](const CommandLine& line) { return std::string(line.keepScreen ? "1" : "0"); },
      .help = "leave the last screen in the terminal at the end, as on the\n"
              "PC, instead of giving the shell its own screen back"},
+    {.name = "--reader",
+     .flag = &CommandLine::reader,
+     .parse = SetReader,
+     .variable = "WORDVIEW_READER",
+     .exported = [](const CommandLine& line) { return std::string(line.reader ? "1" : "0"); },
+     .help = "reading mode for screen readers and braille displays: lines\n"
+             "and shades sent as blanks, the cursor at what to read"},
     {.name = "--help", .shortName = "-h", .flag = &CommandLine::help, .help = "show this text"},
     {.name = "--version", .flag = &CommandLine::version, .help = "show the version"},
 }};

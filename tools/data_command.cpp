@@ -38,12 +38,12 @@ bool WriteInto(const fs::path& directory, const std::vector<NewFile>& files, std
 
 int Build(const std::string& sourcePath, const fs::path& directory, const CodePage& page,
           std::ostream& err) {
-  std::optional<std::string> text = ReadFileBytes(sourcePath);
-  if (!text) {
-    err << FileFailure(kProgram, "read", sourcePath, errno) << "\n";
+  ToolRead text = ReadToolInput(sourcePath);
+  if (!text.bytes) {
+    err << ReadFailure(kProgram, sourcePath, text) << "\n";
     return kExitFindings;
   }
-  ParsedSource parsed = ParseSource(*text, page);
+  ParsedSource parsed = ParseSource(*text.bytes, page);
   if (!parsed.errors.empty()) return Report(err, sourcePath, parsed.errors);
   const DataSource& source = parsed.source;
   if (!UsableDataDirectory(directory, err)) return kExitFindings;
@@ -74,15 +74,13 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
              : kExitFindings;
 }
 
-// Reads one package file for a dump; reports it when it is missing.
+// Reads one package file for a dump as wordview reads it; reports it when it is missing or
+// refused.
 std::optional<std::string> ReadForDump(const fs::path& directory, const std::string& name,
                                        std::ostream& err) {
-  std::optional<fs::path> path = FindPackageFile(directory, name);
-  std::optional<std::string> bytes = path ? ReadFileBytes(*path) : std::nullopt;
-  if (!bytes)
-    err << FileFailure(kProgram, "read", path.value_or(directory / name), path ? errno : ENOENT)
-        << "\n";
-  return bytes;
+  ToolRead read = ReadPackageFile(directory, name);
+  if (!read.bytes) err << ReadFailure(kProgram, directory / name, read) << "\n";
+  return read.bytes;
 }
 
 int Dump(const std::string& what, const fs::path& directory, const CodePage& page,

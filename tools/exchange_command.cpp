@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/unix/directory_files.h"
 #include "platform/unix/replaced_files.h"
 #include "tools/code_page_text.h"
 #include "tools/data_command.h"
@@ -151,16 +152,18 @@ std::string WordFileWhere(const fs::path& directory, char letter) {
 std::optional<CollectionFiles> ReadCollectionFiles(const fs::path& directory, char letter,
                                                    std::string& failure) {
   const CollectionLayout& layout = LayoutOf(letter);
-  std::optional<fs::path> path = FindPackageFile(directory, layout.wordFileName);
-  std::optional<std::string> words = path ? ReadFileBytes(*path) : std::nullopt;
-  if (!words) {
-    failure = FileFailure(kProgram, "read", path.value_or(directory / layout.wordFileName),
-                          path ? errno : ENOENT);
+  ToolRead words = ReadPackageFile(directory, layout.wordFileName);
+  if (!words.bytes) {
+    failure = ReadFailure(kProgram, directory / layout.wordFileName, words);
     return std::nullopt;
   }
   // A missing text file is what the program creates empty: every line shows blank.
-  std::optional<fs::path> textPath = FindPackageFile(directory, layout.textFileName);
-  return CollectionFiles{std::move(*words), textPath ? ReadFileBytes(*textPath).value_or("") : ""};
+  ToolRead text = ReadPackageTextFile(directory, layout.textFileName);
+  if (text.refusalCode != 0) {
+    failure = ReadFailure(kProgram, directory / layout.textFileName, text);
+    return std::nullopt;
+  }
+  return CollectionFiles{std::move(*words.bytes), text.bytes.value_or("")};
 }
 
 std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory, char letter,
@@ -219,16 +222,16 @@ int RunImport(std::vector<std::string> args, const CodePage& page, std::ostream&
                                    " from its name; give --format tsv, csv or json");
   }
   fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
-  std::string failure;
-  std::optional<std::string> input = ReadBoundedFile(kProgram, file, kMaxImportBytes, failure);
-  if (!input) {
-    err << failure << "\n";
+  ToolRead input = ReadToolInput(file, kMaxImportBytes);
+  if (!input.bytes) {
+    err << ReadFailure(kProgram, file, input) << "\n";
     return kExitRefused;
   }
-  ReadExchange read = *format == Format::kJson
-                          ? ParseEntryJson(*input, options.collection, page.number())
-                          : ParseEntryTable(*input, *format == Format::kTsv ? kTsvForm : kCsvForm,
-                                            options.collection);
+  ReadExchange read =
+      *format == Format::kJson
+          ? ParseEntryJson(*input.bytes, options.collection, page.number())
+          : ParseEntryTable(*input.bytes, *format == Format::kTsv ? kTsvForm : kCsvForm,
+                            options.collection);
   if (!read.error.empty()) {
     ReportErrors(err, file, {read.error});
     return kExitRefused;
@@ -255,8 +258,8 @@ int RunImport(std::vector<std::string> args, const CodePage& page, std::ostream&
   // A file found under another spelling keeps its name.
   const CollectionLayout& layout = LayoutOf(options.collection);
   auto name = [&directory](const char* wanted) {
-    std::optional<fs::path> found = FindPackageFile(directory, wanted);
-    return found ? found->filename().string() : std::string(wanted);
+    std::optional<std::string> found = FindInDirectory(directory.string(), wanted);
+    return found ? fs::path(*found).filename().string() : std::string(wanted);
   };
   ReplaceFailure written =
       ReplaceFiles(directory.string(), {{name(layout.wordFileName), built.files.wordFile},

@@ -1,6 +1,8 @@
 #include "tools/package_files.h"
 
-#include "platform/file_names.h"
+#include "library/collection_format.h"
+#include "library/text_file.h"
+#include "platform/unix/directory_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -17,63 +18,36 @@
 
 namespace wordview::tools {
 
-std::optional<std::filesystem::path> FindPackageFile(const std::filesystem::path& directory,
-                                                     const std::string& name) {
-  std::error_code error;
-  std::filesystem::path exact = directory / name;
-  if (std::filesystem::is_regular_file(exact, error)) return exact;
-  std::optional<std::filesystem::path> found;
-  for (const auto& item : std::filesystem::directory_iterator(directory, error)) {
-    std::string candidate = item.path().filename().string();
-    if (!SameIgnoringAsciiCase(candidate, name) || !item.is_regular_file(error)) continue;
-    // Of several spellings the first in name order wins, so that the choice does not depend
-    // on the order the directory lists them in.
-    if (!found || candidate < found->filename().string()) found = item.path();
-  }
-  return found;
-}
-
 namespace {
 
-// Reads what is left of an open file into `bytes`, room made at once for the size it has;
-// false, with errno set, when a read fails, and false with `tooLarge` set when it holds more
-// than `limit` bytes.
-bool ReadAll(int fd, std::size_t limit, std::string& bytes, bool& tooLarge) {
-  struct stat status {};
-  if (fstat(fd, &status) == 0 && status.st_size > 0) {
-    auto size = static_cast<std::uintmax_t>(status.st_size);
-    if (size > limit) {
-      tooLarge = true;
-      return false;
-    }
-    bytes.reserve(static_cast<std::size_t>(size));
+// Runs a read of the Unix machine's file layer, turning its refusal into the result's.
+template <class Read>
+ToolRead Refusable(Read read) {
+  ToolRead result;
+  try {
+    result.bytes = read();
+  } catch (const PlatformError& error) {
+    result.refusalCode = error.code();
+    result.refusal = error.what();
   }
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    // A file that grows while it is read is held to the same bound.
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
-      tooLarge = true;
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  return result;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-  UnixFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return std::nullopt;
-  std::string bytes;
-  bool tooLarge = false;
-  if (!ReadAll(fd.get(), std::numeric_limits<std::size_t>::max(), bytes, tooLarge)) {
-    return std::nullopt;
-  }
-  return bytes;
+ToolRead ReadPackageFile(const std::filesystem::path& directory, const std::string& name) {
+  return Refusable([&] { return DirectoryFiles(directory.string()).ReadWholeFile(name); });
+}
+
+ToolRead ReadPackageTextFile(const std::filesystem::path& directory, const std::string& name) {
+  return Refusable([&] {
+    return DirectoryFiles(directory.string())
+        .ReadFileStart(name, TextRecordOffset(kMaxRecordNumber + 1));
+  });
+}
+
+ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit) {
+  return Refusable([&] { return ReadRegularFile(path.string(), limit, FileLimit::kRefuseLarger); });
 }
 
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -94,26 +68,10 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   return close(fd) == 0;
 }
 
-std::optional<std::string> ReadBoundedFile(const char* program, const std::filesystem::path& path,
-                                           std::size_t limit, std::string& failure) {
-  UnixFd fd;
-  try {
-    fd = OpenRegularFile(path.string(), O_RDONLY);
-  } catch (const PlatformError& error) {
-    failure = std::string(program) + ": cannot read " + error.what();
-    return std::nullopt;
-  }
-  if (!fd.valid()) {
-    failure = FileFailure(program, "read", path, errno);
-    return std::nullopt;
-  }
-  std::string bytes;
-  bool tooLarge = false;
-  if (ReadAll(fd.get(), limit, bytes, tooLarge)) return bytes;
-  failure = tooLarge ? std::string(program) + ": " + path.string() + " holds more than " +
-                           std::to_string(limit >> 20) + " MiB, more than any collection takes"
-                     : FileFailure(program, "read", path, errno);
-  return std::nullopt;
+std::string ReadFailure(const char* program, const std::filesystem::path& path,
+                        const ToolRead& read) {
+  if (read.refusalCode == 0) return FileFailure(program, "read", path, ENOENT);
+  return std::string(program) + ": " + read.refusal;
 }
 
 std::string FileFailure(const char* program, const std::string& what,

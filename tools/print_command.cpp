@@ -1,6 +1,7 @@
 #include "tools/print_command.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "platform/printer/printed_text.h"
 #include "platform/unix/replaced_files.h"
 #include "tools/package_files.h"
+#include "tools/paper_size.h"
 #include "tools/pdf_writer.h"
 
 namespace wordview::tools {
@@ -19,7 +21,8 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
-    "Usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
+    "Usage: wordview-print --pdf OUT.pdf [--paper NAME] [--title TEXT]\n"
+    "                      [--code-page N] [STREAM]\n"
     "       wordview-print --text OUT [--code-page N] [STREAM]\n"
     "       wordview-print -h | --help | --version\n"
     "\n"
@@ -28,6 +31,9 @@ constexpr char kUsage[] =
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
     "  --text OUT      the text to write instead, in UTF-8, a form feed after each\n"
     "                  sheet; it replaces OUT only once it is whole\n"
+    "  --paper NAME    the paper: a4, letter, legal, a5, ... (default\n"
+    "                  WORDVIEW_PAPER, else the system's paper: PAPERSIZE,\n"
+    "                  /etc/papersize)\n"
     "  --title TEXT    the document title (default: the name of the stream, or of\n"
     "                  OUT.pdf, without its extension)\n"
     "  --code-page N   the DOS code page the printed texts are written in\n"
@@ -39,6 +45,7 @@ struct PrintLine {
   std::string pdf;
   std::string text;
   std::optional<std::string> title;
+  std::optional<std::string> paper;
   std::optional<std::string> stream;
   int codePage = kDefaultCodePage;
 };
@@ -55,9 +62,9 @@ std::string TitleOf(const std::string& path) {
 std::optional<std::string> ReadStream(const PrintLine& line, bool fromInput, std::istream& input,
                                       std::ostream& err) {
   if (fromInput) return std::string(std::istreambuf_iterator<char>(input), {});
-  std::optional<std::string> bytes = ReadFileBytes(*line.stream);
-  if (!bytes) err << FileFailure("wordview-print", "read", *line.stream, errno) << '\n';
-  return bytes;
+  ToolRead read = ReadToolInput(*line.stream, kMaxPrinterStreamBytes);
+  if (!read.bytes) err << ReadFailure("wordview-print", *line.stream, read) << '\n';
+  return read.bytes;
 }
 
 // --text: the sheets' text, put in place of the file once it is whole.
@@ -112,9 +119,13 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
       line.codePage = *number;
       continue;
     }
-    if (arg == "--pdf" || arg == "--title" || arg == "--text") {
+    if (arg == "--pdf" || arg == "--title" || arg == "--text" || arg == "--paper") {
       if (i + 1 >= args.size()) return usage(arg + " needs a value");
-      (arg == "--pdf" ? line.pdf : arg == "--text" ? line.text : line.title.emplace()) = args[++i];
+      std::string& value = arg == "--pdf"     ? line.pdf
+                           : arg == "--text"  ? line.text
+                           : arg == "--paper" ? line.paper.emplace()
+                                              : line.title.emplace();
+      value = args[++i];
       continue;
     }
     if (arg.size() > 1 && arg[0] == '-') return usage("unknown option '" + arg + "'");
@@ -133,8 +144,11 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     return kUsageError;
   }
   if (!line.text.empty()) return WriteText(line, fromInput, *page, input, err);
+  std::optional<PaperSize> paper = ChoosePaper(
+      line.paper, [](const char* name) { return std::getenv(name); }, error);
+  if (!paper) return usage(error);
   // The target first, so that a PDF that cannot be written fails before the stream is read.
-  PdfTarget target(line.pdf);
+  PdfTarget target(line.pdf, *paper);
   if (PdfOutcome created = target.Create(error); created != PdfOutcome::kWritten) {
     err << "wordview-print: " << error << '\n';
     return static_cast<int>(created);

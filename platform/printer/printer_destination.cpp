@@ -1,5 +1,9 @@
 #include "platform/printer/printer_destination.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 #include <string_view>
 
 #include "platform/printer/command_printer.h"
@@ -10,6 +14,25 @@
 #include "platform/printer/pdf_printer.h"
 
 namespace wordview {
+
+namespace {
+
+// Whether `path` is the terminal wordview runs in: /dev/tty, or the device of its standard
+// input, output or error. The printer stream sent there would land on its own screen.
+bool IsOwnTerminal(const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return false;
+  struct stat own {};
+  if (::stat("/dev/tty", &own) == 0 && own.st_rdev == target.st_rdev) return true;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && ::isatty(fd) &&
+        own.st_rdev == target.st_rdev)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::string PrinterDestinationFault(std::string_view destination) {
   auto colon = destination.find(':');
@@ -26,6 +49,7 @@ std::string PrinterDestinationFault(std::string_view destination) {
     return {};
   }
   if (rest.empty()) return "names no path";
+  if (IsOwnTerminal(std::string(rest))) return "is the terminal wordview runs in";
   return {};
 }
 

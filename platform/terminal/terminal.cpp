@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include "platform/terminal/painter.h"
 #include "platform/terminal/plain_lines.h"
 #include "platform/terminal/raw_mode.h"
+#include "platform/terminal/reading_view.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_profile.h"
@@ -58,7 +60,7 @@ class UnixTerminal final : public Terminal {
  public:
   UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode,
                TerminalProfile profile, GlyphEncoder encoder, const CodePage& codePage,
-               std::string note, bool alternateScreen)
+               std::string note, bool alternateScreen, TerminalModes modes)
       : original_(original),
         resizeRead_(resizeRead),
         resizeWrite_(resizeWrite),
@@ -67,7 +69,11 @@ class UnixTerminal final : public Terminal {
         encoder_(encoder),
         painter_(mode, std::move(profile), std::move(encoder)),
         note_(std::move(note)),
-        decoder_(profile_.keys, codePage, LocaleCodeset()) {}
+        decoder_(profile_.keys, codePage, LocaleCodeset()),
+        reading_(modes.reading),
+        glyphs_(codePage.Glyphs()) {
+    painter_.ParkHiddenCursor(reading_);
+  }
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);
@@ -131,6 +137,11 @@ class UnixTerminal final : public Terminal {
     model_.WriteCell(position, character, attribute);
   }
 
+  void MarkReadingStart(int row) override {
+    if (reading_) Touch();
+    model_.MarkReadingStart(row);
+  }
+
   std::string LookForKey() override {
     // Keys are taken before the screen goes out: a key pressed once the screen shows is
     // never one the program saw as typed ahead of it (and may have discarded). Keys already
@@ -191,7 +202,11 @@ class UnixTerminal final : public Terminal {
     if (tooSmall_) return;
     changedSince_.reset();
     std::string out;
-    painter_.Paint(model_.state(), rows_, columns_, out);
+    if (reading_) {
+      painter_.Paint(ReadingView(model_.state(), glyphs_), rows_, columns_, out);
+    } else {
+      painter_.Paint(model_.state(), rows_, columns_, out);
+    }
     WriteOut(out);
   }
 
@@ -238,6 +253,7 @@ class UnixTerminal final : public Terminal {
     restored_ = true;
     // On the way out a terminal that takes nothing more is simply left as it is.
     WriteAllToTerminal(kOutput, out);
+    DropKeysInFlight();
     tcsetattr(kInput, TCSADRAIN, &original_);
     tcflush(kInput, TCIFLUSH);
     UninstallSignalHandlers(previousHandlers_);
@@ -270,6 +286,29 @@ class UnixTerminal final : public Terminal {
       // Ctrl+C is never part of a longer key, so its byte alone tells it.
       if (tooSmall_ && taken.find(kCtrlC) != std::string_view::npos) interrupted_ = true;
       decoder_.Feed(taken, SteadyClock::now());
+    }
+  }
+
+  // Waits for the rest of a key still on its way (one split by a slow link, whose first bytes
+  // the decoder holds or has decided on) and drops it, so that it never reaches the shell or
+  // the sibling. Waits no longer than the decoder says such a rest may take.
+  void DropKeysInFlight() {
+    for (;;) {
+      SteadyClock::time_point now = SteadyClock::now();
+      decoder_.Expire(now);
+      std::optional<SteadyClock::time_point> until = decoder_.RestDueUntil();
+      if (!until || now >= *until) return;
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
+      pollfd input = {kInput, POLLIN, 0};
+      int ready = poll(&input, 1, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || !(input.revents & POLLIN)) return;
+      char bytes[kReadSize];
+      ssize_t n = read(kInput, bytes, sizeof bytes);
+      if (n <= 0) return;
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), SteadyClock::now());
+      while (decoder_.Next()) {
+      }
     }
   }
 
@@ -361,12 +400,15 @@ class UnixTerminal final : public Terminal {
   bool interrupted_ = false;
   bool resizeNoted_ = false;
   bool restored_ = false;
+  bool reading_;
+  std::array<char32_t, 256> glyphs_;
 };
 
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& codePage,
-                                         bool alternateScreen, std::string& error) {
+                                         bool alternateScreen, std::string& error,
+                                         TerminalModes modes) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "wordview: standard input and output must be a terminal";
     return nullptr;
@@ -403,7 +445,7 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
   GlyphEncoder encoder = GlyphEncoder::ForCodeset(codePage.Glyphs(), LocaleCodeset(), profile);
   auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
                                                  std::move(profile), std::move(encoder), codePage,
-                                                 std::move(note), alternateScreen);
+                                                 std::move(note), alternateScreen, modes);
   terminal->Start();
   return terminal;
 }

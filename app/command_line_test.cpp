@@ -352,6 +352,30 @@ TEST(CommandLineTest, HelpAndVersionWinOverABadVariable) {
   }
 }
 
+// The cursor's shape wherever the terminal is: the option, else WORDVIEW_CURSOR_SHAPE (0 or
+// 1), else only where the description has it.
+TEST(CommandLineTest, TheCursorShapeComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    int shape;  // 1 asked for, 0 not, -1 refused
+  };
+  const Case cases[] = {
+      {nullptr, {}, 0}, {nullptr, {"--cursor-shape"}, 1}, {"1", {}, 1}, {"0", {}, 0}, {"", {}, 0},
+      {"yes", {}, -1},  {"yes", {"--cursor-shape"}, 1},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string_view(name) == "WORDVIEW_CURSOR_SHAPE" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    int got = std::holds_alternative<CommandLine>(parsed)
+                  ? static_cast<int>(std::get<CommandLine>(parsed).cursorShape)
+                  : -1;
+    EXPECT_EQ(got, c.shape) << (c.variable ? c.variable : "unset");
+  }
+}
+
 // The screen kept at the end: the option, else WORDVIEW_KEEP_SCREEN (0 or 1), else given back.
 TEST(CommandLineTest, KeepScreenComesFromTheOptionOrTheEnvironment) {
   struct Case {

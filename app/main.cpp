@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error,
-                            TerminalModes{.reading = line.reader});
+                            TerminalModes{.reading = line.reader, .cursorShape = line.cursorShape});
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;

@@ -415,6 +415,7 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
   }
   const char* term = std::getenv("TERM");
   TerminalProfile profile = LoadTerminalProfile(term);
+  if (modes.cursorShape) profile.cursorShape = true;
   if (!profile.canAddress) {
     error = term == nullptr || *term == '\0'
                 ? "wordview: TERM is not set; set it to the terminal's type, for instance "

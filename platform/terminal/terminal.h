@@ -18,6 +18,8 @@ struct TerminalModes {
   // Reading mode (platform/terminal/reading_view.h): lines and shades sent as blanks, a
   // hidden cursor parked where the screen's text begins.
   bool reading = false;
+  // The cursor's shape set even where the description does not say the terminal can.
+  bool cursorShape = false;
 };
 
 class Terminal : public TextScreen, public KeyboardInput {

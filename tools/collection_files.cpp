@@ -74,40 +74,37 @@ BuiltCollection BuildCollection(const DataSource& source) {
   return built;
 }
 
-DumpedCollection DumpCollection(char letter, const std::string& wordFile,
-                                const std::string& textFile) {
-  DumpedCollection dumped;
-  dumped.source.kind = SourceKind::kCollection;
-  dumped.source.collection = letter;
-  const CollectionLayout& layout = LayoutOf(letter);
+std::vector<std::string> VisitShownEntries(
+    char letter, std::string_view wordFile, std::string_view textFile,
+    const std::function<void(const std::string& word, const std::vector<std::string_view>& lines)>&
+        visit) {
+  std::vector<std::string> errors;
+  const auto width = static_cast<std::size_t>(LayoutOf(letter).lineWidth);
   WordFileContents contents = ParseWordFile(wordFile);
-  for (const WordFileEntry& read : contents.entries) {
-    SourceEntry& entry = dumped.source.entries.emplace_back();
-    entry.word = read.word;
-    std::size_t number = dumped.source.entries.size();
+  std::vector<std::string_view> lines;
+  for (std::size_t i = 0; i < contents.entries.size(); ++i) {
+    const WordFileEntry& read = contents.entries[i];
+    lines.clear();
     // As the program shows it (text_file.h).
     for (const ShownRecord& shown : EntryRecordsShown(read.lineCount, read.textRefs)) {
       if (shown.record < 0) {
-        dumped.errors.push_back("entry " + std::to_string(number) + " (" + entry.word +
-                                "): negative record number " + std::to_string(shown.record));
+        errors.push_back("entry " + std::to_string(i + 1) + " (" + read.word +
+                         "): negative record number " + std::to_string(shown.record));
         break;
       }
       const std::size_t start = TextRecordOffset(shown.record);
       const std::string_view record =
-          start < textFile.size() ? std::string_view(textFile).substr(start, kTextRecordLength)
-                                  : std::string_view();
-      for (int j = 0; j < shown.lines; ++j) {
-        std::string line = TextRecordLine(record, j, layout.lineWidth);
-        for (char& byte : line) {
-          if (byte == '\0') byte = ' ';
-        }
-        entry.lines.push_back(TrimTrailingBlanks(line));
+          start < textFile.size() ? textFile.substr(start, kTextRecordLength) : std::string_view();
+      for (std::size_t j = 0; j < static_cast<std::size_t>(shown.lines); ++j) {
+        lines.push_back(j * width < record.size() ? record.substr(j * width, width)
+                                                  : std::string_view());
       }
     }
+    visit(read.word, lines);
   }
   if (contents.stop) {
     const FileStop& stop = *contents.stop;
-    std::string where = "entry " + std::to_string(dumped.source.entries.size() + 1);
+    std::string where = "entry " + std::to_string(contents.entries.size() + 1);
     if (stop.field > 1) where += " (" + contents.stoppedEntry.word + ")";
     std::string what = "the file ends inside the entry";
     if (stop.field == 0) {
@@ -115,8 +112,28 @@ DumpedCollection DumpCollection(char letter, const std::string& wordFile,
     } else if (stop.code == kErrorOverflow) {
       what = std::string(ErrorMeaning(stop.code));
     }
-    dumped.errors.push_back(where + ": " + what);
+    errors.push_back(where + ": " + what);
   }
+  return errors;
+}
+
+DumpedCollection DumpCollection(char letter, const std::string& wordFile,
+                                const std::string& textFile) {
+  DumpedCollection dumped;
+  dumped.source.kind = SourceKind::kCollection;
+  dumped.source.collection = letter;
+  dumped.errors = VisitShownEntries(
+      letter, wordFile, textFile,
+      [&dumped](const std::string& word, const std::vector<std::string_view>& lines) {
+        SourceEntry& entry = dumped.source.entries.emplace_back();
+        entry.word = word;
+        entry.lines.reserve(lines.size());
+        for (std::string_view field : lines) {
+          std::string line(field);
+          std::replace(line.begin(), line.end(), '\0', ' ');
+          entry.lines.push_back(TrimTrailingBlanks(std::move(line)));
+        }
+      });
   return dumped;
 }
 

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/collection_format.h"
@@ -31,6 +33,16 @@ struct DumpedCollection {
   DataSource source;
   std::vector<std::string> errors;
 };
+
+// Follows the entries of a collection's two files as the program shows them: for each entry
+// of the word file, in order, `visit` gets its word and the fields of the lines it shows, each
+// a view of the text file's bytes, cut short where the file ends (the program shows what the
+// file lacks, and its zero bytes, as blanks). Returns what stops the reading or the showing,
+// in the words of DumpCollection's errors.
+std::vector<std::string> VisitShownEntries(
+    char letter, std::string_view wordFile, std::string_view textFile,
+    const std::function<void(const std::string& word, const std::vector<std::string_view>& lines)>&
+        visit);
 
 // Reads the two files back into a source: every entry with the lines the program shows for it
 // (the text lines in slot order, at most the line count, blanks for bytes the file lacks),

@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error);
+  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error,
+                            TerminalModes{.reading = line.reader, .cursorShape = line.cursorShape});
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;

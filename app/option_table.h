@@ -32,6 +32,11 @@ struct CommandLine {
   // --keep-screen (or WORDVIEW_KEEP_SCREEN=1): the last screen stays in the terminal at the
   // end, instead of the shell's own screen given back with the last message below it.
   bool keepScreen = false;
+  // --reader: the terminal's reading mode, for screen readers and braille displays.
+  bool reader = false;
+  // --cursor-shape (or WORDVIEW_CURSOR_SHAPE=1): the cursor's shape is set even where the
+  // terminal's description does not say the terminal can set it.
+  bool cursorShape = false;
   bool help = false;
   bool version = false;
 };

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <random>
 
+#include "library/word_file_writer.h"
+#include "shell/field_writer.h"
 #include "testing/temp_dir.h"
 #include "testing/test_case_names.h"
 #include "tools/code_page_text.h"
 #include "tools/collection_files.h"
 #include "tools/data_command.h"
-#include "tools/field_writer.h"
 #include "tools/tool_run.h"
 
 namespace wordview::tools {
@@ -339,12 +340,10 @@ TEST(ImportRefusalTest, RefusesWhatIsNotAFileOfBoundedSize) {
     std::string file;
     std::string error;
   } cases[] = {
-      {"fifo.tsv",
-       "wordview-data: cannot read " + input.File("fifo.tsv") + " is a FIFO, not a file\n"},
-      {"dir.tsv",
-       "wordview-data: cannot read " + input.File("dir.tsv") + " is a directory, not a file\n"},
+      {"fifo.tsv", "wordview-data: " + input.File("fifo.tsv") + " is a FIFO, not a file\n"},
+      {"dir.tsv", "wordview-data: " + input.File("dir.tsv") + " is a directory, not a file\n"},
       {"huge.tsv", "wordview-data: " + input.File("huge.tsv") +
-                       " holds more than 64 MiB, more than any collection takes\n"},
+                       " is larger than 64 MiB, more than any data file of a package\n"},
       {"none.tsv",
        "wordview-data: cannot read " + input.File("none.tsv") + ": No such file or directory\n"},
   };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include "platform/terminal/painter.h"
 #include "platform/terminal/plain_lines.h"
 #include "platform/terminal/raw_mode.h"
+#include "platform/terminal/reading_view.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_profile.h"
@@ -58,7 +60,7 @@ class UnixTerminal final : public Terminal {
  public:
   UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode,
                TerminalProfile profile, GlyphEncoder encoder, const CodePage& codePage,
-               std::string note, bool alternateScreen)
+               std::string note, bool alternateScreen, TerminalModes modes)
       : original_(original),
         resizeRead_(resizeRead),
         resizeWrite_(resizeWrite),
@@ -67,7 +69,11 @@ class UnixTerminal final : public Terminal {
         encoder_(encoder),
         painter_(mode, std::move(profile), std::move(encoder)),
         note_(std::move(note)),
-        decoder_(profile_.keys, codePage, LocaleCodeset()) {}
+        decoder_(profile_.keys, codePage, LocaleCodeset()),
+        reading_(modes.reading),
+        glyphs_(codePage.Glyphs()) {
+    painter_.ParkHiddenCursor(reading_);
+  }
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);
@@ -131,6 +137,11 @@ class UnixTerminal final : public Terminal {
     model_.WriteCell(position, character, attribute);
   }
 
+  void MarkReadingStart(int row) override {
+    if (reading_) Touch();
+    model_.MarkReadingStart(row);
+  }
+
   std::string LookForKey() override {
     // Keys are taken before the screen goes out: a key pressed once the screen shows is
     // never one the program saw as typed ahead of it (and may have discarded). Keys already
@@ -191,7 +202,11 @@ class UnixTerminal final : public Terminal {
     if (tooSmall_) return;
     changedSince_.reset();
     std::string out;
-    painter_.Paint(model_.state(), rows_, columns_, out);
+    if (reading_) {
+      painter_.Paint(ReadingView(model_.state(), glyphs_), rows_, columns_, out);
+    } else {
+      painter_.Paint(model_.state(), rows_, columns_, out);
+    }
     WriteOut(out);
   }
 
@@ -385,18 +400,22 @@ class UnixTerminal final : public Terminal {
   bool interrupted_ = false;
   bool resizeNoted_ = false;
   bool restored_ = false;
+  bool reading_;
+  std::array<char32_t, 256> glyphs_;
 };
 
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& codePage,
-                                         bool alternateScreen, std::string& error) {
+                                         bool alternateScreen, std::string& error,
+                                         TerminalModes modes) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "wordview: standard input and output must be a terminal";
     return nullptr;
   }
   const char* term = std::getenv("TERM");
   TerminalProfile profile = LoadTerminalProfile(term);
+  if (modes.cursorShape) profile.cursorShape = true;
   if (!profile.canAddress) {
     error = term == nullptr || *term == '\0'
                 ? "wordview: TERM is not set; set it to the terminal's type, for instance "
@@ -427,7 +446,7 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
   GlyphEncoder encoder = GlyphEncoder::ForCodeset(codePage.Glyphs(), LocaleCodeset(), profile);
   auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
                                                  std::move(profile), std::move(encoder), codePage,
-                                                 std::move(note), alternateScreen);
+                                                 std::move(note), alternateScreen, modes);
   terminal->Start();
   return terminal;
 }

@@ -12,15 +12,17 @@ FUZZ_TARGETS := $(notdir $(wildcard fuzz/corpus/*))
 FUZZ_SECONDS ?= 10
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+LOAD_SESSIONS ?= 200
 BENCH_RUNS ?= 100
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core \
+  libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev poppler-utils fonts-dejavu-core \
   libncurses-dev ncurses-base ncurses-term screen locales \
-  dpkg-dev file lintian groff-base man-db
+  dpkg-dev file lintian groff-base man-db nlohmann-json3-dev chromium \
+  openssh-server openssh-client shellinabox
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-startup bench-painter screenshots clean
+  fuzz-smoke bench bench-startup bench-painter bench-print bench-load screenshots clean
 
 all: build
 
@@ -126,6 +128,15 @@ bench-startup: bench
 # bare sleep loop.
 bench-painter: bench
 	$(BUILD_DIR)/bench/painter_bench
+
+# Printing 30,000 entries to a file against a bare buffered writer of the same bytes.
+bench-print: bench
+	$(BUILD_DIR)/bench/print_bench
+
+# 200 sessions at once on one read-only package: memory, CPU at rest, key to screen, and
+# every session's block and listing (as root: the sessions run as an ordinary user).
+bench-load: bench
+	$(BUILD_DIR)/bench/load_bench $(LOAD_SESSIONS)
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

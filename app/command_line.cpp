@@ -70,6 +70,13 @@ std::variant<CommandLine, CommandLineError> ParseArguments(const std::vector<std
     if (value == nullptr || *value == '\0') continue;
     if (auto refusal = Apply(row, line, value, row.variable)) return *refusal;
   }
+  if (!line.package.empty() && !line.demoDirectory.empty()) {
+    const OptionRow* package = OptionNamed("--package");
+    if (std::find(given.begin(), given.end(), package) != given.end()) {
+      return CommandLineError{"wordview: --demo and --package name two packages; give one"};
+    }
+    line.package.clear();  // --demo names the package this time, whatever WORDVIEW_PACKAGE says
+  }
   return line;
 }
 

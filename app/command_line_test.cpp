@@ -63,8 +63,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
       {{"--colours", "88"}, "wordview: colour depth '88' is not auto, truecolor, 256, 16 or 8"},
       {{"--colours="}, "wordview: option --colours needs a value"},
       {{"--printer", "lpt1"},
-       "wordview: printer destination 'lpt1' is not file:PATH, device:PATH, command:CMD or "
-       "pdf:PATH"},
+       "wordview: printer destination 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD "
+       "or pdf:PATH"},
       {{"--printer", "file:"}, "wordview: printer destination 'file:' names no path"},
       {{"--printer=command:   "}, "wordview: printer destination 'command:   ' names no command"},
       {{"--printer", "command:lp -d 'office"},
@@ -77,6 +77,13 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
        "wordview: code page '850x' is not a code page wordview knows; it knows 437, 737, 775, "
        "850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869"},
       {{"--code-page="}, "wordview: option --code-page needs a value"},
+      {{"--package", "../demo"},
+       "wordview: package name '../demo' holds a '/'; give the name alone"},
+      {{"--package=.."}, "wordview: package name '..' holds '..'; give the name alone"},
+      {{"--package="}, "wordview: option --package needs a value"},
+      {{"--list-packages=all"}, "wordview: option --list-packages takes no value"},
+      {{"--demo", "d", "--package", "demo"},
+       "wordview: --demo and --package name two packages; give one"},
   };
   for (const Case& c : cases) {
     auto parsed = ParseCommandLine(c.args);
@@ -235,8 +242,8 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
   };
   const Refusal refusals[] = {
       {"lpt1",
-       "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, device:PATH, command:CMD or "
-       "pdf:PATH (try 'wordview --help')"},
+       "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD "
+       "or pdf:PATH (try 'wordview --help')"},
       {"command: ",
        "wordview: WORDVIEW_PRINTER 'command: ' names no command (try 'wordview --help')"},
   };
@@ -288,6 +295,38 @@ TEST(CommandLineTest, TheColourDepthComesFromTheOptionOrTheEnvironment) {
   EXPECT_EQ(std::get<CommandLine>(overridden).colours, ColourChoice::k16);
 }
 
+// The package comes from --package or WORDVIEW_PACKAGE, the option winning; a name that
+// would lead out of the packages' folders is refused wherever it comes from.
+TEST(CommandLineTest, ThePackageComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    std::string package;  // "!" for a refusal
+  };
+  const Case cases[] = {
+      {nullptr, {}, ""},
+      {nullptr, {"--package", "demo"}, "demo"},
+      {"demo-850", {}, "demo-850"},
+      {"demo-850", {"--package=demo"}, "demo"},
+      {"", {}, ""},
+      {"/usr/share", {}, "!"},
+      {"..", {}, "!"},
+      {"..", {"--package", "demo"}, "demo"},  // the variable is not looked at
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string(name) == "WORDVIEW_PACKAGE" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    std::string got =
+        std::holds_alternative<CommandLine>(parsed) ? std::get<CommandLine>(parsed).package : "!";
+    EXPECT_EQ(got, c.package) << (c.variable ? c.variable : "unset");
+  }
+  auto listing = ParseCommandLine({"--list-packages"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(listing));
+  EXPECT_TRUE(std::get<CommandLine>(listing).listPackages);
+}
+
 // --help and --version are shown whatever the variables hold: each bad variable, which a
 // run refuses, is not looked at.
 TEST(CommandLineTest, HelpAndVersionWinOverABadVariable) {
@@ -310,6 +349,30 @@ TEST(CommandLineTest, HelpAndVersionWinOverABadVariable) {
       EXPECT_TRUE(std::string_view(asked) == "--version" ? line.version : line.help)
           << asked << " with " << name;
     }
+  }
+}
+
+// The cursor's shape wherever the terminal is: the option, else WORDVIEW_CURSOR_SHAPE (0 or
+// 1), else only where the description has it.
+TEST(CommandLineTest, TheCursorShapeComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    int shape;  // 1 asked for, 0 not, -1 refused
+  };
+  const Case cases[] = {
+      {nullptr, {}, 0}, {nullptr, {"--cursor-shape"}, 1}, {"1", {}, 1}, {"0", {}, 0}, {"", {}, 0},
+      {"yes", {}, -1},  {"yes", {"--cursor-shape"}, 1},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string_view(name) == "WORDVIEW_CURSOR_SHAPE" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    int got = std::holds_alternative<CommandLine>(parsed)
+                  ? static_cast<int>(std::get<CommandLine>(parsed).cursorShape)
+                  : -1;
+    EXPECT_EQ(got, c.shape) << (c.variable ? c.variable : "unset");
   }
 }
 

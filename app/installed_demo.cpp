@@ -1,6 +1,7 @@
 #include "app/installed_demo.h"
 
 #include "platform/file_names.h"
+#include "platform/handoff_block.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,10 +83,9 @@ std::string CopyDemo(const fs::path& from, const fs::path& to) {
   } else if (fs::exists(status)) {
     return "";
   }
-  constexpr std::array<char, 16> kStartBlock = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0};
   int fd = ::open(block.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  bool written = fd >= 0 && ::write(fd, kStartBlock.data(), kStartBlock.size()) ==
-                                static_cast<ssize_t>(kStartBlock.size());
+  bool written = fd >= 0 && ::write(fd, kDemoStartBlock.data(), kDemoStartBlock.size()) ==
+                                static_cast<ssize_t>(kDemoStartBlock.size());
   int reason = errno;
   if (fd >= 0 && ::close(fd) != 0 && written) {
     written = false;

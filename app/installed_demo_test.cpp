@@ -23,12 +23,12 @@ mode_t Mode(const std::string& path) {
 TEST(InstalledDemoTest, IsFoundBesideTheProgramThenAtTheInstallPlace) {
   TempDir dir;
   fs::create_directories(dir.File("usr/bin"));
-  fs::create_directories(dir.File("usr/share/doc/wordview/examples/demo"));
+  fs::create_directories(dir.File("usr/share/wordview/packages/demo"));
   fs::create_directories(dir.File("elsewhere/bin"));
   fs::create_directories(dir.File("configured"));
   dir.Write("usr/bin/wordview", "", 0755);
   fs::create_symlink(dir.File("usr/bin/wordview"), dir.File("elsewhere/bin/wordview"));
-  const fs::path relative = "../share/doc/wordview/examples/demo";
+  const fs::path relative = "../share/wordview/packages/demo";
   struct Case {
     const char* what;
     std::string program;
@@ -36,9 +36,9 @@ TEST(InstalledDemoTest, IsFoundBesideTheProgramThenAtTheInstallPlace) {
     std::optional<fs::path> found;
   } cases[] = {
       {"unpacked tree", dir.File("usr/bin/wordview"), dir.File("none"),
-       fs::path(dir.File("usr/share/doc/wordview/examples/demo"))},
+       fs::path(dir.File("usr/share/wordview/packages/demo"))},
       {"through a link to the program", dir.File("elsewhere/bin/wordview"), dir.File("none"),
-       fs::path(dir.File("usr/share/doc/wordview/examples/demo"))},
+       fs::path(dir.File("usr/share/wordview/packages/demo"))},
       {"program moved away", dir.File("elsewhere/bin/other"), dir.File("configured"),
        fs::path(dir.File("configured"))},
       {"nowhere", dir.File("elsewhere/bin/other"), dir.File("none"), std::nullopt},

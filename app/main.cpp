@@ -24,8 +24,10 @@
 #include "platform/terminal_safe_text.h"
 #include "platform/unix/directory_files.h"
 #include "platform/unix/handoff_file.h"
+#include "platform/unix/package_search.h"
 #include "platform/unix/sibling_launcher.h"
 #include "platform/unix/sleeping_clock.h"
+#include "platform/unix/user_state.h"
 #include "shell/program.h"
 
 namespace {
@@ -35,6 +37,32 @@ std::string CurrentDirectory() {
   std::error_code error;
   std::filesystem::path path = std::filesystem::current_path(error);
   return error ? std::string(".") : path.string();
+}
+
+const char* Variable(const char* name) {
+  return std::getenv(name);
+}
+
+// The folders packages are looked for in, for a message: "A, B and C".
+std::string PackageFolderList() {
+  std::string list;
+  std::vector<std::filesystem::path> folders = wordview::PackageFolders(Variable);
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (i > 0) list += i + 1 == folders.size() ? " and " : ", ";
+    list += folders[i].string();
+  }
+  return list;
+}
+
+// The line on standard error after the end of a run whose package's folder could not be
+// written: where its block and its jobs went instead.
+std::string StateLine(const std::string& package, const std::filesystem::path& state, bool handOff,
+                      bool printer) {
+  std::string line = "wordview: " + package + " cannot be written, so its ";
+  if (handOff && printer)
+    return line + "hand-off block and print jobs are kept in " + state.string();
+  if (handOff) return line + "hand-off block is kept in " + (state / "HANDOFF.BIN").string();
+  return line + "print jobs go to " + (state / "PRINTER.PRN").string();
 }
 
 }  // namespace
@@ -52,7 +80,7 @@ int main(int argc, char** argv) {
     std::cerr << error->message << '\n';
     return 2;
   }
-  const CommandLine& line = std::get<CommandLine>(parsed);
+  CommandLine line = std::get<CommandLine>(parsed);
   if (line.help) {
     std::cout << UsageText();
     return 0;
@@ -60,6 +88,31 @@ int main(int argc, char** argv) {
   if (line.version) {
     std::cout << "wordview " << WORDVIEW_VERSION << '\n';
     return 0;
+  }
+
+  if (line.listPackages) {
+    std::vector<FoundPackage> packages = ListPackages(Variable);
+    for (const FoundPackage& package : packages) {
+      std::cout << package.name << '\t' << package.folder.string() << '\n';
+    }
+    if (packages.empty()) std::cerr << "wordview: no packages in " << PackageFolderList() << '\n';
+    return 0;
+  }
+
+  if (!line.package.empty()) {
+    std::optional<std::filesystem::path> folder = FindPackage(line.package, Variable);
+    if (!folder) {
+      std::cerr << "wordview: no package '" << line.package << "' in " << PackageFolderList()
+                << " (see wordview --list-packages)\n";
+      return 1;
+    }
+    std::error_code changed;
+    std::filesystem::current_path(*folder, changed);
+    if (changed) {
+      std::cerr << "wordview: cannot run in " << folder->string() << ": " << changed.message()
+                << '\n';
+      return 1;
+    }
   }
 
   if (!line.demoDirectory.empty()) {
@@ -86,6 +139,31 @@ int main(int argc, char** argv) {
   // program: its write fails with EPIPE instead.
   void (*foundPipeAction)(int) = signal(SIGPIPE, SIG_IGN);
 
+  // A package that is not the user's to write keeps the user's hand-off block and printer
+  // file in the user's state folder instead; what is named on purpose stays where named.
+  const std::string packageFolder = CurrentDirectory();
+  const bool stateBlock = line.handOffPath == CommandLine{}.handOffPath;
+  const bool statePrinter = line.printer == CommandLine{}.printer;
+  std::optional<std::filesystem::path> state;
+  if ((stateBlock || statePrinter) && !FolderIsWritable(".")) {
+    state = StateFolderOf(packageFolder, Variable);
+  }
+  std::unique_ptr<HandOffStore> handOff;
+  if (state && stateBlock) {
+    auto block = std::make_unique<StateHandOffFile>(
+        *state, std::filesystem::path(packageFolder) / CommandLine{}.handOffPath);
+    line.handOffPath = block->BlockPath().string();
+    handOff = std::move(block);
+  } else {
+    handOff = std::make_unique<HandOffFile>(line.handOffPath);
+  }
+  if (state && statePrinter) {
+    line.printer = "file:" + (*state / "PRINTER.PRN").string();
+    // The block makes the folder when it is there too; a folder that cannot be made then
+    // is the printer's "unavailable" at the first job.
+    if (!stateBlock) MakeFolders(*state);
+  }
+
   std::string error;
   std::optional<CodePage> codePage = CodePage::Load(line.codePage, error);
   if (!codePage) {
@@ -108,17 +186,17 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error);
+  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error,
+                            TerminalModes{.reading = line.reader, .cursorShape = line.cursorShape});
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
   }
 
-  HandOffFile handOff(line.handOffPath);
   SiblingLauncher launcher(line.sibling);
   SleepingClock clock([&terminal] { terminal->Flush(); });
   DirectoryFiles files(".");
-  Platform platform{*terminal, *terminal, *printer, handOff, launcher, clock, files};
+  Platform platform{*terminal, *terminal, *printer, *handOff, launcher, clock, files};
   Program program(platform);
 
   // After the terminal is restored: where the run's print jobs went.
@@ -147,6 +225,8 @@ int main(int argc, char** argv) {
   if (program.fatal.reported) {
     std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})
               << '\n';
+  } else if (state) {
+    std::cerr << StateLine(packageFolder, *state, stateBlock, statePrinter) << '\n';
   }
   reportPrinting();
   if (outcome == RunOutcome::kHandOff) {
@@ -156,6 +236,13 @@ int main(int argc, char** argv) {
     // keeps it.
     for (const auto& [name, value] : HandOffEnvironment(line)) {
       ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    // The line about the print jobs goes with it too, so that a sibling which clears the
+    // screen can show where the listing went.
+    if (std::string report = printer->Report(); !report.empty()) {
+      ::setenv("WORDVIEW_PRINTED", report.substr(0, report.find('\n')).c_str(), 1);
+    } else {
+      ::unsetenv("WORDVIEW_PRINTED");
     }
     std::string why = launcher.RunSibling();
     std::cerr << "wordview: cannot run " << line.sibling << ": " << why << '\n';

@@ -4,6 +4,7 @@
 
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/unix/package_search.h"
 
 namespace wordview {
 
@@ -12,6 +13,12 @@ namespace {
 std::optional<std::string> SetPrinter(CommandLine& line, const std::string& value) {
   if (std::string fault = PrinterDestinationFault(value); !fault.empty()) return fault;
   line.printer = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> SetPackage(CommandLine& line, const std::string& value) {
+  if (std::string fault = PackageNameFault(value); !fault.empty()) return fault;
+  line.package = value;
   return std::nullopt;
 }
 
@@ -26,6 +33,12 @@ std::optional<std::string> SetColours(CommandLine& line, const std::string& valu
   std::optional<ColourChoice> choice = ColourChoiceNamed(value);
   if (!choice) return "is not auto, truecolor, 256, 16 or 8";
   line.colours = *choice;
+  return std::nullopt;
+}
+
+std::optional<std::string> SetCursorShape(CommandLine& line, const std::string& value) {
+  if (value != "0" && value != "1") return "is not 0 or 1";
+  line.cursorShape = value == "1";
   return std::nullopt;
 }
 
@@ -56,7 +69,13 @@ std::string CodePageLines() {
   return lines + "\n";
 }
 
-const std::array<OptionRow, 9> kOptions = {{
+std::optional<std::string> SetReader(CommandLine& line, const std::string& value) {
+  if (value != "1" && value != "0") return "is not 1 (reading mode) or 0";
+  line.reader = value == "1";
+  return std::nullopt;
+}
+
+const std::array<OptionRow, 13> kOptions = {{
     {.name = "--handoff",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
@@ -80,6 +99,7 @@ const std::array<OptionRow, 9> kOptions = {{
              "                its failure is the printer's, its standard\n"
              "                error shown after the end\n"
              "  pdf:PATH      each job drawn as a PDF by wordview-print\n"
+             "  text:PATH     each job appended as the text of its sheets\n"
              "After the end, a line on standard error says where the jobs\n"
              "went."},
     {.name = "--sibling",
@@ -116,6 +136,20 @@ const std::array<OptionRow, 9> kOptions = {{
      },
      .help = "copy the installed demo package into DIR (files already\n"
              "there are kept) and run in DIR"},
+    {.name = "--package",
+     .valueName = "NAME",
+     .valueWhat = "package name",
+     .parse = SetPackage,
+     .variable = "WORDVIEW_PACKAGE",
+     .exported = [](const CommandLine& line) { return line.package; },
+     .help = "run the installed package NAME: wordview/packages/NAME in\n"
+             "$XDG_DATA_HOME (~/.local/share), then $XDG_DATA_DIRS\n"
+             "(/usr/local/share:/usr/share). Where its folder cannot be\n"
+             "written, the block and the printer file are kept in\n"
+             "~/.local/state/wordview"},
+    {.name = "--list-packages",
+     .flag = &CommandLine::listPackages,
+     .help = "list the installed packages, each with its folder"},
     {.name = "--keep-screen",
      .flag = &CommandLine::keepScreen,
      .parse = SetKeepScreen,
@@ -123,6 +157,21 @@ const std::array<OptionRow, 9> kOptions = {{
      .exported = [](const CommandLine& line) { return std::string(line.keepScreen ? "1" : "0"); },
      .help = "leave the last screen in the terminal at the end, as on the\n"
              "PC, instead of giving the shell its own screen back"},
+    {.name = "--reader",
+     .flag = &CommandLine::reader,
+     .parse = SetReader,
+     .variable = "WORDVIEW_READER",
+     .exported = [](const CommandLine& line) { return std::string(line.reader ? "1" : "0"); },
+     .help = "reading mode for screen readers and braille displays: lines\n"
+             "and shades sent as blanks, the cursor at what to read"},
+    {.name = "--cursor-shape",
+     .flag = &CommandLine::cursorShape,
+     .parse = SetCursorShape,
+     .variable = "WORDVIEW_CURSOR_SHAPE",
+     .exported = [](const CommandLine& line) { return std::string(line.cursorShape ? "1" : "0"); },
+     .help = "set the cursor's shape even where the terminal's\n"
+             "description does not say it can (by default only where it\n"
+             "does)"},
     {.name = "--help", .shortName = "-h", .flag = &CommandLine::help, .help = "show this text"},
     {.name = "--version", .flag = &CommandLine::version, .help = "show the version"},
 }};

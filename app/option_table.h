@@ -25,9 +25,18 @@ struct CommandLine {
   // --demo DIR: copy the installed demo package into DIR (nothing there is replaced) and run
   // there; empty when not asked for.
   std::string demoDirectory;
+  // --package NAME: run the package installed as wordview/packages/NAME in the user's or the
+  // system's data folders; empty when not asked for.
+  std::string package;
+  bool listPackages = false;  // --list-packages: name the packages found and their folders
   // --keep-screen (or WORDVIEW_KEEP_SCREEN=1): the last screen stays in the terminal at the
   // end, instead of the shell's own screen given back with the last message below it.
   bool keepScreen = false;
+  // --reader: the terminal's reading mode, for screen readers and braille displays.
+  bool reader = false;
+  // --cursor-shape (or WORDVIEW_CURSOR_SHAPE=1): the cursor's shape is set even where the
+  // terminal's description does not say the terminal can set it.
+  bool cursorShape = false;
   bool help = false;
   bool version = false;
 };

@@ -200,6 +200,7 @@ void Sleep(long nanoseconds) {
 int main(int argc, char** argv) {
   using wordview::bench::Measure;
   using wordview::bench::SideBySide;
+  using wordview::bench::Timed;
   int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
   std::setlocale(LC_ALL, "C.UTF-8");
   std::ifstream in(WORDVIEW_DEMO_DIR "/DTEXT.DAT", std::ios::binary);
@@ -222,14 +223,14 @@ int main(int argc, char** argv) {
   std::printf("painter side by side, per screen (%d rounds), xterm, 16 colours, UTF-8\n", rounds);
   auto both = [&](const char* figure, const std::vector<ScreenSnapshot>& frames) {
     long oursBefore = ours.bytes();
-    SideBySide(
-        figure, "ncurses", rounds, static_cast<double>(frames.size()), Measure::kProcessCpu,
-        [&] {
-          for (const ScreenSnapshot& frame : frames) ours.Draw(frame);
-        },
-        [&] {
-          for (const ScreenSnapshot& frame : frames) curses.Draw(frame);
-        });
+    SideBySide(figure, "ncurses", rounds, static_cast<double>(frames.size()),
+               Timed(Measure::kProcessCpu,
+                     [&] {
+                       for (const ScreenSnapshot& frame : frames) ours.Draw(frame);
+                     }),
+               Timed(Measure::kProcessCpu, [&] {
+                 for (const ScreenSnapshot& frame : frames) curses.Draw(frame);
+               }));
     std::printf("    wordview sends %.0f bytes a screen\n",
                 static_cast<double>(ours.bytes() - oursBefore) /
                     (static_cast<double>(frames.size()) * (rounds + 1)));
@@ -242,17 +243,16 @@ int main(int argc, char** argv) {
   constexpr int kWakeUps = 200;
   const ScreenSnapshot& still = pages.front();
   ours.Draw(still);
-  SideBySide(
-      "CPU per wake-up inside a timed wait", "a bare nanosleep loop", rounds, kWakeUps,
-      Measure::kProcessCpu,
-      [&] {
-        for (int i = 0; i < kWakeUps; ++i) {
-          ours.Draw(still);
-          Sleep(1000000);
-        }
-      },
-      [&] {
-        for (int i = 0; i < kWakeUps; ++i) Sleep(1000000);
-      });
+  SideBySide("CPU per wake-up inside a timed wait", "a bare nanosleep loop", rounds, kWakeUps,
+             Timed(Measure::kProcessCpu,
+                   [&] {
+                     for (int i = 0; i < kWakeUps; ++i) {
+                       ours.Draw(still);
+                       Sleep(1000000);
+                     }
+                   }),
+             Timed(Measure::kProcessCpu, [&] {
+               for (int i = 0; i < kWakeUps; ++i) Sleep(1000000);
+             }));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wordview::bench {
@@ -36,34 +37,40 @@ inline Spread SpreadOf(std::vector<double> values) {
   return Spread{values.front(), values[values.size() / 2], values.back()};
 }
 
-// Runs `ours` and `reference` in turn `rounds` times, each round timed whole and divided by
+// Runs `ours` and `reference` in turn `rounds` times (after one round of each that warms the
+// caches and is not counted), each returning the seconds its round took, divided by
 // `perRound` (the frames, keys or entries one round does), and prints one figure line.
 // Returns the ratio of the medians, ours over the reference.
 inline double SideBySide(const std::string& figure, const std::string& referenceName, int rounds,
-                         double perRound, Measure measure, const std::function<void()>& ours,
-                         const std::function<void()>& reference) {
+                         double perRound, const std::function<double()>& ours,
+                         const std::function<double()>& reference) {
   std::vector<double> oursTimes;
   std::vector<double> referenceTimes;
-  ours();  // a first round of each warms the caches and is not counted
+  ours();
   reference();
   for (int round = 0; round < rounds; ++round) {
-    double start = Seconds(measure);
-    ours();
-    double middle = Seconds(measure);
-    reference();
-    double end = Seconds(measure);
-    oursTimes.push_back((middle - start) / perRound);
-    referenceTimes.push_back((end - middle) / perRound);
+    oursTimes.push_back(ours() / perRound);
+    referenceTimes.push_back(reference() / perRound);
   }
   Spread a = SpreadOf(oursTimes);
   Spread b = SpreadOf(referenceTimes);
   double ratio = a.median / b.median;
-  std::printf(
-      "%-44s %6.2f x %-26s wordview %9.2f %9.2f %9.2f us | reference %9.2f %9.2f %9.2f us\n",
-      figure.c_str(), ratio, referenceName.c_str(), a.min * 1e6, a.median * 1e6, a.max * 1e6,
-      b.min * 1e6, b.median * 1e6, b.max * 1e6);
+  std::printf("%-40s %6.2f x %s\n", figure.c_str(), ratio, referenceName.c_str());
+  std::printf("    wordview  min %10.2f  median %10.2f  max %10.2f us\n", a.min * 1e6,
+              a.median * 1e6, a.max * 1e6);
+  std::printf("    reference min %10.2f  median %10.2f  max %10.2f us\n", b.min * 1e6,
+              b.median * 1e6, b.max * 1e6);
   std::fflush(stdout);
   return ratio;
+}
+
+// `work` as a side of SideBySide: the seconds it takes on `measure`'s clock.
+inline std::function<double()> Timed(Measure measure, std::function<void()> work) {
+  return [measure, work = std::move(work)] {
+    double start = Seconds(measure);
+    work();
+    return Seconds(measure) - start;
+  };
 }
 
 }  // namespace wordview::bench

@@ -199,6 +199,14 @@ const FuzzTarget kFuzzTargets[] = {
     {"printed_sheets", FuzzPrintedSheets},
     {"painter", FuzzPainter},
     {"data_source", FuzzDataSource},
+    {"package_check", FuzzPackageCheck},
+    {"package_dump", FuzzPackageDump},
+    {"printed_pdf", FuzzPrintedPdf},
+    {"terminfo", FuzzTerminfo},
+    {"sibling_head", FuzzSiblingHead},
+    {"import_tsv", FuzzImportTsv},
+    {"import_csv", FuzzImportCsv},
+    {"import_json", FuzzImportJson},
 };
 
 }  // namespace

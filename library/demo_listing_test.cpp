@@ -1,7 +1,9 @@
 // The demo package's collection D printed by the print job to real destinations: the raw
-// stream to a file and the same job as a PDF, whose pages and words must match the stream.
+// stream to a file, the same job as a PDF and as text, whose pages and words must match the
+// stream.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +13,8 @@
 
 #include "library/printing.h"
 #include "library/word_list.h"
+#include "platform/code_page.h"
+#include "platform/cp437.h"
 #include "platform/memory/memory_machine.h"
 #include "platform/printer/printer_destination.h"
 #include "shell/colour_scheme.h"
@@ -22,20 +26,23 @@
 namespace wordview {
 namespace {
 
-std::string DemoFile(const std::string& name) {
-  std::ifstream in(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/" + name, std::ios::binary);
+std::string DemoFile(const std::string& name, const std::string& package = "demo") {
+  std::ifstream in(std::string(WORDVIEW_SOURCE_DIR) + "/examples/" + package + "/" + name,
+                   std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Prints collection D of the demo package to the destination, as item 3 of its menu does.
 // Returns the program's word list for the checks.
-WordList PrintDemoListing(const std::string& destination) {
+WordList PrintDemoListing(const std::string& destination, const std::string& package = "demo",
+                          int codePage = kDefaultCodePage) {
   std::string error;
-  std::unique_ptr<PrinterPort> printer = OpenPrinterDestination(destination, error);
+  std::unique_ptr<PrinterPort> printer =
+      OpenPrinterDestination(destination, error, {}, kPrinterNoProgressMs, codePage);
   EXPECT_NE(printer, nullptr) << error;
   MemoryMachine machine;
   for (const char* name : {"RODARIZA.DAT", "PWORDSDC.DAT", "DTEXT.DAT"}) {
-    machine.files.files[name] = DemoFile(name);
+    machine.files.files[name] = DemoFile(name, package);
   }
   Platform platform{machine.screen,   machine.keyboard, *printer,     machine.handOff,
                     machine.launcher, machine.clock,    machine.files};
@@ -98,6 +105,54 @@ TEST(DemoListingTest, CollectionDPrintsToAFileAndToAPdfAlike) {
     from = at + words.entryWord[entry].size();
   }
   EXPECT_EQ(Count(text, "PAGE "), pages);
+}
+
+// The text: destination writes what the sheets say, in UTF-8 through the package's code page:
+// a form feed after each sheet, each word on its line, no printer code left; a second job is
+// appended to the first, and wordview-print --text of the captured stream writes the same.
+TEST(DemoListingTest, CollectionDAsTextInItsPackagesCodePage) {
+  struct Case {
+    const char* package;
+    int codePage;
+  };
+  for (const Case& c : {Case{"demo", 437}, Case{"demo-850", 850}}) {
+    SCOPED_TRACE(c.package);
+    TempDir dir;
+    std::string txt = dir.File("listing.txt");
+    std::string prn = dir.File("PRINTER.PRN");
+    WordList words = PrintDemoListing("text:" + txt, c.package, c.codePage);
+    PrintDemoListing("file:" + prn, c.package, c.codePage);
+    ASSERT_GT(words.entryCount, 0);
+    std::string text = ReadFileBytes(txt);
+    int pages = Count(ReadFileBytes(prn), "              PAGE ");
+    EXPECT_EQ(Count(text, "\f"), pages);
+    EXPECT_EQ(Count(text, "PAGE "), pages);
+    std::string error;
+    std::optional<CodePage> page = CodePage::Load(c.codePage, error);
+    ASSERT_TRUE(page) << error;
+    std::size_t from = 0;
+    for (int entry = 1; entry <= words.entryCount; ++entry) {
+      std::string word;
+      for (char code : words.entryWord[entry]) {
+        AppendUtf8(word, page->Character(static_cast<std::uint8_t>(code)));
+      }
+      std::size_t at = text.find("\n" + word + "\n", from);
+      ASSERT_NE(at, std::string::npos) << word;
+      from = at + word.size();
+    }
+    for (char code : text) {
+      if (static_cast<std::uint8_t>(code) < 32) {
+        EXPECT_TRUE(code == '\n' || code == '\f') << static_cast<int>(code);
+      }
+    }
+    std::string later = dir.File("later.txt");
+    std::string command = std::string("'") + WORDVIEW_PRINT_TOOL + "' --text '" + later +
+                          "' --code-page " + std::to_string(c.codePage) + " '" + prn + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadFileBytes(later), text);
+    PrintDemoListing("text:" + txt, c.package, c.codePage);
+    EXPECT_EQ(ReadFileBytes(txt), text + text);
+  }
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ struct PrintJob {
   int pageNumber = 0;
   int16_t printErrorCount = 0;
   int printColumn = 0;  // printable characters sent since the last carriage return
+  // What the channel has collected for the printer's next write (a page at most, or 64 KB).
+  std::string pendingOutput;
+  // printColumn after the last write the printer took.
+  int takenColumn = 0;
   // True from the test line to the end of the job: an error raised then goes to
   // PrinterErrorHandler instead of the fatal-error report.
   bool armed = false;

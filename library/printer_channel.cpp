@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "screen/keyboard_reader.h"
 #include "shell/program.h"
@@ -11,15 +12,15 @@ namespace wordview {
 
 namespace {
 
-// The column counts only what the printer took, so a failed write leaves it as it was.
+// Above this many collected bytes the printer is written to at once.
+constexpr std::size_t kMostPendingOutput = 64 * 1024;
+
+// Collects `bytes` for the printer, which gets them at the next flush.
 void Send(Program& program, const std::string& bytes, int columnAfter) {
-  if (bytes.empty()) return;
-  try {
-    program.platform.printer.Write(bytes);
-  } catch (const PrinterFailure& failure) {
-    throw ProgramError(failure.code(), Step::kPrinterWrite);
-  }
-  program.printJob.printColumn = columnAfter;
+  PrintJob& job = program.printJob;
+  job.pendingOutput += bytes;
+  job.printColumn = columnAfter;
+  if (job.pendingOutput.size() >= kMostPendingOutput) FlushPrinterOutput(program);
 }
 
 }  // namespace
@@ -50,6 +51,21 @@ void PrintLineEnd(Program& program) {
   Send(program, "\r\n", 0);
 }
 
+void FlushPrinterOutput(Program& program) {
+  PrintJob& job = program.printJob;
+  if (job.pendingOutput.empty()) return;
+  std::string bytes = std::move(job.pendingOutput);
+  job.pendingOutput.clear();
+  try {
+    program.platform.printer.Write(bytes);
+  } catch (const PrinterFailure& failure) {
+    // The column counts only what the printer took.
+    job.printColumn = job.takenColumn;
+    throw ProgramError(failure.code(), Step::kPrinterWrite);
+  }
+  job.takenColumn = job.printColumn;
+}
+
 void AwaitPrinterTaken(Program& program) {
   for (;;) {
     try {
@@ -63,6 +79,7 @@ void AwaitPrinterTaken(Program& program) {
 }
 
 void EndPrintedJob(Program& program) {
+  FlushPrinterOutput(program);
   try {
     program.platform.printer.EndJob();
   } catch (const PrinterFailure& failure) {

@@ -56,6 +56,7 @@ TEST(PrinterChannelTest, ShapesEveryLineOfTheStream) {
     Program program(machine.platform());
     program.printJob.printColumn = c.columnBefore;
     PrintText(program, c.text);
+    FlushPrinterOutput(program);
     EXPECT_EQ(machine.printer.bytes(), c.bytes);
     EXPECT_EQ(program.printJob.printColumn, c.columnAfter);
   }
@@ -67,6 +68,7 @@ TEST(PrinterChannelTest, LineEndIsCarriageReturnAndLineFeed) {
   PrintText(program, "AB");
   PrintLineEnd(program);
   PrintText(program, std::string(79, 'c'));
+  FlushPrinterOutput(program);
   EXPECT_EQ(machine.printer.bytes(), "AB\r\n" + std::string(79, 'c'));
   EXPECT_EQ(program.printJob.printColumn, 79);
 }
@@ -79,13 +81,55 @@ TEST(PrinterChannelTest, APrinterFailureIsTheProgramsErrorWithItsCode) {
     MemoryMachine machine;
     Program program(machine.platform());
     PrintText(program, "AB");
+    FlushPrinterOutput(program);
     machine.printer.FailWrites(1, condition, 2);
-    EXPECT_TRUE(RaisesProgramError([&] { PrintText(program, "CD"); }, static_cast<int>(condition),
-                                   Step::kPrinterWrite));
-    // Nothing of the failed text reached the paper, so the line is still where it was.
+    PrintText(program, "CD");
+    EXPECT_TRUE(RaisesProgramError([&] { FlushPrinterOutput(program); },
+                                   static_cast<int>(condition), Step::kPrinterWrite));
+    // Nothing of the failed text reached the paper, so the line is still where it was, and
+    // the text is not sent again with the next write.
     EXPECT_EQ(program.printJob.printColumn, 2);
-    EXPECT_THROW(PrintLineEnd(program), ProgramError);
+    PrintLineEnd(program);
+    EXPECT_THROW(FlushPrinterOutput(program), ProgramError);
     EXPECT_EQ(program.printJob.printColumn, 2);
+    PrintText(program, "EF");
+    FlushPrinterOutput(program);
+    EXPECT_EQ(machine.printer.bytes(), "ABEF");
+  }
+}
+
+// The channel writes what has gathered in one piece when it is flushed, and by itself once
+// 64 KB have gathered, never holding more.
+TEST(PrinterChannelTest, WritesWhatHasGatheredInOnePiece) {
+  struct Case {
+    const char* name;
+    int lines;       // of 78 characters and a line end
+    int writesSent;  // before the flush
+  };
+  const Case cases[] = {
+      {"a few lines wait for the flush", 3, 0},
+      {"just under 64 KB waits", 65536 / 80, 0},
+      {"64 KB go out by themselves", 65536 / 80 + 1, 1},
+      {"twice that goes out twice", 2 * (65536 / 80 + 1), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryMachine machine;
+    Program program(machine.platform());
+    std::string expected;
+    for (int line = 0; line < c.lines; ++line) {
+      std::string text(78, static_cast<char>('a' + line % 26));
+      PrintText(program, text);
+      PrintLineEnd(program);
+      expected += text + "\r\n";
+    }
+    EXPECT_EQ(machine.printer.writes(), c.writesSent);
+    EXPECT_LT(program.printJob.pendingOutput.size(), 65536u);
+    FlushPrinterOutput(program);
+    EXPECT_EQ(machine.printer.writes(), c.writesSent + 1);
+    EXPECT_EQ(machine.printer.bytes(), expected);
+    FlushPrinterOutput(program);
+    EXPECT_EQ(machine.printer.writes(), c.writesSent + 1) << "nothing left to write";
   }
 }
 

@@ -68,6 +68,12 @@ class JobLeaver {
     program_.printJob.armed = false;
     program_.words.printingActive = 0;
     if (handedOn_) return;
+    // What was printed before an error or a special key ended the job still goes out.
+    try {
+      FlushPrinterOutput(program_);
+    } catch (const ProgramError&) {
+      // Dropped with the job, as a failed write is.
+    }
     if (cancelled_) {
       program_.platform.printer.CancelJob();
       return;
@@ -141,7 +147,8 @@ void PrintPageAdvance(Program& program) {
 JobStep PrintFromTestLine(Program& program) {
   WordList& words = program.words;
   program.printJob.armed = true;
-  PrintLineEnd(program);  // the test line
+  PrintLineEnd(program);        // the test line
+  FlushPrinterOutput(program);  // it tells whether the printer takes anything
   if (words.printingActive == 1) {
     // The retry is judged here, before the dialogue: a spooler that ends without taking the
     // test line fails this job's retry, not the next job's first line.
@@ -156,6 +163,7 @@ JobStep PrintFromTestLine(Program& program) {
     words.currentEntry = static_cast<int16_t>(entry);
     if (words.entryLineCount[entry] + words.outputLine + 1 > kPageBreakLimit) {
       PrintPageAdvance(program);
+      FlushPrinterOutput(program);  // a page to the printer
       PrintPageHeader(program);
     }
     PrintWordLine(program);
@@ -249,6 +257,7 @@ void PrintList(Program& program) {
       } else {
         // Still armed: a destination that did not take the job fails here as a write does.
         // A special key while it takes the last of the job cancels the job there.
+        FlushPrinterOutput(program);
         AwaitPrinterTaken(program);
         if (program.keys.specialKey != kSpecialNone) {
           leaver.Cancelled();

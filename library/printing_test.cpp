@@ -89,15 +89,31 @@ Stream& AddEntries(Stream& stream, const std::vector<TestEntry>& entries) {
   return stream;
 }
 
+// Forwards to the memory keyboard, counting the looks that do not wait.
+class CountedKeyboard : public KeyboardInput {
+ public:
+  explicit CountedKeyboard(KeyboardInput& keyboard) : keyboard_(keyboard) {}
+  std::string LookForKey() override {
+    ++looks;
+    return keyboard_.LookForKey();
+  }
+  std::string WaitForKey() override { return keyboard_.WaitForKey(); }
+
+  int looks = 0;
+
+ private:
+  KeyboardInput& keyboard_;
+};
+
 // Forwards to the memory printer, keeping the screen as it was at every write, and fails
-// the writes whose bytes are a given text.
+// the writes that hold a given text.
 class WatchedPrinter : public PrinterPort {
  public:
   explicit WatchedPrinter(MemoryMachine& machine) : machine_(machine) {}
   void Write(std::string_view bytes) override {
     screens.push_back(machine_.screen.state());
     writeCounts.push_back(machine_.clock.total());
-    if (failText && bytes == *failText && failuresLeft > 0) {
+    if (failText && bytes.find(*failText) != std::string_view::npos && failuresLeft > 0) {
       --failuresLeft;
       throw PrinterFailure(failCondition);
     }
@@ -186,8 +202,9 @@ struct Job {
 
   MemoryMachine machine;
   WatchedPrinter printer{machine};
-  Platform platform{machine.screen,   machine.keyboard, printer,      machine.handOff,
-                    machine.launcher, machine.clock,    machine.files};
+  CountedKeyboard keyboard{machine.keyboard};
+  Platform platform{machine.screen,   keyboard,      printer,      machine.handOff,
+                    machine.launcher, machine.clock, machine.files};
   Program program{platform};
 };
 
@@ -438,7 +455,7 @@ TEST(PrinterErrorHandlerTest, OutOfPaperOnPageThreeStartsTheJobOver) {
   Job job;
   std::vector<TestEntry> entries = Entries(25, 3);  // ten to a page
   job.Load(entries);
-  job.printer.failText = " 3 ";  // the page number in the header of page 3
+  job.printer.failText = "PAGE 3 ";  // the header of page 3
   job.printer.failCondition = PrinterCondition::kOutOfPaper;
   job.printer.failuresLeft = 1;
   job.machine.keyboard.Type("\r").Type("\r");
@@ -450,9 +467,11 @@ TEST(PrinterErrorHandlerTest, OutOfPaperOnPageThreeStartsTheJobOver) {
   AddEntries(whole, {entries.begin() + 10, entries.begin() + 20}).Advance(11);
   whole.Header("THE WORDS", 3);
   AddEntries(whole, {entries.begin() + 20, entries.end()});
-  std::string upToPage3 = whole.bytes().substr(0, whole.bytes().find("PAGE 3") + 4);
-  // The first run up to the failure, the retried test line, then the whole job again.
-  EXPECT_EQ(job.bytes(), upToPage3 + "\r\n" + whole.bytes());
+  // The printer is written to a page at a time: the first run up to the failed page 3, the
+  // retried test line, then the whole job again.
+  std::string beforePage3 =
+      whole.bytes().substr(0, whole.bytes().find(Stream().Header("THE WORDS", 3).bytes()));
+  EXPECT_EQ(job.bytes(), beforePage3 + "\r\n" + whole.bytes());
 
   // The retried test line went out under the bare title and message 28.
   auto retry = std::find_if(job.printer.screens.begin(), job.printer.screens.end(),
@@ -566,6 +585,41 @@ TEST(PrintListTest, ASpecialKeyEndsTheJobWhereItIsPressed) {
   }
 }
 
+// While printing, the keyboard is looked at once an entry when nothing is waiting, and once
+// more after each key that was: keys typed ahead are still taken before the lines they
+// precede, as the special keys of the previous test show.
+TEST(PrintListTest, TheKeyboardIsLookedAtOnceAnEntry) {
+  struct Case {
+    const char* name;
+    int entries;
+    const char* typedAhead;
+  };
+  const Case cases[] = {
+      {"one entry", 1, ""},
+      {"four entries", 4, ""},
+      {"a plain key typed ahead", 4, "a"},
+      {"two plain keys typed ahead", 4, "ab"},
+  };
+  auto looks = [](int entries, const std::string& typedAhead) {
+    Job job;
+    std::vector<TestEntry> list = Entries(entries, 3);
+    job.Load(list);
+    job.machine.keyboard.Type("\r");
+    for (char key : typedAhead) job.machine.keyboard.TypeAhead(std::string(1, key));
+    PrintList(job.program);
+    Stream expected;
+    expected.TestLine().Header("THE WORDS", 1);
+    EXPECT_EQ(job.bytes(), AddEntries(expected, list).bytes()) << "plain keys stop nothing";
+    return job.keyboard.looks;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int others = looks(0, c.typedAhead);  // the looks of a job without lines
+    EXPECT_EQ(looks(c.entries, c.typedAhead) - others,
+              c.entries + static_cast<int>(std::string(c.typedAhead).size()));
+  }
+}
+
 // After a failed job the retry's test line opens a new job; a special key at the dialogue
 // that follows drops it, so that a spooler prints no empty sheet and a PDF of an earlier
 // listing is not replaced by an empty page.
@@ -625,7 +679,7 @@ TEST(PrintListTest, TheScreensOfAJobThatRunsOutOfPaper) {
   Job job;
   std::vector<TestEntry> entries = Entries(12, 3);
   job.Load(entries);
-  job.printer.failText = " 2 ";  // the page number in the header of page 2
+  job.printer.failText = "PAGE 2 ";  // the header of page 2
   job.printer.failCondition = PrinterCondition::kOutOfPaper;
   job.printer.failuresLeft = 1;
   job.machine.keyboard.Type("\r").Type("\r");

@@ -188,6 +188,8 @@ void ShowScreenTitle(Program& program) {
   const ColourScheme& colours = program.colours;
   program.video.writeAttribute = Attribute(colours.emphasisColour, colours.backgroundColour);
   WriteCentred(program, 1, Message(program, kMessageScreenTitle), Step::kScreenTitle);
+  // What a page or the printing dialogue says comes below the title, which stays the same.
+  program.platform.screen.MarkReadingStart(2);
   program.words.outputLine = 2;
   NormalColours(program);
 }

@@ -159,6 +159,11 @@ void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pag
   // An entry the list does not hold (the list may be empty) has no lines to write.
   if (!EntryInList(words, entry)) return;
 
+  // While printing, a look that finds no key waiting stands for the looks before the rest of
+  // the entry's lines: they go to the printer's collected output within microseconds of it,
+  // so the keyboard is looked at once an entry, and keys typed ahead are still taken one
+  // line at a time.
+  bool keyboardQuiet = false;
   for (const ShownRecord& shown : RecordsShown(program, entry)) {
     ReadTextRecord(program, shown.record);
     for (int j = 1; j <= shown.lines; ++j) {
@@ -167,7 +172,10 @@ void ShowEntryTextPaged(Program& program, int lastRow, const EntryPageBreak& pag
       }
       ++words.outputLine;
       ++words.linesShown;
-      PollKey(program);
+      if (!keyboardQuiet) {
+        PollKey(program);
+        keyboardQuiet = words.printingActive == 1 && program.keys.keyText.empty();
+      }
       if (program.keys.specialKey != kSpecialNone) return;
       WriteEntryLine(program, words.recordLine[j]);
     }

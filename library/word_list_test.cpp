@@ -1,5 +1,7 @@
 #include "library/word_list.h"
 
+#include "library/printer_channel.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -285,6 +287,7 @@ TEST_F(EntryTextTest, PrinterLinesAreTwoBlanksAndTheWholeField) {
   for (auto [record, line] : {std::pair{4, 1}, {4, 2}, {4, 3}, {2, 1}}) {
     expected += "  " + Line(record, line) + "\r\n";
   }
+  FlushPrinterOutput(program);
   EXPECT_EQ(machine.printer.bytes(), expected);
   EXPECT_EQ(program.words.outputLine, 11);
   EXPECT_EQ(machine.screen.state().RowText(8), std::string(80, ' '));

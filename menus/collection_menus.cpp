@@ -47,6 +47,8 @@ void ShowCollectionREntry(Program& program, int item) {
 
   words.printingActive = 0;
   ClearToBackground(program);
+  // A note is read from its top, its heading first.
+  program.platform.screen.MarkReadingStart(1);
   NormalColours(program);
   words.outputLine = 0;
   program.shell.textColumn = 1;

@@ -96,21 +96,22 @@ contents() {
   logged=$(dpkg-parsechangelog -l "$out/changelog" -S Version)
   [[ $logged == "$version" ]] || fail "changelog's latest version is $logged, not $version"
 
-  # Every example package whole (without what a run leaves behind), its sibling still
-  # executable, and checking clean with the packaged wordview-data.
-  local example name file relative
+  # Every example package whole (without what a run leaves behind) where every user runs it
+  # by name, its sibling still executable, and checking clean with the packaged
+  # wordview-data.
+  local example name file relative packages=usr/share/wordview/packages
   for example in "$source"/examples/*/; do
     name=$(basename "$example")
     while IFS= read -r file; do
       relative=${file#"$example"}
       if [[ -x $file ]]; then
-        has -rwxr-xr-x "$doc/examples/$name/$relative"
+        has -rwxr-xr-x "$packages/$name/$relative"
       else
-        has -rw-r--r-- "$doc/examples/$name/$relative"
+        has -rw-r--r-- "$packages/$name/$relative"
       fi
     done < <(find "$example" -type f ! -name HANDOFF.BIN ! -name PRINTER.PRN ! -name '*.pdf')
-    has -rwxr-xr-x "$doc/examples/$name/RORAZUZU"
-    "$root/usr/bin/wordview-data" check "$root/$doc/examples/$name" ||
+    has -rwxr-xr-x "$packages/$name/RORAZUZU"
+    "$root/usr/bin/wordview-data" check "$root/$packages/$name" ||
       fail "the packaged $name package does not check clean"
   done
 
@@ -120,6 +121,8 @@ contents() {
   done
   dpkg-deb --field "$deb" Depends | grep -q 'libc6 (>= ' ||
     fail "Depends does not come from dpkg-shlibdeps: $(dpkg-deb --field "$deb" Depends)"
+  dpkg-deb --field "$deb" Depends | grep -Eq '(^|, )fonts-dejavu-core(,|$| )' ||
+    fail "Depends does not name the font wordview-print draws in: $(dpkg-deb --field "$deb" Depends)"
   [[ $(dpkg-deb --field "$deb" Section) == utils ]] || fail "section is not utils"
   finish
 }
@@ -204,10 +207,15 @@ completion() {
   mkdir "$scratch/demo-dir"
   touch "$scratch/listing.pdf"
   expect_completion "$completions" wordview "wordview --pr" "--printer "
-  expect_completion "$completions" wordview "wordview --printer " "command: device: file: pdf: "
+  expect_completion "$completions" wordview "wordview --printer " "command: device: file: pdf: text: "
   expect_completion "$completions" wordview "wordview --printer=pd" "pdf: "
   expect_completion "$completions" wordview "wordview --printer pdf:$scratch/lis" "$scratch/listing.pdf "
   expect_completion "$completions" wordview "wordview --demo $scratch/" "$scratch/demo-dir "
+  mkdir -p "$scratch/share/wordview/packages/demo" "$scratch/share/wordview/packages/demo-850" \
+    "$scratch/share/wordview/packages/notes"
+  PATH=$root/usr/bin:$PATH XDG_DATA_DIRS=$scratch/share \
+    expect_completion "$completions" wordview "wordview --package de" "demo demo-850 "
+  rm -rf "$scratch/share"
   expect_completion "$completions" wordview "wordview --code-page 86" \
     "860 861 862 863 864 865 866 869 "
   expect_completion "$completions" wordview-data "wordview-data dump " "D R messages settings "

@@ -72,6 +72,14 @@ class TextScreen {
   virtual void SetVisibleCursor(ScreenPosition position) = 0;
   virtual void WriteCell(ScreenPosition position, std::uint8_t character,
                          std::uint8_t attribute) = 0;
+
+  // A hint for people who read the screen with a screen reader or a braille display, who
+  // follow the cursor: while the cursor is hidden, what the screen has to say begins on the
+  // first row from `row` down that shows anything (a viewer page below its title, a note from
+  // the top). It changes no cell and no cursor; ClearScreen forgets it. A terminal in
+  // reading mode parks its hidden cursor there; every other screen ignores it.
+  // REQUIRES: 1 <= row <= 25.
+  virtual void MarkReadingStart(int row) { static_cast<void>(row); }
 };
 
 // The keyboard's type-ahead buffer. A key is one byte, or two bytes for an extended key: byte

@@ -47,6 +47,7 @@ void ScreenModel::SetConsoleColours(int foreground, int background) {
 
 void ScreenModel::ClearScreen() {
   state_.cells.fill(ScreenCell{' ', ConsoleAttribute()});
+  state_.readingStartRow = 0;
   SetConsolePosition({1, 1});
 }
 

@@ -31,6 +31,10 @@ struct ScreenSnapshot {
   int consoleBackground = 0;
   int border = -1;  // -1 until the program sets one: the display's own background
   bool cursorShown = false;
+  // The row from which a reader of the screen should begin while the cursor is hidden (the
+  // row below a viewer page's title, the top of a note), 0 when the program named none; see
+  // TextScreen::MarkReadingStart.
+  int readingStartRow = 0;
   int cursorStartLine = 6;
   int cursorEndLine = 7;
 
@@ -61,6 +65,7 @@ class ScreenModel {
   ScreenPosition VisibleCursor() const { return state_.visibleCursor; }
   void SetVisibleCursor(ScreenPosition position);
   void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute);
+  void MarkReadingStart(int row) { state_.readingStartRow = row; }
 
   const ScreenSnapshot& state() const { return state_; }
 

@@ -18,10 +18,7 @@ bool SchemesApply(const Program& program) {
   return program.shell.displayKind == 0;
 }
 
-}  // namespace
-
-void ColourDefaults(Program& program) {
-  ColourScheme& colours = program.colours;
+void SetDefaults(ColourScheme& colours, int displayKind) {
   colours.backgroundColour = 0;
   colours.textColour = 7;
   colours.emphasisColour = 14;
@@ -32,10 +29,31 @@ void ColourDefaults(Program& program) {
   colours.panelFrameColour = 7;
   colours.panelColour = 0;
   colours.infoColour = 14;
-  if (program.shell.displayKind == 2) {
+  if (displayKind == 2) {
     colours.emphasisColour = 15;
     colours.titleColour = 15;
   }
+}
+
+void SetCollectionDScheme(ColourScheme& colours) {
+  colours.backgroundColour = 1;
+  colours.emphasisColour = 10;
+  colours.wordLineBackground = 4;
+  colours.panelColour = 4;
+  ApplyCommonSchemeColours(colours);
+}
+
+void SetCollectionRScheme(ColourScheme& colours) {
+  colours.backgroundColour = 0;
+  colours.emphasisColour = 10;
+  colours.panelColour = 1;
+  ApplyCommonSchemeColours(colours);
+}
+
+}  // namespace
+
+void ColourDefaults(Program& program) {
+  SetDefaults(program.colours, program.shell.displayKind);
   program.shell.colourDefaultsSet = true;
 }
 
@@ -49,22 +67,22 @@ void MainMenuScheme(Program& program) {
 }
 
 void CollectionDScheme(Program& program) {
-  if (!SchemesApply(program)) return;
-  ColourScheme& colours = program.colours;
-  colours.backgroundColour = 1;
-  colours.emphasisColour = 10;
-  colours.wordLineBackground = 4;
-  colours.panelColour = 4;
-  ApplyCommonSchemeColours(colours);
+  if (SchemesApply(program)) SetCollectionDScheme(program.colours);
 }
 
 void CollectionRScheme(Program& program) {
-  if (!SchemesApply(program)) return;
-  ColourScheme& colours = program.colours;
-  colours.backgroundColour = 0;
-  colours.emphasisColour = 10;
-  colours.panelColour = 1;
-  ApplyCommonSchemeColours(colours);
+  if (SchemesApply(program)) SetCollectionRScheme(program.colours);
+}
+
+ColourScheme CollectionColoursOnColourDisplay(char collection) {
+  ColourScheme colours;
+  SetDefaults(colours, 0);
+  if (collection == 'R') {
+    SetCollectionRScheme(colours);
+  } else {
+    SetCollectionDScheme(colours);
+  }
+  return colours;
 }
 
 }  // namespace wordview

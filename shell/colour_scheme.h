@@ -30,6 +30,11 @@ void MainMenuScheme(Program& program);
 void CollectionDScheme(Program& program);
 void CollectionRScheme(Program& program);
 
+// The colours of collection 'D' or 'R' on a colour display, as its menu leaves the record when
+// the run starts there: the defaults with the collection's scheme applied. For the tools that
+// show a collection elsewhere in the program's colours.
+ColourScheme CollectionColoursOnColourDisplay(char collection);
+
 }  // namespace wordview
 
 #endif  // WORDVIEW_SHELL_COLOUR_SCHEME_H_

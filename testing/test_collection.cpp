@@ -40,7 +40,7 @@ tools::CollectionFiles BuildTestCollection(char letter,
 void InstallTestCollection(MemoryFiles& files, char letter,
                            const std::vector<TestCollectionEntry>& entries) {
   tools::CollectionFiles built = BuildTestCollection(letter, entries);
-  const tools::CollectionLayout& layout = tools::LayoutOf(letter);
+  const CollectionLayout& layout = LayoutOf(letter);
   files.files[layout.wordFileName] = std::move(built.wordFile);
   files.files[layout.textFileName] = std::move(built.textFile);
 }

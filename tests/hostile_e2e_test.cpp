@@ -135,6 +135,26 @@ TEST(HostileTextTest, WordviewQuotesNoControlOfAnOptionOrAVariableRaw) {
   }
 }
 
+TEST(OwnTerminalTest, TheTerminalWordviewRunsInIsNoPrinter) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string variable;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--printer", "file:/dev/tty"}, "", "destination 'file:/dev/tty' is the terminal"},
+      {{"--printer=device:/dev/tty"}, "", "destination 'device:/dev/tty' is the terminal"},
+      {{}, "WORDVIEW_PRINTER=file:/dev/tty", "WORDVIEW_PRINTER 'file:/dev/tty' is the terminal"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> environment = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TERM=xterm"};
+    if (!c.variable.empty()) environment.push_back(c.variable);
+    PlainRun run = RunWithoutTerminal(WORDVIEW_BINARY, c.args, environment);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+  }
+}
+
 TEST(HostileTextTest, TheLineAfterAFatalReportQuotesTheFolderEscaped) {
   TemporaryDirectory root;
   const std::string named = root.path() + "/pkg" + kHostile;

@@ -128,11 +128,11 @@ TEST(PackagedDemoTest, PrintsToAPdfWithThePackagesOwnPrintTool) {
   EXPECT_EQ(ReadBytes(demo + "/listing.pdf").substr(0, 5), "%PDF-") << "no PDF was written";
 }
 
-// The second demo package, as its manual page runs it: the packaged examples copied whole
+// The second demo package, as its manual page runs it: the packaged packages copied whole
 // (its sibling is the first package's, beside it) and wordview started there in code page 850.
 TEST(PackagedDemoTest, RunsTheCodePage850DemoFromACopyOfTheExamples) {
   const std::string root = WORDVIEW_PACKAGE_ROOT;
-  const fs::path examples = root + "/usr/share/doc/wordview/examples";
+  const fs::path examples = root + "/usr/share/wordview/packages";
   if (!fs::exists(examples / "demo-850")) GTEST_SKIP() << "this build has no second demo package";
   TemporaryDirectory scratch;
   fs::copy(examples, scratch.path() + "/examples", fs::copy_options::recursive);

@@ -56,5 +56,32 @@ TEST(SiblingRoundTripTest, APrinterChoiceSurvivesTheRoundTripThroughTheSibling) 
   EXPECT_FALSE(std::filesystem::exists(demo.File("PRINTER.PRN")));
 }
 
+// Where the listing went stays in sight: the sibling clears the screen wordview said it on,
+// and shows the line again on its own.
+TEST(SiblingRoundTripTest, TheSiblingShowsWhereTheListingWent) {
+  DemoCopy demo;
+  demo.WriteHandOff(HandOffBlock(0, 0, 1));
+  DemoMessages messages = LoadDemoMessages();
+  std::vector<std::string> environment = TerminalEnvironment(true);
+  environment.push_back("WORDVIEW_BUILD_DIR=" WORDVIEW_BUILD_DIR);
+  Session s(WORDVIEW_BINARY, {"--printer", "file:CHOSEN.PRN"}, demo.path(), environment);
+  auto glossaryMenu = [&] {
+    return s.RowText(4).find(messages[22]) != std::string::npos &&
+           s.RowText(20).find(messages[16]) != std::string::npos;
+  };
+  ASSERT_TRUE(SendWhenReady(s, glossaryMenu, "3")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(18).find(messages[6]) != std::string::npos; }))
+      << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s));
+  s.Send(" ");
+  ASSERT_TRUE(SendWhenReady(s, glossaryMenu, kCtrlR)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Your choice:", 10s)) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("wordview printed:")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("1 print job appended to")) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("CHOSEN.PRN"), std::string::npos) << s.ScreenText();
+  s.Send("q\r");
+  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+}
+
 }  // namespace
 }  // namespace wordview::e2e

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/temp_dir.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
@@ -86,6 +87,118 @@ TEST_F(FieldTest, AKeySplitByASlowLinkIsOnlyItsOwnKey) {
     EXPECT_TRUE(s->WaitForText(messages_[kMainMenuTitle])) << s->ScreenText();
     QuitFromTheMainMenu(*s);
   }
+}
+
+TEST_F(FieldTest, AKeySplitPastThePauseIsDroppedWithItsRest) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  // Their tails, taken as keys, would quit ("5~", "5C": item 5).
+  const Case cases[] = {
+      {"F5 split inside", "\x1b[1", "5~"},
+      {"Ctrl+Right split inside", "\x1b[1;", "5C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = StartAtTheMainMenu();
+    s->Send(c.before);
+    s->Pause(600ms);
+    s->Send(c.after);
+    // Still at the main menu: a key that is no item is answered there.
+    ASSERT_TRUE(WaitUntilReadingKey(*s)) << s->ScreenText();
+    s->Send("x");
+    EXPECT_TRUE(s->WaitFor([&] {
+      return s->RowText(25).find(messages_[kMainMenuInvalidChoice]) != std::string::npos;
+    })) << s->ScreenText();
+    EXPECT_FALSE(s->RowText(1).starts_with(messages_[kFarewell])) << s->ScreenText();
+    QuitFromTheMainMenu(*s);
+  }
+}
+
+TEST_F(FieldTest, AKeySplitPastThePauseTurnsNoPageOfTheViewer) {
+  // The second page of the whole glossary, as one key after the first page shows it; then
+  // the same with a key split past the pause before that key.
+  std::string secondPage;
+  for (bool split : {false, true}) {
+    SCOPED_TRACE(split ? "a split key first" : "one key");
+    auto s = Start();
+    ASSERT_TRUE(SendWhenReady(
+        *s, [&] { return s->WaitForText(messages_[16]); }, "2"))
+        << s->ScreenText();
+    ASSERT_TRUE(s->WaitFor([&] { return s->RowText(25).find(messages_[2]) != std::string::npos; }))
+        << s->ScreenText();
+    ASSERT_TRUE(WaitUntilReadingKey(*s));
+    if (split) {
+      s->Send("\x1b[1;");
+      s->Pause(600ms);
+      s->Send("5C");
+      ASSERT_TRUE(WaitUntilReadingKey(*s));
+    }
+    const std::string firstPage = s->ScreenText();
+    s->Send(" ");
+    if (!split) {
+      ASSERT_TRUE(s->WaitFor([&] { return s->ScreenText() != firstPage; })) << s->ScreenText();
+      ASSERT_TRUE(WaitUntilReadingKey(*s));
+      secondPage = s->ScreenText();
+    } else {
+      EXPECT_TRUE(s->WaitFor([&] { return s->ScreenText() == secondPage; })) << s->ScreenText();
+      ASSERT_TRUE(WaitUntilReadingKey(*s));
+      EXPECT_EQ(s->ScreenText(), secondPage) << "the rest of a dropped key turned a page";
+    }
+  }
+}
+
+// An Escape that a terminal sends as the start of a key, with the rest 30 ms behind, is that
+// key wherever keys are read, as at a menu: the field editor keeps what was typed, and
+// nothing of it is left for the shell after the closing wait (which polls for keys).
+TEST_F(FieldTest, AnEscapeWithTheRestOfItsKeyJustBehindKeepsTheFieldsEntry) {
+  auto s = Start();
+  ASSERT_TRUE(SendWhenReady(
+      *s, [&] { return s->WaitForText(messages_[16]); }, "1"))
+      << s->ScreenText();
+  ASSERT_TRUE(SendWhenReady(
+      *s, [&] { return s->RowText(20).find(messages_[23]) != std::string::npos; }, "ab"))
+      << s->ScreenText();
+  ASSERT_TRUE(s->WaitFor([&] { return s->RowText(20).find(" ab") != std::string::npos; }))
+      << s->ScreenText();
+  s->Send("\x1b");
+  s->Pause(30ms);
+  s->Send("[A");
+  ASSERT_TRUE(WaitUntilReadingKey(*s));
+  EXPECT_NE(s->RowText(20).find(" ab"), std::string::npos) << s->ScreenText();
+  // An Escape alone starts the entry again.
+  s->Send("\x1b");
+  EXPECT_TRUE(s->WaitFor([&] { return s->RowText(20).find("ab") == std::string::npos; }))
+      << s->ScreenText();
+}
+
+TEST_F(FieldTest, AnEscapeWithTheRestOfItsKeyJustBehindLeavesNothingForTheShell) {
+  // A shell runs wordview, then reads the line typed after it, as a shell's prompt would.
+  demo_.WriteHandOff(HandOffBlock(2, 0, 1));
+  const std::string left = demo_.File("left-for-the-shell");
+  Session s(
+      "/bin/sh",
+      {"-c", "\"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"", WORDVIEW_BINARY, left},
+      demo_.path(), TerminalEnvironment(true));
+  pid_t program = FindDescendant(s, s.pid(), "wordview");
+  ASSERT_NE(program, 0);
+  for (auto [title, item] : {std::pair{16, "4"}, std::pair{kMainMenuTitle, "5"}}) {
+    ASSERT_TRUE(s.WaitForText(messages_[title])) << s.ScreenText();
+    ASSERT_TRUE(WaitUntilReadingKey(s, 5s, program));
+    s.Send(item);
+  }
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(1).starts_with(messages_[kFarewell]); }))
+      << s.ScreenText();
+  s.Send("\x1b");
+  s.Pause(30ms);
+  s.Send("[A");
+  const std::string stat = "/proc/" + std::to_string(program) + "/stat";
+  ASSERT_TRUE(s.WaitFor([&] { return ReadProcessFile(stat).empty(); }, 10s));
+  s.Send("\n");
+  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+  EXPECT_EQ(ReadFileBytes(left), "") << "the rest of the key was left for the shell";
 }
 
 TEST_F(FieldTest, CtrlCAtTheSizeNoticeEndsWithTheTerminalRestored) {

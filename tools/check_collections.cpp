@@ -71,24 +71,24 @@ class CollectionChecker {
     const FileStop& stop = *contents.stop;
     const std::size_t number = entries.size() + 1;
     if (stop.field == 0) {
-      Add("", "more than " + std::to_string(kWordListLimit) +
-                  " entries: wordview stops with error 6 (overflow) " + Opened());
+      Add("", "more than " + std::to_string(kWordListLimit) + " entries: wordview stops with " +
+                  ErrorWords(kErrorOverflow) + " " + Opened());
     } else if (stop.code == kErrorOverflow) {
       AddAt(number, contents.stoppedEntry.word,
             "field " + std::to_string(stop.field) +
-                " lies outside -32768 to 32767: wordview stops with error 6 (overflow) " +
-                Opened());
+                " lies outside -32768 to 32767: wordview stops with " + ErrorWords(kErrorOverflow) +
+                " " + Opened());
     } else if (OnlyBlanksFrom(wordFile, stop.place)) {
       Add(entries.empty() ? "after entry 0"
                           : "after " + EntryName(entries.size(), entries.back().word),
           "an empty line after the last entry is read as an entry without a line count: "
-          "wordview stops with error 62 (input past end) " +
-              Opened());
+          "wordview stops with " +
+              ErrorWords(kErrorInputPastEnd) + " " + Opened());
     } else {
       AddAt(number, contents.stoppedEntry.word,
             "the file ends after " + std::to_string(stop.field - 1) + " of the entry's " +
-                std::to_string(kWordFileEntryFields) +
-                " fields: wordview stops with error 62 (input past end) " + Opened());
+                std::to_string(kWordFileEntryFields) + " fields: wordview stops with " +
+                ErrorWords(kErrorInputPastEnd) + " " + Opened());
     }
     return false;
   }
@@ -103,7 +103,8 @@ class CollectionChecker {
       if (record.record < 0) {
         AddAt(number, entry.word,
               "record number " + std::to_string(record.record) +
-                  " is negative: wordview stops with error 5 when the entry is shown");
+                  " is negative: wordview stops with " + ErrorWords(kErrorIllegalFunctionCall) +
+                  " when the entry is shown");
         return -1;
       }
       if (record.record > records) beyond.push_back(record.record);

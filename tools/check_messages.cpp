@@ -123,7 +123,8 @@ class LayoutChecker {
   void Centred(int number, const std::string& place) {
     if (Length(number) >= kScreenColumns) {
       Add(number, Characters(Length(number)) + ", centred " + place +
-                      ": 80 or more start off the screen and wordview stops with error 5");
+                      ": 80 or more start off the screen and wordview stops with " +
+                      ErrorWords(kErrorIllegalFunctionCall));
     }
   }
 
@@ -136,7 +137,8 @@ class LayoutChecker {
     if (left < 1) {
       Add(block.title, Characters(title) + ": the panel of " + menu.name +
                            " would start in column " + std::to_string(left) +
-                           " and wordview stops with error 5 (a title holds at most 70)");
+                           " and wordview stops with " + ErrorWords(kErrorIllegalFunctionCall) +
+                           " (a title holds at most 70)");
       return;
     }
     int itemColumn = left + kMenuItemOffset;
@@ -156,7 +158,8 @@ class LayoutChecker {
     if (inputColumn > kScreenColumns) {
       Add(kMessageMenuPrompt, Characters(Length(kMessageMenuPrompt)) + ": " + in +
                                   " the input position falls in column " +
-                                  std::to_string(inputColumn) + " and wordview stops with error 5");
+                                  std::to_string(inputColumn) + " and wordview stops with " +
+                                  ErrorWords(kErrorIllegalFunctionCall));
     }
     FitsMessageLine(block.invalidChoice, left + kMenuPromptOffset, "of " + std::string(menu.name));
   }
@@ -195,7 +198,8 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
     if (contents.stop) {
       add("", "the data ends after " + std::to_string(count) +
                   " fields, before X999 and the two headings have been read: wordview stops at "
-                  "start with error 62 (input past end)");
+                  "start with " +
+                  ErrorWords(kErrorInputPastEnd));
       return;
     }
     add("", "no X999 in the first " + std::to_string(kSentinelSearchLimit) +
@@ -211,12 +215,13 @@ void CheckMessageFile(const std::string& bytes, LoadedTexts& texts,
   if (contents.stop) {
     if (contents.stop->code == kErrorOverflow) {
       add("heading " + std::to_string(contents.headings.size() + 1),
-          "its indent lies outside -32768 to 32767: wordview stops at start with "
-          "error 6 (overflow)");
+          "its indent lies outside -32768 to 32767: wordview stops at start with " +
+              ErrorWords(kErrorOverflow));
     } else {
       add("",
           "the data ends before both headings have been read after X999: wordview stops at "
-          "start with error 62 (input past end)");
+          "start with " +
+              ErrorWords(kErrorInputPastEnd));
     }
     return;
   }
@@ -238,8 +243,8 @@ void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
   if (contents.stop) {
     findings.push_back({kSettingsFileName, "",
                         "the data ends after " + std::to_string(contents.fields.size()) +
-                            " of its 11 fields: wordview stops at start with error 62 (input "
-                            "past end)"});
+                            " of its 11 fields: wordview stops at start with " +
+                            ErrorWords(kErrorInputPastEnd)});
     return;
   }
   texts.messagePrefix = contents.fields[kSettingsMessagePrefixField - 1];
@@ -278,8 +283,8 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   if (wordColumn > kScreenColumns) {
     check.Add(kMessageRangeLabel, Characters(check.Length(kMessageRangeLabel)) +
                                       ": the first word would go to column " +
-                                      std::to_string(wordColumn) +
-                                      " and wordview stops with error 5");
+                                      std::to_string(wordColumn) + " and wordview stops with " +
+                                      ErrorWords(kErrorIllegalFunctionCall));
   }
   for (int message : {kMessageWrongOrder, kMessageNoMatch, kMessageTooLong}) {
     check.FitsMessageLine(message, kRangeLinesColumn,
@@ -323,7 +328,8 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
       if (indent < 0) {
         findings.push_back({kMessageFileName, where,
                             "its indent " + std::to_string(indent) +
-                                " is negative: wordview stops with error 5 when item " + item +
+                                " is negative: wordview stops with " +
+                                ErrorWords(kErrorIllegalFunctionCall) + " when item " + item +
                                 " of the collection R menu is chosen"});
         continue;
       }

@@ -58,10 +58,25 @@ CodePageConversion Utf8ToCodePage(std::string_view utf8, const CodePage& page) {
   return result;
 }
 
+bool DecodeUtf8Text(std::string_view utf8, std::u32string& characters) {
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    long codePoint = DecodeUtf8(utf8, at);
+    if (codePoint < 0) return false;
+    characters += static_cast<char32_t>(codePoint);
+  }
+  return true;
+}
+
 std::string CodePageToUtf8(std::string_view bytes, const CodePage& page) {
   std::string out;
   for (char byte : bytes) AppendUtf8(out, page.Character(static_cast<std::uint8_t>(byte)));
   return out;
+}
+
+std::vector<std::string> TextsToUtf8(std::vector<std::string> texts, const CodePage& page) {
+  for (std::string& text : texts) text = CodePageToUtf8(text, page);
+  return texts;
 }
 
 }  // namespace wordview::tools

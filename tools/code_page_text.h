@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/code_page.h"
 
@@ -26,9 +27,16 @@ struct CodePageConversion {
 // characters, and characters that the code page does not have.
 CodePageConversion Utf8ToCodePage(std::string_view utf8, const CodePage& page);
 
+// The characters of a UTF-8 text; false when it is malformed.
+bool DecodeUtf8Text(std::string_view utf8, std::u32string& characters);
+
 // Converts code page bytes to UTF-8, each byte as its character in `page`. Bytes 0 become
 // blanks, as the screen shows them.
 std::string CodePageToUtf8(std::string_view bytes, const CodePage& page);
+
+// Each text converted as CodePageToUtf8 converts it: the tools' messages that quote a package's
+// bytes read right only in its code page.
+std::vector<std::string> TextsToUtf8(std::vector<std::string> texts, const CodePage& page);
 
 }  // namespace wordview::tools
 

@@ -11,11 +11,6 @@ namespace wordview::tools {
 
 namespace {
 
-constexpr CollectionLayout kCollectionD{'D', kCollectionDWordFile, kCollectionDTextFile,
-                                        kCollectionDLineWidth};
-constexpr CollectionLayout kCollectionR{'R', kCollectionRWordFile, kCollectionRTextFile,
-                                        kCollectionRLineWidth};
-
 std::string EntryLabel(const SourceEntry& entry, std::size_t index) {
   std::string label =
       entry.sourceLine > 0 ? "line " + std::to_string(entry.sourceLine) + ": " : std::string();
@@ -28,10 +23,6 @@ std::string TrimTrailingBlanks(std::string text) {
 }
 
 }  // namespace
-
-const CollectionLayout& LayoutOf(char letter) {
-  return letter == 'R' ? kCollectionR : kCollectionD;
-}
 
 bool WrapLine(const std::string& line, int width, std::vector<std::string>& lines) {
   auto limit = static_cast<std::size_t>(width);

@@ -14,22 +14,6 @@
 
 namespace wordview::tools {
 
-// The fixed names and line width of collection D or R.
-struct CollectionLayout {
-  char letter;
-  const char* wordFileName;
-  const char* textFileName;
-  int lineWidth;
-};
-
-// The layout of collection 'D' or 'R'.
-const CollectionLayout& LayoutOf(char letter);
-
-// The most lines an entry's records hold.
-inline constexpr int kMaxEntryLines = kLinesPerTextRecord * kMaxTextRefs;
-// The highest record number a word file can name.
-inline constexpr int kMaxRecordNumber = 32767;
-
 // The bytes of a collection's word file and text file.
 struct CollectionFiles {
   std::string wordFile;

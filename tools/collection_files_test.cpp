@@ -160,7 +160,7 @@ TEST(RoundTripTest, AwkwardEntries) {
 TEST(RoundTripTest, DemoCollections) {
   for (const char* name : {"collection-d.txt", "collection-r.txt"}) {
     std::optional<std::string> text =
-        ReadFileBytes(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/src/" + name);
+        ReadToolInput(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/src/" + name).bytes;
     ASSERT_TRUE(text) << name;
     DataSource source = Parse(*text);
     EXPECT_GE(source.entries.size(), source.collection == 'D' ? 150u : 3u);

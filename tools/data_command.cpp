@@ -9,6 +9,7 @@
 #include "tools/code_page_text.h"
 #include "tools/collection_files.h"
 #include "tools/data_source.h"
+#include "tools/exchange_command.h"
 #include "tools/message_files.h"
 #include "tools/package_check.h"
 #include "tools/package_files.h"
@@ -40,13 +41,6 @@ int Report(std::ostream& err, const std::string& where, const std::vector<std::s
   return errors.empty() ? kExitClean : kExitFindings;
 }
 
-// What the check says of built files quotes their bytes, which read right only in the
-// package's code page.
-std::vector<std::string> InUtf8(std::vector<std::string> texts, const CodePage& page) {
-  for (std::string& text : texts) text = CodePageToUtf8(text, page);
-  return texts;
-}
-
 // Puts the built files in place together: a failure part of the way leaves the package as it
 // was.
 bool WriteInto(const fs::path& directory, const std::vector<NewFile>& files, std::ostream& err) {
@@ -58,12 +52,12 @@ bool WriteInto(const fs::path& directory, const std::vector<NewFile>& files, std
 
 int Build(const std::string& sourcePath, const fs::path& directory, const CodePage& page,
           std::ostream& err) {
-  std::optional<std::string> text = ReadFileBytes(sourcePath);
-  if (!text) {
-    err << FileFailure(kProgram, "read", sourcePath, errno) << "\n";
+  ToolRead text = ReadToolInput(sourcePath);
+  if (!text.bytes) {
+    err << ReadFailure(kProgram, sourcePath, text) << "\n";
     return kExitFindings;
   }
-  ParsedSource parsed = ParseSource(*text, page);
+  ParsedSource parsed = ParseSource(*text.bytes, page);
   if (!parsed.errors.empty()) return Report(err, sourcePath, parsed.errors);
   const DataSource& source = parsed.source;
   if (!UsableDirectory(directory, err)) return kExitFindings;
@@ -73,8 +67,8 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
     // What the check would report of the built files is refused here, at its source line;
     // its notes are told and the files written all the same.
     BuiltCollectionCheck check = CheckBuiltCollection(source, built.files);
-    if (!check.errors.empty()) return Report(err, sourcePath, InUtf8(check.errors, page));
-    for (const std::string& note : InUtf8(check.notes, page)) {
+    if (!check.errors.empty()) return Report(err, sourcePath, TextsToUtf8(check.errors, page));
+    for (const std::string& note : TextsToUtf8(check.notes, page)) {
       err << "note: " << sourcePath << ": " << note << "\n";
     }
     const CollectionLayout& layout = LayoutOf(source.collection);
@@ -88,35 +82,33 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   BuiltFile built = messages ? BuildMessageFile(source) : BuildSettingsFile(source);
   if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
   std::vector<std::string> findings = CheckBuiltTexts(source, built.bytes);
-  if (!findings.empty()) return Report(err, sourcePath, InUtf8(findings, page));
+  if (!findings.empty()) return Report(err, sourcePath, TextsToUtf8(findings, page));
   return WriteInto(directory, {{messages ? kMessageFileName : kSettingsFileName, built.bytes}}, err)
              ? kExitClean
              : kExitFindings;
 }
 
-// Reads one package file for a dump; reports it when it is missing.
+// Reads one package file for a dump as wordview reads it; reports it when it is missing or
+// refused.
 std::optional<std::string> ReadForDump(const fs::path& directory, const std::string& name,
                                        std::ostream& err) {
-  std::optional<fs::path> path = FindPackageFile(directory, name);
-  std::optional<std::string> bytes = path ? ReadFileBytes(*path) : std::nullopt;
-  if (!bytes)
-    err << FileFailure(kProgram, "read", path.value_or(directory / name), path ? errno : ENOENT)
-        << "\n";
-  return bytes;
+  ToolRead read = ReadPackageFile(directory, name);
+  if (!read.bytes) err << ReadFailure(kProgram, directory / name, read) << "\n";
+  return read.bytes;
 }
 
 int Dump(const std::string& what, const fs::path& directory, const CodePage& page,
          std::ostream& out, std::ostream& err) {
   if (what == "D" || what == "R") {
-    const CollectionLayout& layout = LayoutOf(what[0]);
-    std::optional<std::string> words = ReadForDump(directory, layout.wordFileName, err);
-    if (!words) return kExitFindings;
-    // A missing text file is what the program creates empty: every line shows blank.
-    std::optional<fs::path> textPath = FindPackageFile(directory, layout.textFileName);
-    std::string text = textPath ? ReadFileBytes(*textPath).value_or("") : "";
-    DumpedCollection dumped = DumpCollection(what[0], *words, text);
-    out << FormatSource(dumped.source, page);
-    return Report(err, (directory / layout.wordFileName).string(), InUtf8(dumped.errors, page));
+    std::string failure;
+    std::optional<DumpedCollection> dumped = ReadPackageCollection(directory, what[0], failure);
+    if (!dumped) {
+      err << failure << "\n";
+      return kExitFindings;
+    }
+    out << FormatSource(dumped->source, page);
+    return Report(err, (directory / LayoutOf(what[0]).wordFileName).string(),
+                  TextsToUtf8(dumped->errors, page));
   }
   bool messages = what == "messages";
   std::string name = messages ? kMessageFileName : kSettingsFileName;
@@ -124,7 +116,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
   if (!bytes) return kExitFindings;
   DumpedSource dumped = messages ? DumpMessageFile(*bytes) : DumpSettingsFile(*bytes);
   out << FormatSource(dumped.source, page);
-  return Report(err, (directory / name).string(), InUtf8(dumped.errors, page));
+  return Report(err, (directory / name).string(), TextsToUtf8(dumped.errors, page));
 }
 
 int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
@@ -185,6 +177,13 @@ std::string DataUsageText() {
   return "Usage: wordview-data build [--code-page N] SOURCE [DIR]\n"
          "       wordview-data dump [--code-page N] D|R|messages|settings [DIR]\n"
          "       wordview-data check [--code-page N] [DIR]\n"
+         "       wordview-data export [--format tsv|csv|json|html] [--collection D|R]\n"
+         "                            [--output FILE] [DIR]\n"
+         "       wordview-data import [--format tsv|csv|json] [--collection D|R]\n"
+         "                            FILE [DIR]\n"
+         "       wordview-data find [--collection D|R] [--json] [--word-only] [--exact]\n"
+         "                          PATTERN [DIR]\n"
+         "       wordview-data show [--collection D|R] WORD [DIR]\n"
          "\n"
          "  build  turns a readable source into the package file(s) it describes, written\n"
          "         into DIR (default: the current directory)\n"
@@ -192,23 +191,55 @@ std::string DataUsageText() {
          "         settings of the package in DIR to standard output\n"
          "  check  reports everything in the package in DIR that would stop wordview or\n"
          "         make it show wrongly, and in notes ('note: ') what is worth knowing\n"
+         "  export writes a collection (D unless --collection R) in UTF-8 as a table (tsv,\n"
+         "         the default, or csv), as json or as one web page (html), to standard\n"
+         "         output or to FILE (the format then guessed from its name)\n"
+         "  import replaces a collection's two files with the entries of FILE (the format\n"
+         "         guessed from its name), refusing what build refuses; nothing is\n"
+         "         written then\n"
+         "  find   prints WORD:LINE:TEXT for every line holding PATTERN (line 0: the\n"
+         "         word), without regard to letter case or accents unless --exact;\n"
+         "         --word-only looks at the words alone, --json prints a JSON array\n"
+         "  show   prints the entry of WORD (exact first, else without regard to letter\n"
+         "         case or accents)\n"
          "\n"
-         "  --code-page N  the DOS code page the package is written in (default 437):\n"
-         "                 the source's UTF-8 is written in it, dumped from it and the\n"
+         "  --code-page N  the DOS code page the package is written in (default:\n"
+         "                 WORDVIEW_CODE_PAGE, else 437): the UTF-8 of sources and of\n"
+         "                 exported files is written in it and read from it, and the\n"
          "                 package checked with it; one of\n" +
          CodePageLines() +
+         "  --format F     export: tsv, csv, json or html; import: tsv, csv or json\n"
+         "  --collection C D (the default) or R\n"
+         "  --output FILE  export: write FILE (replaced whole) instead of standard output\n"
+         "  --json         find: print the matches as a JSON array\n"
+         "  --word-only    find: look at the words alone and print each word once\n"
+         "  --exact        find: letter case and accents count\n"
          "  -h, --help     show this text\n"
          "  --version      show the version\n"
          "\n"
          "Exit status: 0 done and clean (notes leave it clean), 1 errors or findings,\n"
-         "2 usage errors.\n";
+         "2 usage errors; find and show: 0 found, 1 not found, 2 trouble.\n";
 }
 
 int RunDataCommand(const std::vector<std::string>& givenArgs, std::ostream& out,
                    std::ostream& err) {
+  return RunDataCommandWithVariable(givenArgs, out, err, out, nullptr);
+}
+
+int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::ostream& out,
+                               std::ostream& err, std::ostream& dataOut,
+                               const char* codePageVariable) {
   std::vector<std::string> args = givenArgs;
   int number = kDefaultCodePage;
   std::string problem;
+  if (codePageVariable != nullptr && *codePageVariable != '\0') {
+    std::optional<int> parsed = ParseCodePageNumber(codePageVariable);
+    if (!parsed) {
+      return Usage(err, std::string("WORDVIEW_CODE_PAGE '") + codePageVariable +
+                            "' is not one of " + SupportedCodePageList());
+    }
+    number = *parsed;
+  }
   if (!TakeCodePage(args, number, problem)) return Usage(err, problem);
   std::optional<CodePage> page = CodePage::Load(number, problem);
   if (!page) {
@@ -237,6 +268,11 @@ int RunDataCommand(const std::vector<std::string>& givenArgs, std::ostream& out,
     }
     return Dump(what, args.size() == 3 ? args[2] : ".", *page, out, err);
   }
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "export") return RunExport(rest, *page, dataOut, err);
+  if (command == "import") return RunImport(rest, *page, err);
+  if (command == "find") return RunFind(rest, *page, out, err);
+  if (command == "show") return RunShow(rest, *page, out, err);
   if (command == "check") {
     if (args.size() > 2) return Usage(err, "check takes [DIR]");
     return Check(args.size() == 2 ? args[1] : ".", *page, err);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +131,8 @@ TEST(DataCommandTest, FaultsAreReportedWithTheFileAndExitOne) {
 TEST(DataCommandTest, FileFailuresCarryTheSystemsReason) {
   TempDir dir;
   dir.Write("plain", "x");
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir.File("pwordsdc.dat").c_str(), 0600), 0);
   const std::string source = kDemo + "/src/settings.txt";
   struct Case {
     std::vector<std::string> args;
@@ -137,7 +140,11 @@ TEST(DataCommandTest, FileFailuresCarryTheSystemsReason) {
   } cases[] = {
       {{"build", dir.File("none.txt")},
        "wordview-data: cannot read " + dir.File("none.txt") + ": No such file or directory\n"},
-      {{"build", dir.path()}, "wordview-data: cannot read " + dir.path() + ": Is a directory\n"},
+      {{"build", dir.path()}, "wordview-data: " + dir.path() + " is a directory, not a file\n"},
+      {{"build", dir.File("fifo")},
+       "wordview-data: " + dir.File("fifo") + " is a FIFO, not a file\n"},
+      {{"dump", "D", dir.path()},
+       "wordview-data: " + dir.File("pwordsdc.dat") + " is a FIFO, not a file\n"},
       {{"build", source, dir.File("none")},
        "wordview-data: cannot use " + dir.File("none") + ": No such file or directory\n"},
       {{"check", dir.File("plain")},

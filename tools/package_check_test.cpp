@@ -1,6 +1,7 @@
 #include "tools/package_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,11 @@ class Package {
   const TempDir& dir() const { return dir_; }
 
   void Remove(const std::string& name) const { std::filesystem::remove(dir_.File(name)); }
+  // Puts a FIFO without a writer in place of the file.
+  void MakeFifo(const std::string& name) const {
+    Remove(name);
+    ASSERT_EQ(mkfifo(dir_.File(name).c_str(), 0600), 0) << name;
+  }
   void Write(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
   void Append(const std::string& name, const std::string& bytes) const {
     dir_.Write(name, dir_.Read(name) + bytes);
@@ -38,7 +44,7 @@ class Package {
   }
   // Rebuilds the message file from the demo messages with changes.
   void ChangeMessages(const std::function<void(DataSource&)>& change) const {
-    DataSource source = ParseSource(*ReadFileBytes(kDemo + "/src/messages.txt")).source;
+    DataSource source = ParseSource(*ReadToolInput(kDemo + "/src/messages.txt").bytes).source;
     change(source);
     BuiltFile built = BuildMessageFile(source);
     ASSERT_EQ(built.errors, std::vector<std::string>());
@@ -89,7 +95,9 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        {{"INIT.DAT", "", "missing: wordview stops at start with error 53"}}},
       {"no word file D",
        [](const Package& p) { p.Remove("PWORDSDC.DAT"); },
-       {{d, "", "missing: wordview stops with error 53 (file not found) when collection D is"}}},
+       {{d, "",
+         "missing: wordview stops with error 53 (a file or the sibling program is missing) when "
+         "collection D is"}}},
       {"no text file R",
        [](const Package& p) { p.Remove("RTEXT.DAT"); },
        {{"RTEXT.DAT", "", "creates it empty when collection R is opened, and every text line"}}},
@@ -202,8 +210,8 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.ChangeMessages([](DataSource& s) { s.headings[0] = {-1, "BAD"}; });
        },
        {{m, "heading 1",
-         "its indent -1 is negative: wordview stops with error 5 when item 2 of the collection "
-         "R menu is chosen"}}},
+         "its indent -1 is negative: wordview stops with error 5 (a screen position or an "
+         "argument out of range) when item 2 of the collection R menu is chosen"}}},
 
       // Word files as the program loads them.
       {"empty line after the last entry",
@@ -213,14 +221,16 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        [](const Package& p) { p.Append("PWORDSRf.DAT", "4,3,1\r\n"); },
        {{r, "entry 4 (4)",
          "the file ends after 3 of the entry's 10 fields: wordview stops with "
-         "error 62 (input past end) when collection R is opened"}}},
+         "error 62 (the file ends too early) when collection R is opened"}}},
       {"more entries than the word list takes",
        [](const Package& p) {
          std::string bytes;
          for (int i = 0; i < 32768; ++i) bytes += "W,1,1,0,0,0,0,0,0,0\r\n";
          p.Write("PWORDSDC.DAT", bytes);
        },
-       {{d, "", "more than 32767 entries: wordview stops with error 6 (overflow)"}}},
+       {{d, "",
+         "more than 32767 entries: wordview stops with error 6 (a number outside -32768 to "
+         "32767)"}}},
       {"number out of range",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,40000,0,0,0,0,0,0,0"); },
        {{d, first, "field 3 lies outside -32768 to 32767: wordview stops with error 6"}}},
@@ -305,6 +315,32 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.Write("PWORDSRf.DAT", bytes.substr(0, at) + "3,24,1,2,3,4,5,6,7,8\r\n");
        },
        {{r, "entry 3 (3)", "24 lines under a heading: the last one, on row 25, is covered"}}},
+      // Files read as the program reads them: what it refuses, the checker reports with the
+      // program's own code.
+      {"a FIFO in place of the message file",
+       [](const Package& p) { p.MakeFifo("RODARIZA.DAT"); },
+       {{m, "", "RODARIZA.DAT is a FIFO, not a file: wordview stops at start with error 75"}}},
+      {"a FIFO in place of a text file",
+       [](const Package& p) { p.MakeFifo("DTEXT.DAT"); },
+       {{"DTEXT.DAT", "",
+         "DTEXT.DAT is a FIFO, not a file: wordview stops with error 75 (not a plain file where a "
+         "file of the package belongs) when collection D is opened"}}},
+      {"a directory in place of a word file found without regard to case",
+       [](const Package& p) {
+         p.Remove("PWORDSRf.DAT");
+         std::filesystem::create_directory(p.dir().File("pwordsrf.dat"));
+       },
+       {{r, "", "pwordsrf.dat is a directory, not a file: wordview stops with error 75"}}},
+      {"a word file larger than any data file",
+       [](const Package& p) {
+         std::filesystem::resize_file(p.dir().File("PWORDSDC.DAT"), 17 << 20);
+       },
+       {{d, "",
+         "is larger than 16 MiB, more than any data file of a package: wordview stops with "
+         "error 7"}}},
+      {"a text file larger than its records can name is read only as far as they reach",
+       [](const Package& p) { std::filesystem::resize_file(p.dir().File("DTEXT.DAT"), 40 << 20); },
+       {}},
       {"word file names found without regard to case",
        [](const Package& p) {
          std::filesystem::rename(p.dir().File("PWORDSRf.DAT"), p.dir().File("pwordsrf.dat"));

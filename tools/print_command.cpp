@@ -1,12 +1,17 @@
 #include "tools/print_command.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/printer/printed_text.h"
+#include "platform/unix/replaced_files.h"
 #include "tools/package_files.h"
+#include "tools/paper_size.h"
 #include "tools/pdf_writer.h"
 
 namespace wordview::tools {
@@ -16,12 +21,19 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
-    "Usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
+    "Usage: wordview-print --pdf OUT.pdf [--paper NAME] [--title TEXT]\n"
+    "                      [--code-page N] [STREAM]\n"
+    "       wordview-print --text OUT [--code-page N] [STREAM]\n"
     "       wordview-print -h | --help | --version\n"
     "\n"
     "Turns a wordview printer stream (STREAM, or standard input) into a PDF of the\n"
-    "sheets a printer would print.\n"
+    "sheets a printer would print, or into their text.\n"
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
+    "  --text OUT      the text to write instead, in UTF-8, a form feed after each\n"
+    "                  sheet; it replaces OUT only once it is whole\n"
+    "  --paper NAME    the paper: a4, letter, legal, a5, ... (default\n"
+    "                  WORDVIEW_PAPER, else the system's paper: PAPERSIZE,\n"
+    "                  /etc/papersize)\n"
     "  --title TEXT    the document title (default: the name of the stream, or of\n"
     "                  OUT.pdf, without its extension)\n"
     "  --code-page N   the DOS code page the printed texts are written in\n"
@@ -31,7 +43,9 @@ constexpr char kUsage[] =
 
 struct PrintLine {
   std::string pdf;
+  std::string text;
   std::optional<std::string> title;
+  std::optional<std::string> paper;
   std::optional<std::string> stream;
   int codePage = kDefaultCodePage;
 };
@@ -41,6 +55,34 @@ std::string TitleOf(const std::string& path) {
   std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   auto dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The stream, from standard input or its file; nothing, with the reason on `err`, when the
+// file cannot be read.
+std::optional<std::string> ReadStream(const PrintLine& line, bool fromInput, std::istream& input,
+                                      std::ostream& err) {
+  if (fromInput) return std::string(std::istreambuf_iterator<char>(input), {});
+  ToolRead read = ReadToolInput(*line.stream, kMaxPrinterStreamBytes);
+  if (!read.bytes) err << ReadFailure("wordview-print", *line.stream, read) << '\n';
+  return read.bytes;
+}
+
+// --text: the sheets' text, put in place of the file once it is whole.
+int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::istream& input,
+              std::ostream& err) {
+  std::optional<std::string> stream = ReadStream(line, fromInput, input, err);
+  if (!stream) return 1;
+  PrintedText text(page);
+  std::string written = text.Feed(*stream);
+  written += text.Finish();
+  std::filesystem::path path(line.text);
+  std::string directory = path.has_parent_path() ? path.parent_path().string() : ".";
+  ReplaceFailure failure = ReplaceFiles(directory, {{path.filename().string(), written}});
+  if (failure.error == 0) return 0;
+  err << FileFailure("wordview-print", "write", failure.path, failure.error) << '\n';
+  return failure.error == ENOSPC || failure.error == EDQUOT
+             ? static_cast<int>(PdfOutcome::kDiskFull)
+             : 1;
 }
 
 }  // namespace
@@ -77,16 +119,22 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
       line.codePage = *number;
       continue;
     }
-    if (arg == "--pdf" || arg == "--title") {
+    if (arg == "--pdf" || arg == "--title" || arg == "--text" || arg == "--paper") {
       if (i + 1 >= args.size()) return usage(arg + " needs a value");
-      (arg == "--pdf" ? line.pdf : line.title.emplace()) = args[++i];
+      std::string& value = arg == "--pdf"     ? line.pdf
+                           : arg == "--text"  ? line.text
+                           : arg == "--paper" ? line.paper.emplace()
+                                              : line.title.emplace();
+      value = args[++i];
       continue;
     }
     if (arg.size() > 1 && arg[0] == '-') return usage("unknown option '" + arg + "'");
     if (line.stream) return usage("more than one stream named");
     line.stream = arg;
   }
-  if (line.pdf.empty()) return usage("--pdf OUT.pdf is missing");
+  if (line.pdf.empty() && line.text.empty())
+    return usage("--pdf OUT.pdf (or --text OUT) is missing");
+  if (!line.pdf.empty() && !line.text.empty()) return usage("--pdf and --text both named");
   bool fromInput = !line.stream || *line.stream == "-";
 
   std::string error;
@@ -95,23 +143,19 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     err << "wordview-print: " << error << '\n';
     return kUsageError;
   }
+  if (!line.text.empty()) return WriteText(line, fromInput, *page, input, err);
+  std::optional<PaperSize> paper = ChoosePaper(
+      line.paper, [](const char* name) { return std::getenv(name); }, error);
+  if (!paper) return usage(error);
   // The target first, so that a PDF that cannot be written fails before the stream is read.
-  PdfTarget target(line.pdf);
+  PdfTarget target(line.pdf, *paper);
   if (PdfOutcome created = target.Create(error); created != PdfOutcome::kWritten) {
     err << "wordview-print: " << error << '\n';
     return static_cast<int>(created);
   }
-  std::string stream;
-  if (fromInput) {
-    stream.assign(std::istreambuf_iterator<char>(input), {});
-  } else {
-    std::optional<std::string> bytes = ReadFileBytes(*line.stream);
-    if (!bytes) {
-      err << FileFailure("wordview-print", "read", *line.stream, errno) << '\n';
-      return 1;
-    }
-    stream = std::move(*bytes);
-  }
+  std::optional<std::string> read = ReadStream(line, fromInput, input, err);
+  if (!read) return 1;
+  std::string stream = std::move(*read);
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
   PdfOutcome written = target.Write(stream, title, *page, error);
   if (written != PdfOutcome::kWritten) err << "wordview-print: " << error << '\n';

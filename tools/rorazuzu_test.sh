@@ -30,7 +30,9 @@ for variant in tool od; do
   cd "$work/$variant/run" || exit 1
   printf '\005\011\000\000\000\000\001\000\000\000\000\000\000\007\000\000' > BLOCK.BIN
   output=$(printf 'x\n3\n' | env -u WORDVIEW_CODE_PAGE WORDVIEW_BUILD_DIR="$build" PATH=/usr/bin:/bin \
-    WORDVIEW_HANDOFF=BLOCK.BIN WORDVIEW_PRINTER=file:CHOSEN.PRN sh "$script")
+    WORDVIEW_HANDOFF=BLOCK.BIN WORDVIEW_PRINTER=file:CHOSEN.PRN \
+    WORDVIEW_PRINTED="wordview: 2 print jobs appended to /home/somebody/with/a/rather/long/path/to/the/package/CHOSEN.PRN" \
+    sh "$script")
   case $output in
     *"result code        5: on to the next program"*) ;;
     *) fail "$variant" "result code not shown: $output" ;;
@@ -42,6 +44,10 @@ for variant in tool od; do
   case $output in
     *"Please type 0, 3 or q."*) ;;
     *) fail "$variant" "an invalid choice was not refused" ;;
+  esac
+  case $output in
+    *"wordview printed:"*"2 print jobs appended to"*"/home/somebody/"*"CHOSEN.PRN"*) ;;
+    *) fail "$variant" "where the print jobs went was not shown: $output" ;;
   esac
   case $output in
     *"printer file:CHOSEN.PRN"*) ;;

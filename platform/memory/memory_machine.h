@@ -45,6 +45,7 @@ class MemoryScreen : public TextScreen {
   ScreenPosition VisibleCursor() const override { return model_.VisibleCursor(); }
   void SetVisibleCursor(ScreenPosition position) override;
   void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute) override;
+  void MarkReadingStart(int row) override { model_.MarkReadingStart(row); }
 
   const ScreenSnapshot& state() const { return model_.state(); }
   // Counts of each kind of operation, for tests of how a routine reaches the screen.

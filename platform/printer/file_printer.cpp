@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/printer/paced_write.h"
+#include "platform/unix/file_lock.h"
 
 namespace wordview {
 
@@ -29,6 +30,7 @@ int FilePrinter::Close() {
   // On a network file system or a full disk, the close can be where a write error shows.
   if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) error = errno;
   fd_ = -1;
+  if (text_) text_->Finish();  // the next job's text starts on a sheet of its own
   return error;
 }
 
@@ -59,8 +61,19 @@ void FilePrinter::Write(std::string_view bytes) {
                                               : PrinterCondition::kUnavailable,
            std::string("cannot open: ") + std::strerror(error));
     }
+    // The file is the job's until its end, so that the jobs of sessions sharing it never
+    // interleave; a job that waits longer than the time-out for another's end is the
+    // printer's time-out.
+    if (LockWholeFile(fd_, FileLockKind::kExclusive, timeOutMs_,
+                      [this] { hooks_.BeforeWaiting(); }) == ETIMEDOUT) {
+      Fail(PrinterCondition::kTimeOut, "another job holds the file");
+    }
   }
-  Send(bytes, true);
+  if (text_) {
+    Send(text_->Feed(bytes), true);
+  } else {
+    Send(bytes, true);
+  }
 }
 
 bool FilePrinter::Send(std::string_view bytes, bool stopForKeys) {
@@ -78,7 +91,7 @@ bool FilePrinter::AwaitTaken() {
 
 void FilePrinter::EndJob() {
   if (fd_ < 0) return;
-  Send({}, false);
+  Send(text_ ? text_->Finish() : std::string(), false);
   if (int error = Close(); error != 0) {
     Fail(ConditionOfWriteError(error), std::string("cannot close: ") + std::strerror(error));
   }
@@ -91,7 +104,8 @@ void FilePrinter::CancelJob() {
 }
 
 std::string FilePrinter::Report() const {
-  return tally_.Line("appended to " + AbsolutePath(path_));
+  return tally_.Line(std::string(text_ ? "appended as text to " : "appended to ") +
+                     AbsolutePath(path_));
 }
 
 }  // namespace wordview

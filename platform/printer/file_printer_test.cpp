@@ -5,6 +5,9 @@
 
 #include "testing/temp_dir.h"
 
+#include <chrono>
+#include <thread>
+
 namespace wordview {
 namespace {
 
@@ -56,6 +59,50 @@ TEST(FilePrinterTest, ReportsEachConditionAndTakesNothing) {
     printer.EndJob();
   }
   EXPECT_EQ(ReadFileBytes(dir.File("ELSEWHERE")), "<missing>") << "created through the link";
+}
+
+// Two sessions printing to one file: the second job waits for the first one's end, so the
+// jobs never interleave; one that waits past the time-out is the printer's time-out.
+TEST(FilePrinterTest, AJobWaitsForAnotherSessionsJobToEnd) {
+  struct Case {
+    const char* name;
+    int firstEndsAfterMs;
+    long long timeOutMs;
+    bool timesOut;
+  };
+  const Case cases[] = {
+      {"ends in time", 100, 5000, false},
+      {"ends too late", 1500, 300, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string path = dir.File("PRINTER.PRN");
+    FilePrinter first(path);
+    first.Write("first job ");
+    std::thread rest([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.firstEndsAfterMs));
+      first.Write("ends\r\n");
+      first.EndJob();
+    });
+    int waits = 0;
+    PrinterHooks hooks;
+    hooks.beforeWaiting = [&waits] { ++waits; };
+    FilePrinter second(path, std::move(hooks), c.timeOutMs);
+    try {
+      second.Write("second job\r\n");
+      second.EndJob();
+      EXPECT_FALSE(c.timesOut) << "wrote while the other job held the file";
+    } catch (const PrinterFailure& failure) {
+      EXPECT_TRUE(c.timesOut) << failure.what();
+      EXPECT_EQ(failure.condition(), PrinterCondition::kTimeOut);
+      EXPECT_EQ(std::string(failure.what()), path + ": another job holds the file");
+    }
+    rest.join();
+    EXPECT_EQ(waits, 1) << "the screen is made current before the wait";
+    EXPECT_EQ(ReadFileBytes(path),
+              c.timesOut ? "first job ends\r\n" : "first job ends\r\nsecond job\r\n");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "platform/printer/printer_destination.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 #include <string_view>
 
 #include "platform/printer/command_printer.h"
@@ -11,12 +15,31 @@
 
 namespace wordview {
 
+namespace {
+
+// Whether `path` is the terminal wordview runs in: /dev/tty, or the device of its standard
+// input, output or error. The printer stream sent there would land on its own screen.
+bool IsOwnTerminal(const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0 || !S_ISCHR(target.st_mode)) return false;
+  struct stat own {};
+  if (::stat("/dev/tty", &own) == 0 && own.st_rdev == target.st_rdev) return true;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && ::isatty(fd) &&
+        own.st_rdev == target.st_rdev)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string PrinterDestinationFault(std::string_view destination) {
   auto colon = destination.find(':');
   std::string_view kind = destination.substr(0, colon);
-  if (colon == std::string_view::npos ||
-      (kind != "file" && kind != "device" && kind != "command" && kind != "pdf")) {
-    return "is not file:PATH, device:PATH, command:CMD or pdf:PATH";
+  if (colon == std::string_view::npos || (kind != "file" && kind != "device" && kind != "command" &&
+                                          kind != "pdf" && kind != "text")) {
+    return "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH";
   }
   std::string_view rest = destination.substr(colon + 1);
   if (kind == "command") {
@@ -26,6 +49,7 @@ std::string PrinterDestinationFault(std::string_view destination) {
     return {};
   }
   if (rest.empty()) return "names no path";
+  if (IsOwnTerminal(std::string(rest))) return "is the terminal wordview runs in";
   return {};
 }
 
@@ -47,6 +71,11 @@ std::unique_ptr<PrinterDestination> OpenPrinterDestination(const std::string& de
     return std::make_unique<CommandPrinter>(*SplitCommandWords(rest), std::move(settings));
   }
   if (kind == "file") return std::make_unique<FilePrinter>(rest, std::move(hooks), timeOutMs);
+  if (kind == "text") {
+    std::optional<CodePage> page = CodePage::Load(codePage, error);
+    if (!page) return nullptr;
+    return std::make_unique<FilePrinter>(rest, std::move(hooks), timeOutMs, std::move(page));
+  }
   if (kind == "device") {
     return std::make_unique<DevicePrinter>(rest, MakePosixDeviceIo(), std::move(hooks));
   }

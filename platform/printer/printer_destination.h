@@ -23,7 +23,9 @@ class PrinterDestination : public PrinterPort {
 };
 
 // What is wrong with the form of a destination, as the end of the sentence "wordview: printer
-// destination 'DEST' ..." ("names no path", ...); empty when the form is right. The command
+// destination 'DEST' ..." ("names no path", ...); empty when the form is right. The terminal
+// wordview runs in is no destination (its screen would show the raw stream); a serial printer
+// on another terminal line is, with device:. The command
 // line refuses a value with it at once, and OpenPrinterDestination refuses the same values.
 std::string PrinterDestinationFault(std::string_view destination);
 

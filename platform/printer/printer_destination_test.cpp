@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -17,14 +19,17 @@ TEST(PrinterDestinationTest, MalformedDestinationsAreRefusedWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"PRINTER.PRN", "is not file:PATH, device:PATH, command:CMD or pdf:PATH"},
-      {"lpt1:X", "is not file:PATH, device:PATH, command:CMD or pdf:PATH"},
+      {"PRINTER.PRN", "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH"},
+      {"lpt1:X", "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH"},
       {"file:", "names no path"},
       {"device:", "names no path"},
       {"pdf:", "names no path"},
       {"command:", "names no command"},
       {"command:   ", "names no command"},
       {"command:lp -d 'office", "has an unclosed quote or a trailing backslash"},
+      {"file:/dev/tty", "is the terminal wordview runs in"},
+      {"device:/dev/tty", "is the terminal wordview runs in"},
+      {"pdf:/dev/tty", "is the terminal wordview runs in"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -33,6 +38,28 @@ TEST(PrinterDestinationTest, MalformedDestinationsAreRefusedWithAMessage) {
     EXPECT_EQ(error,
               std::string("wordview: printer destination '") + c.destination + "' " + c.message);
   }
+}
+
+TEST(PrinterDestinationTest, TheProgramsOwnTerminalIsRefusedAnotherTerminalLineIsNot) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string line = ::ptsname(master);
+  EXPECT_EQ(PrinterDestinationFault("device:" + line), "") << line;
+  // Once it is the program's standard output, the same line is its own terminal.
+  int slave = ::open(line.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  int savedOutput = ::dup(STDOUT_FILENO);
+  ::dup2(slave, STDOUT_FILENO);
+  std::string fault = PrinterDestinationFault("device:" + line);
+  std::string asFile = PrinterDestinationFault("file:" + line);
+  ::dup2(savedOutput, STDOUT_FILENO);
+  ::close(savedOutput);
+  ::close(slave);
+  ::close(master);
+  EXPECT_EQ(fault, "is the terminal wordview runs in");
+  EXPECT_EQ(asFile, "is the terminal wordview runs in");
 }
 
 TEST(PrinterDestinationTest, EachKindWritesWhereItSays) {

@@ -32,7 +32,15 @@ void KeyDecoder::Feed(std::string_view bytes, Time now) {
     pending_.push_back(kEscape);
     tailOfDeliveredEscape_ = true;
   }
+  // Parameter or final bytes soon after an unfinished sequence was dropped are its rest,
+  // dropped up to its final byte.
+  if (tailOfDroppedUntil_ && now <= *tailOfDroppedUntil_ && pending_.empty() && !discarding_ &&
+      (IsParameterOrIntermediate(static_cast<unsigned char>(bytes[0])) ||
+       IsFinal(static_cast<unsigned char>(bytes[0])))) {
+    discarding_ = true;
+  }
   tailAfterEscapeUntil_.reset();
+  tailOfDroppedUntil_.reset();
   pending_ += bytes;
   lastByteAt_ = now;
   Decode();
@@ -42,6 +50,12 @@ std::optional<KeyDecoder::Time> KeyDecoder::Deadline() const {
   if (pending_.empty() && !discarding_) return std::nullopt;
   bool loneEscape = pending_.size() == 1 && pending_[0] == kEscape;
   return lastByteAt_ + (loneEscape ? kEscapeDelay : kSequencePause);
+}
+
+std::optional<KeyDecoder::Time> KeyDecoder::RestDueUntil() const {
+  if (std::optional<Time> deadline = Deadline()) return *deadline + kSequencePause;
+  if (tailAfterEscapeUntil_) return tailAfterEscapeUntil_;
+  return tailOfDroppedUntil_;
 }
 
 void KeyDecoder::Expire(Time now) {
@@ -55,6 +69,10 @@ void KeyDecoder::Expire(Time now) {
     Keep(std::string(1, pending_[1]));  // Escape and then this key, typed apart
   } else if (pending_ == "\x1bO") {
     Keep(ExtendedKey(*AltScanCode('o')));
+  } else if (pending_.size() >= 2 && pending_[0] == kEscape) {
+    // An escape sequence cut short by the pause is dropped; what follows it at once is its
+    // rest.
+    tailOfDroppedUntil_ = *deadline + kSequencePause;
   }
   pending_.clear();
   tailOfDeliveredEscape_ = false;

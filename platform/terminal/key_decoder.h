@@ -7,9 +7,12 @@
 //
 // Over a slow link (ssh, a serial line) the bytes of one key can arrive apart. An escape
 // sequence (ESC [ or ESC O and what follows) waits up to half a second between its bytes, so
-// that it is read as its key or dropped whole: its tail never arrives as ordinary keys. A lone
-// Escape is a key of its own after a short delay; the tail of a sequence that was split right
-// after its ESC, coming soon after that Escape was delivered, is dropped whole.
+// that it is read as its key or dropped whole: its tail never arrives as ordinary keys. When
+// a sequence waited longer and is dropped unfinished, the parameter and final bytes that come
+// next, within another half second, are the rest of it and are dropped with it. A lone Escape
+// is a key of its own after a short delay, longer than the pauses a terminal leaves inside the
+// first bytes of a key; the tail of a sequence that was split right after its ESC, coming soon
+// after that Escape was delivered, is dropped whole.
 //
 // The decoder keeps a bounded number of keys: type-ahead beyond that is dropped as it
 // comes, as the PC's keyboard buffer does, so no amount of typing or pasting grows memory.
@@ -35,7 +38,7 @@ class KeyDecoder {
   using Time = std::chrono::steady_clock::time_point;
 
   // How long a lone Escape waits for the rest of a key before it is a key of its own.
-  static constexpr std::chrono::milliseconds kEscapeDelay{25};
+  static constexpr std::chrono::milliseconds kEscapeDelay{100};
   // How long the bytes of an unfinished sequence or character may be apart.
   static constexpr std::chrono::milliseconds kSequencePause{500};
   // The most keys kept waiting; more are dropped as they come.
@@ -61,6 +64,12 @@ class KeyDecoder {
   // When something unfinished must be decided though no byte comes: the end of a lone
   // Escape's short delay, or of the pause inside a sequence. Nothing when nothing waits.
   std::optional<Time> Deadline() const;
+
+  // Until when the rest of a key may still come that the decoder would take as part of a key
+  // it has decided on already (the tail of a dropped sequence, or of one split after its ESC):
+  // a program that ends should wait for it that long, so that it never reaches the shell.
+  // Nothing when no such rest is due.
+  std::optional<Time> RestDueUntil() const;
 
   // Decides what waited past its deadline by `now`: a lone Escape becomes code 27 (ESC O the
   // Alt key of 'o'); anything else unfinished is dropped.
@@ -96,6 +105,9 @@ class KeyDecoder {
   // The pending sequence is such a tail (its ESC, already delivered, stands in front of it
   // again): whatever it decodes to is dropped.
   bool tailOfDeliveredEscape_ = false;
+  // Until when parameter and final bytes are the rest of an unfinished sequence that was
+  // dropped; set when it is dropped.
+  std::optional<Time> tailOfDroppedUntil_;
   // The keys waiting, in a ring that never grows: one or two bytes each.
   struct WaitingKey {
     char codes[2];

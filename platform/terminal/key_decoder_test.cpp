@@ -225,6 +225,15 @@ TEST(KeyDecoderTest, AKeySplitByAPauseIsItsKeyOrDroppedWhole) {
       {"Escape, then a bracket much later", {{"\x1b", 700}, {"[A"}}, "27 91 65"},
       {"Alt+O once no sequence can follow", {{"\x1bO", 600}, {"x"}}, "0,24 120"},
       {"a UTF-8 character split", {{"\xc3", 300}, {"\xa9"}}, "130"},
+      // Split past the pause: the sequence is dropped, and the rest that follows it with it.
+      {"F5 split inside past the pause", {{"\x1b[1", 600}, {"5~"}}, ""},
+      {"Ctrl+Right split inside past the pause", {{"\x1b[1;", 600}, {"5C"}}, ""},
+      {"an SS3 key split past the pause", {{"\x1bO1;5", 600}, {"P"}}, ""},
+      {"the rest split again", {{"\x1b[1", 600}, {"5", 300}, {"~"}}, ""},
+      {"the key after a dropped rest", {{"\x1b[1", 600}, {"5~x"}}, "120"},
+      {"a control after a dropped sequence", {{"\x1b[1", 600}, {"\r"}}, "13"},
+      {"a key long after a dropped sequence", {{"\x1b[1", 1200}, {"5"}}, "53"},
+      {"Escape and the rest of Up 30 ms apart", {{"\x1b", 30}, {"[A"}}, "0,72"},
   };
   for (const SplitCase& c : cases) EXPECT_EQ(Decode(c.pieces), c.keys) << c.name;
 }

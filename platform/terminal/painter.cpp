@@ -148,7 +148,8 @@ bool Painter::Shows(const ShownCell& shown, ScreenCell wanted) const {
 void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out) {
   // A flush comes at every wait; most find the terminal showing the frame already.
   if (valid_ && painted_ && SameFrame(*painted_, frame) && paintedRows_ == rows &&
-      paintedColumns_ == columns) {
+      paintedColumns_ == columns &&
+      (!parkHidden_ || painted_->visibleCursor == frame.visibleCursor)) {
     return;
   }
   // Between two frames the terminal may have been sent something it does not know and shown
@@ -456,8 +457,11 @@ void Painter::MarkErased(int row, int column, int background) {
 }
 
 void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
-  if (!frame.cursorShown) return;
   int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
+  if (!frame.cursorShown) {
+    if (parkHidden_) MoveTo(frame.visibleCursor.row, column, out);
+    return;
+  }
   const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
   const bool shapeChanges = cursorShape_ != shape && profile_->cursorShape;
   // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.

@@ -33,6 +33,11 @@ class Painter {
   // An xterm-compatible terminal in a UTF-8 locale, code page 437.
   explicit Painter(ColourMode mode);
 
+  // Reading mode: a hidden cursor is still taken to the frame's visible cursor at the end of
+  // every paint, where a screen reader or a braille display that follows the cursor finds
+  // what to read. Off by default, when a hidden cursor stays wherever the last glyph left it.
+  void ParkHiddenCursor(bool park) { parkHidden_ = park; }
+
   // Forgets everything the terminal was known to show: cells, colours, cursor and border.
   // The next Paint draws every cell from the frame (after a full erase where that is
   // cheaper). Called at start, after a resize, and when the program continues after a stop
@@ -164,6 +169,7 @@ class Painter {
   // Set at the start of a frame: its first move is absolute whatever the cursor is thought
   // to be, since the terminal may have moved it on something it did not know.
   bool absoluteNext_ = false;
+  bool parkHidden_ = false;
   std::optional<bool> cursorShown_;
   std::optional<CursorShape> cursorShape_;
   // The border colour last painted and the size it was painted for.

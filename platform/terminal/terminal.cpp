@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include "platform/terminal/painter.h"
 #include "platform/terminal/plain_lines.h"
 #include "platform/terminal/raw_mode.h"
+#include "platform/terminal/reading_view.h"
 #include "platform/terminal/row_view.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/size_notice.h"
@@ -60,7 +62,7 @@ class UnixTerminal final : public Terminal {
  public:
   UnixTerminal(const termios& original, int resizeRead, int resizeWrite, ColourMode mode,
                TerminalProfile profile, GlyphEncoder encoder, const CodePage& codePage,
-               std::string note, bool alternateScreen)
+               std::string note, bool alternateScreen, TerminalModes modes)
       : original_(original),
         resizeRead_(resizeRead),
         resizeWrite_(resizeWrite),
@@ -69,7 +71,11 @@ class UnixTerminal final : public Terminal {
         encoder_(encoder),
         painter_(mode, std::move(profile), std::move(encoder)),
         note_(std::move(note)),
-        decoder_(profile_.keys, codePage, LocaleCodeset()) {}
+        decoder_(profile_.keys, codePage, LocaleCodeset()),
+        reading_(modes.reading),
+        glyphs_(codePage.Glyphs()) {
+    painter_.ParkHiddenCursor(reading_);
+  }
   ~UnixTerminal() override {
     Restore();
     close(resizeRead_);
@@ -131,6 +137,11 @@ class UnixTerminal final : public Terminal {
   void WriteCell(ScreenPosition position, std::uint8_t character, std::uint8_t attribute) override {
     Touch();
     model_.WriteCell(position, character, attribute);
+  }
+
+  void MarkReadingStart(int row) override {
+    if (reading_) Touch();
+    model_.MarkReadingStart(row);
   }
 
   std::string LookForKey() override {
@@ -232,12 +243,15 @@ class UnixTerminal final : public Terminal {
   // rows the view of it, moved by one row with the terminal's own scrolling where that is
   // shorter than drawing the rows anew.
   void PaintScreen(std::string& out) {
+    std::optional<ScreenSnapshot> readingView;
+    if (reading_) readingView = ReadingView(model_.state(), glyphs_);
+    const ScreenSnapshot& frame = readingView ? *readingView : model_.state();
     if (rows_ != kViewRows) {
-      painter_.Paint(model_.state(), rows_, columns_, out);
+      painter_.Paint(frame, rows_, columns_, out);
       return;
     }
-    const int top = ViewTop(viewed_, model_.state(), viewTop_);
-    const ScreenSnapshot view = ViewOf(model_.state(), top);
+    const int top = ViewTop(viewed_, frame, viewTop_);
+    const ScreenSnapshot view = ViewOf(frame, top);
     if (top != viewTop_ && painter_.CanScroll()) {
       Painter scrolled = painter_;
       std::string scrolledOut;
@@ -254,7 +268,7 @@ class UnixTerminal final : public Terminal {
       painter_.Paint(view, rows_, columns_, out);
     }
     viewTop_ = top;
-    viewed_ = model_.state();
+    viewed_ = frame;
   }
 
   // The last row that holds a glyph, as the terminal shows it (0 when none does).
@@ -276,6 +290,7 @@ class UnixTerminal final : public Terminal {
     restored_ = true;
     // On the way out a terminal that takes nothing more is simply left as it is.
     WriteAllToTerminal(kOutput, out);
+    DropKeysInFlight();
     tcsetattr(kInput, TCSADRAIN, &original_);
     tcflush(kInput, TCIFLUSH);
     UninstallSignalHandlers(previousHandlers_);
@@ -308,6 +323,29 @@ class UnixTerminal final : public Terminal {
       // Ctrl+C is never part of a longer key, so its byte alone tells it.
       if (tooSmall_ && taken.find(kCtrlC) != std::string_view::npos) interrupted_ = true;
       decoder_.Feed(taken, SteadyClock::now());
+    }
+  }
+
+  // Waits for the rest of a key still on its way (one split by a slow link, whose first bytes
+  // the decoder holds or has decided on) and drops it, so that it never reaches the shell or
+  // the sibling. Waits no longer than the decoder says such a rest may take.
+  void DropKeysInFlight() {
+    for (;;) {
+      SteadyClock::time_point now = SteadyClock::now();
+      decoder_.Expire(now);
+      std::optional<SteadyClock::time_point> until = decoder_.RestDueUntil();
+      if (!until || now >= *until) return;
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now).count();
+      pollfd input = {kInput, POLLIN, 0};
+      int ready = poll(&input, 1, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || !(input.revents & POLLIN)) return;
+      char bytes[kReadSize];
+      ssize_t n = read(kInput, bytes, sizeof bytes);
+      if (n <= 0) return;
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), SteadyClock::now());
+      while (decoder_.Next()) {
+      }
     }
   }
 
@@ -399,18 +437,22 @@ class UnixTerminal final : public Terminal {
   bool interrupted_ = false;
   bool resizeNoted_ = false;
   bool restored_ = false;
+  bool reading_;
+  std::array<char32_t, 256> glyphs_;
 };
 
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& codePage,
-                                         bool alternateScreen, std::string& error) {
+                                         bool alternateScreen, std::string& error,
+                                         TerminalModes modes) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "wordview: standard input and output must be a terminal";
     return nullptr;
   }
   const char* term = std::getenv("TERM");
   TerminalProfile profile = LoadTerminalProfile(term);
+  if (modes.cursorShape) profile.cursorShape = true;
   if (!profile.canAddress) {
     error = term == nullptr || *term == '\0'
                 ? "wordview: TERM is not set; set it to the terminal's type, for instance "
@@ -441,7 +483,7 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
   GlyphEncoder encoder = GlyphEncoder::ForCodeset(codePage.Glyphs(), LocaleCodeset(), profile);
   auto terminal = std::make_unique<UnixTerminal>(original, resizePipe[0], resizePipe[1], mode,
                                                  std::move(profile), std::move(encoder), codePage,
-                                                 std::move(note), alternateScreen);
+                                                 std::move(note), alternateScreen, modes);
   terminal->Start();
   return terminal;
 }

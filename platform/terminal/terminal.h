@@ -13,6 +13,15 @@
 
 namespace wordview {
 
+// How the terminal is used besides its colours and code page.
+struct TerminalModes {
+  // Reading mode (platform/terminal/reading_view.h): lines and shades sent as blanks, a
+  // hidden cursor parked where the screen's text begins.
+  bool reading = false;
+  // The cursor's shape set even where the description does not say the terminal can.
+  bool cursorShape = false;
+};
+
 class Terminal : public TextScreen, public KeyboardInput {
  public:
   // Takes the terminal on standard input and output into raw mode, with what its terminfo
@@ -23,7 +32,8 @@ class Terminal : public TextScreen, public KeyboardInput {
   // with a one-line message in `error`, when either is not a terminal or the terminal cannot
   // move its cursor; the screen is then untouched.
   static std::unique_ptr<Terminal> Open(ColourChoice colours, const CodePage& codePage,
-                                        bool alternateScreen, std::string& error);
+                                        bool alternateScreen, std::string& error,
+                                        TerminalModes modes = {});
 
   // A line for standard error once the terminal is restored ("" when there is nothing to
   // say): that TERM had no description and the built-in profile was used.

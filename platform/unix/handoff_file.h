@@ -1,7 +1,9 @@
 // The hand-off block as a 16-byte file shared by the programs of the package. A missing or
 // short file reads as zeros; a write changes exactly one byte and keeps the others, and the
 // file is never truncated or made longer than 16 bytes. Anything but a regular file in its
-// place (a FIFO, a device, a directory) is refused at once, never waited on.
+// place (a FIFO, a device, a directory) is refused at once, never waited on. Each read is
+// made under a shared lock and each write under an exclusive one, so that sessions sharing a
+// block never tear each other's bytes.
 #ifndef WORDVIEW_PLATFORM_UNIX_HANDOFF_FILE_H_
 #define WORDVIEW_PLATFORM_UNIX_HANDOFF_FILE_H_
 
@@ -18,6 +20,9 @@ class HandOffFile : public HandOffStore {
   std::uint8_t ReadByte(int offset) override;
   // Raises PlatformError when the file cannot be written.
   void WriteByte(int offset, std::uint8_t value) override;
+  // The bytes the file holds of the block, at most 16: empty when there is no file, fewer
+  // when it is short. For the tool that shows the block. Raises PlatformError as ReadByte.
+  std::string ReadStored();
 
  private:
   std::string path_;

@@ -1,5 +1,6 @@
 #include "platform/unix/handoff_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,11 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/unix/file_lock.h"
+#include "platform/unix/unix_fd.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
@@ -123,6 +130,50 @@ TEST(HandOffFileTest, AWriteTakenInPartIsFinishedOrFails) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the short block was taken as written";
+}
+
+// Another session holding the block: a read waits for a writer to finish, a write for
+// anyone; readers do not wait for each other.
+TEST(HandOffFileTest, SessionsSharingABlockTakeTurns) {
+  struct Case {
+    const char* name;
+    FileLockKind held;
+    bool write;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"read while written", FileLockKind::kExclusive, false, true},
+      {"write while written", FileLockKind::kExclusive, true, true},
+      {"write while read", FileLockKind::kShared, true, true},
+      {"read while read", FileLockKind::kShared, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("HANDOFF.BIN", Distinct(16));
+    auto holder = std::make_unique<UnixFd>(::open(dir.File("HANDOFF.BIN").c_str(), O_RDWR));
+    ASSERT_EQ(LockWholeFile(holder->get(), c.held, 1000), 0);
+    std::atomic<bool> done = false;
+    std::uint8_t read = 0;
+    std::thread session([&] {
+      HandOffFile file(dir.File("HANDOFF.BIN"));
+      if (c.write) {
+        file.WriteByte(0, 4);
+      } else {
+        read = file.ReadByte(1);
+      }
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(done.load(), !c.waits);
+    EXPECT_EQ(dir.Read("HANDOFF.BIN"), Distinct(16)) << "written while held";
+    holder.reset();  // closing the file lets go of the lock
+    session.join();
+    EXPECT_EQ(dir.Read("HANDOFF.BIN")[0], c.write ? 4 : Distinct(1)[0]);
+    if (!c.write) {
+      EXPECT_EQ(read, static_cast<std::uint8_t>(Distinct(2)[1]));
+    }
+  }
 }
 
 }  // namespace

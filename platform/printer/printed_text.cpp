@@ -1,0 +1,91 @@
+#include "platform/printer/printed_text.h"
+
+#include <cstdint>
+
+#include "platform/cp437.h"
+
+namespace wordview {
+
+namespace {
+
+constexpr int kSheetLines = 66;
+constexpr int kSheetColumns = 80;
+
+}  // namespace
+
+void PrintedText::EndLine(std::string& out) {
+  while (!line_.empty() && line_.back() == ' ') line_.pop_back();
+  if (line_.empty()) {
+    ++blankLines_;
+  } else {
+    // Blank lines between printed ones stay; those at the foot of a sheet become its form
+    // feed.
+    out.append(static_cast<std::size_t>(blankLines_), '\n');
+    blankLines_ = 0;
+    for (char code : line_) {
+      AppendUtf8(out, code == ' ' ? U' ' : codePage_.Character(static_cast<std::uint8_t>(code)));
+    }
+    out += '\n';
+    anything_ = true;
+  }
+  line_.clear();
+  column_ = 0;
+  if (++sheetLine_ == kSheetLines) NextSheet(out);
+}
+
+void PrintedText::NextSheet(std::string& out) {
+  out += '\f';
+  sheetLine_ = 0;
+  blankLines_ = 0;
+}
+
+std::string PrintedText::Feed(std::string_view stream) {
+  std::string out;
+  for (char byte : stream) {
+    auto code = static_cast<std::uint8_t>(byte);
+    if (escape_) {  // ESC E, ESC F: emphasis, shown plain
+      escape_ = false;
+      continue;
+    }
+    switch (code) {
+      case 0x0D:
+        column_ = 0;
+        continue;
+      case 0x0A:
+        EndLine(out);
+        continue;
+      case 0x0C:
+        if (!line_.empty()) EndLine(out);
+        if (sheetLine_ > 0) NextSheet(out);
+        continue;
+      case 0x1B:
+        escape_ = true;
+        continue;
+      default:
+        break;
+    }
+    if (code < 0x20 || code == 0x7F) continue;  // printer controls: double width and the like
+    if (column_ == kSheetColumns) EndLine(out);
+    if (static_cast<int>(line_.size()) <= column_) line_.resize(column_ + 1, ' ');
+    // Overprinting after a carriage return keeps the character last struck.
+    if (code != ' ' || line_[column_] == ' ') line_[column_] = byte;
+    ++column_;
+  }
+  return out;
+}
+
+std::string PrintedText::Finish() {
+  std::string out;
+  while (!line_.empty() && line_.back() == ' ') line_.pop_back();
+  if (!line_.empty()) EndLine(out);
+  if (anything_ && sheetLine_ > 0) NextSheet(out);
+  line_.clear();
+  column_ = 0;
+  sheetLine_ = 0;
+  blankLines_ = 0;
+  escape_ = false;
+  anything_ = false;
+  return out;
+}
+
+}  // namespace wordview

@@ -1,0 +1,387 @@
+#include "tools/exchange_command.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/unix/directory_files.h"
+#include "platform/unix/replaced_files.h"
+#include "tools/code_page_text.h"
+#include "tools/entry_json.h"
+#include "tools/entry_table.h"
+#include "tools/glossary_page.h"
+#include "tools/package_check.h"
+#include "tools/package_files.h"
+#include "tools/text_matcher.h"
+
+namespace wordview::tools {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProgram = "wordview-data";
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+// find and show answer as grep does: 0 found, 1 not found, 2 trouble.
+constexpr int kExitNotFound = 1;
+constexpr int kExitTrouble = 2;
+
+enum class Format { kTsv, kCsv, kJson, kHtml };
+
+std::optional<Format> FormatNamed(const std::string& name) {
+  if (name == "tsv") return Format::kTsv;
+  if (name == "csv") return Format::kCsv;
+  if (name == "json") return Format::kJson;
+  if (name == "html") return Format::kHtml;
+  return std::nullopt;
+}
+
+// The format a file's name ends in: .tsv (or .tab), .csv, .json, .html (or .htm).
+std::optional<Format> FormatOfName(const std::string& path) {
+  std::string extension = fs::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (extension == ".tsv" || extension == ".tab") return Format::kTsv;
+  if (extension == ".csv") return Format::kCsv;
+  if (extension == ".json") return Format::kJson;
+  if (extension == ".html" || extension == ".htm") return Format::kHtml;
+  return std::nullopt;
+}
+
+// The options of the commands, taken out of the arguments; what is left are the operands.
+struct Options {
+  std::optional<std::string> format;
+  char collection = 'D';
+  bool collectionGiven = false;
+  std::optional<std::string> output;
+  bool json = false;
+  bool wordOnly = false;
+  bool exact = false;
+  std::vector<std::string> operands;
+  std::string problem;  // a usage error
+};
+
+// Takes the options `allowed` (names without "--") out of `args`: value options as "--name V"
+// or "--name=V", the others alone. "--" ends the options.
+Options TakeOptions(const std::vector<std::string>& args, const std::vector<std::string>& allowed) {
+  Options options;
+  auto allows = [&allowed](const std::string& name) {
+    for (const std::string& one : allowed) {
+      if (one == name) return true;
+    }
+    return false;
+  };
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size() && options.problem.empty(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg.rfind("--", 0) != 0) {
+      options.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string name = arg.substr(2);
+    std::optional<std::string> value;
+    if (std::size_t equals = name.find('='); equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    if (!allows(name)) {
+      options.problem = "unknown option '" + arg + "'";
+      break;
+    }
+    bool takesValue = name == "format" || name == "collection" || name == "output";
+    if (!takesValue) {
+      if (value) options.problem = "option --" + name + " takes no value";
+      (name == "json"        ? options.json
+       : name == "word-only" ? options.wordOnly
+                             : options.exact) = true;
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        options.problem = "option --" + name + " needs a value";
+        break;
+      }
+      value = args[++i];
+    }
+    if (name == "format") {
+      options.format = *value;
+    } else if (name == "output") {
+      options.output = *value;
+    } else if (*value == "D" || *value == "R") {
+      options.collection = (*value)[0];
+      options.collectionGiven = true;
+    } else {
+      options.problem = "--collection takes D or R, not '" + *value + "'";
+    }
+  }
+  return options;
+}
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
+  return kExitUsage;
+}
+
+bool UsableDirectory(const fs::path& directory, std::ostream& err) {
+  std::error_code error;
+  fs::file_status status = fs::status(directory, error);
+  if (!error && fs::is_directory(status)) return true;
+  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
+  return false;
+}
+
+void Report(std::ostream& err, const std::string& where, const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) err << where << ": " << error << "\n";
+}
+
+std::string ExportText(const ExchangeCollection& collection, Format format) {
+  switch (format) {
+    case Format::kTsv:
+      return FormatEntryTable(collection, kTsvForm);
+    case Format::kCsv:
+      return FormatEntryTable(collection, kCsvForm);
+    case Format::kJson:
+      return FormatEntryJson(collection);
+    case Format::kHtml:
+      break;
+  }
+  return FormatGlossaryPage(collection);
+}
+
+// The collection of a package for the commands that read it; says why not on `err`.
+std::optional<DumpedCollection> ReadForCommand(const fs::path& directory, char letter,
+                                               std::ostream& err) {
+  if (!UsableDirectory(directory, err)) return std::nullopt;
+  std::string failure;
+  std::optional<DumpedCollection> dumped = ReadPackageCollection(directory, letter, failure);
+  if (!dumped) err << failure << "\n";
+  return dumped;
+}
+
+std::string WordFileWhere(const fs::path& directory, char letter) {
+  return (directory / LayoutOf(letter).wordFileName).string();
+}
+
+}  // namespace
+
+std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory, char letter,
+                                                      std::string& failure) {
+  const CollectionLayout& layout = LayoutOf(letter);
+  ToolRead words = ReadPackageFile(directory, layout.wordFileName);
+  if (!words.bytes) {
+    failure = ReadFailure(kProgram, directory / layout.wordFileName, words);
+    return std::nullopt;
+  }
+  // A missing text file is what the program creates empty: every line shows blank.
+  ToolRead text = ReadPackageTextFile(directory, layout.textFileName);
+  if (text.refusalCode != 0) {
+    failure = ReadFailure(kProgram, directory / layout.textFileName, text);
+    return std::nullopt;
+  }
+  return DumpCollection(letter, *words.bytes, text.bytes.value_or(""));
+}
+
+int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream& out,
+              std::ostream& err) {
+  Options options = TakeOptions(args, {"format", "collection", "output"});
+  if (!options.problem.empty()) return Usage(err, "export: " + options.problem);
+  if (options.operands.size() > 1) return Usage(err, "export takes [DIR]");
+  std::optional<Format> format = options.format   ? FormatNamed(*options.format)
+                                 : options.output ? FormatOfName(*options.output)
+                                                  : Format::kTsv;
+  if (!format && options.format) {
+    return Usage(err, "export: format '" + *options.format + "' is not tsv, csv, json or html");
+  }
+  if (!format) format = Format::kTsv;
+  fs::path directory = options.operands.empty() ? "." : options.operands[0];
+  std::optional<DumpedCollection> dumped = ReadForCommand(directory, options.collection, err);
+  if (!dumped) return kExitRefused;
+  std::string text = ExportText(ToExchange(dumped->source, page), *format);
+  if (options.output) {
+    fs::path output = *options.output;
+    std::string folder = output.has_parent_path() ? output.parent_path().string() : ".";
+    ReplaceFailure failure = ReplaceFiles(folder, {{output.filename().string(), text}});
+    if (failure.error != 0) {
+      err << FileFailure(kProgram, "write", failure.path, failure.error) << "\n";
+      return kExitRefused;
+    }
+  } else {
+    out << text;
+  }
+  Report(err, WordFileWhere(directory, options.collection), dumped->errors);
+  return dumped->errors.empty() ? kExitDone : kExitRefused;
+}
+
+int RunImport(std::vector<std::string> args, const CodePage& page, std::ostream& err) {
+  Options options = TakeOptions(args, {"format", "collection"});
+  if (!options.problem.empty()) return Usage(err, "import: " + options.problem);
+  if (options.operands.empty() || options.operands.size() > 2) {
+    return Usage(err, "import takes FILE [DIR]");
+  }
+  const std::string& file = options.operands[0];
+  std::optional<Format> format = options.format ? FormatNamed(*options.format) : FormatOfName(file);
+  if (options.format && (!format || *format == Format::kHtml)) {
+    return Usage(err, "import: format '" + *options.format + "' is not tsv, csv or json");
+  }
+  if (!format || *format == Format::kHtml) {
+    return Usage(err, "import: cannot tell the format of " + file +
+                          " from its name; give --format tsv, csv or json");
+  }
+  fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
+  ToolRead input = ReadToolInput(file, kMaxImportBytes);
+  if (!input.bytes) {
+    err << ReadFailure(kProgram, file, input) << "\n";
+    return kExitRefused;
+  }
+  ReadExchange read =
+      *format == Format::kJson
+          ? ParseEntryJson(*input.bytes, options.collection, page.number())
+          : ParseEntryTable(*input.bytes, *format == Format::kTsv ? kTsvForm : kCsvForm,
+                            options.collection);
+  if (!read.error.empty()) {
+    Report(err, file, {read.error});
+    return kExitRefused;
+  }
+  ParsedSource parsed = FromExchange(read.collection, page);
+  if (!parsed.errors.empty()) {
+    Report(err, file, TextsToUtf8(parsed.errors, page));
+    return kExitRefused;
+  }
+  BuiltCollection built = BuildCollection(parsed.source);
+  if (!built.errors.empty()) {
+    Report(err, file, TextsToUtf8(built.errors, page));
+    return kExitRefused;
+  }
+  BuiltCollectionCheck check = CheckBuiltCollection(parsed.source, built.files);
+  if (!check.errors.empty()) {
+    Report(err, file, TextsToUtf8(check.errors, page));
+    return kExitRefused;
+  }
+  for (const std::string& note : TextsToUtf8(check.notes, page)) {
+    err << "note: " << file << ": " << note << "\n";
+  }
+  if (!UsableDirectory(directory, err)) return kExitRefused;
+  // A file found under another spelling keeps its name.
+  const CollectionLayout& layout = LayoutOf(options.collection);
+  auto name = [&directory](const char* wanted) {
+    std::optional<std::string> found = FindInDirectory(directory.string(), wanted);
+    return found ? fs::path(*found).filename().string() : std::string(wanted);
+  };
+  ReplaceFailure written =
+      ReplaceFiles(directory.string(), {{name(layout.wordFileName), built.files.wordFile},
+                                        {name(layout.textFileName), built.files.textFile}});
+  if (written.error != 0) {
+    err << FileFailure(kProgram, "write", written.path, written.error) << "\n";
+    return kExitRefused;
+  }
+  return kExitDone;
+}
+
+int RunFind(std::vector<std::string> args, const CodePage& page, std::ostream& out,
+            std::ostream& err) {
+  Options options = TakeOptions(args, {"collection", "json", "word-only", "exact"});
+  if (!options.problem.empty()) {
+    Usage(err, "find: " + options.problem);
+    return kExitTrouble;
+  }
+  if (options.operands.empty() || options.operands.size() > 2) {
+    Usage(err, "find takes PATTERN [DIR]");
+    return kExitTrouble;
+  }
+  std::string problem;
+  std::optional<TextMatcher> matcher =
+      TextMatcher::Make(options.operands[0], page, options.exact, problem);
+  if (!matcher) {
+    Usage(err, "find: " + problem);
+    return kExitTrouble;
+  }
+  fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
+  std::optional<DumpedCollection> dumped = ReadForCommand(directory, options.collection, err);
+  if (!dumped) return kExitTrouble;
+  std::string found;
+  bool any = false;
+  // One match: the entry's word, the number of its line (0 for the word itself), the line.
+  auto add = [&](const std::string& word, std::size_t number, const std::string& text) {
+    if (options.json) {
+      found += any ? ",\n  " : "[\n  ";
+      found += FormatMatchJson(
+          CodePageToUtf8(word, page), number,
+          options.wordOnly ? std::nullopt : std::optional(CodePageToUtf8(text, page)));
+    } else {
+      found += CodePageToUtf8(word, page);
+      if (!options.wordOnly)
+        found += ":" + std::to_string(number) + ":" + CodePageToUtf8(text, page);
+      found += '\n';
+    }
+    any = true;
+  };
+  for (const SourceEntry& entry : dumped->source.entries) {
+    if (matcher->Matches(entry.word)) add(entry.word, 0, entry.word);
+    if (options.wordOnly) continue;
+    for (std::size_t i = 0; i < entry.lines.size(); ++i) {
+      if (matcher->Matches(entry.lines[i])) add(entry.word, i + 1, entry.lines[i]);
+    }
+  }
+  if (options.json) found += any ? "\n]\n" : "[]\n";
+  out << found;
+  Report(err, WordFileWhere(directory, options.collection), dumped->errors);
+  if (!dumped->errors.empty()) return kExitTrouble;
+  return any ? kExitDone : kExitNotFound;
+}
+
+int RunShow(std::vector<std::string> args, const CodePage& page, std::ostream& out,
+            std::ostream& err) {
+  Options options = TakeOptions(args, {"collection"});
+  if (!options.problem.empty()) {
+    Usage(err, "show: " + options.problem);
+    return kExitTrouble;
+  }
+  if (options.operands.empty() || options.operands.size() > 2) {
+    Usage(err, "show takes WORD [DIR]");
+    return kExitTrouble;
+  }
+  const std::string& word = options.operands[0];
+  CodePageConversion bytes = Utf8ToCodePage(word, page);
+  std::u32string wanted;
+  if (!DecodeUtf8Text(word, wanted)) {
+    Usage(err, "show: the word is not valid UTF-8");
+    return kExitTrouble;
+  }
+  fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
+  std::optional<DumpedCollection> dumped = ReadForCommand(directory, options.collection, err);
+  if (!dumped) return kExitTrouble;
+  // The word as it is spelled first, as the program looks it up; else the first entry whose
+  // word differs from it only in letter case and accents.
+  const std::vector<SourceEntry>& entries = dumped->source.entries;
+  const SourceEntry* shown = nullptr;
+  for (const SourceEntry& entry : entries) {
+    if (bytes.error.empty() && entry.word == bytes.bytes) {
+      shown = &entry;
+      break;
+    }
+  }
+  auto folded = [](std::u32string text) {
+    for (char32_t& c : text) c = FoldedCharacter(c);
+    return text;
+  };
+  std::u32string key = folded(wanted);
+  for (std::size_t i = 0; i < entries.size() && !shown; ++i) {
+    std::u32string characters;
+    for (char byte : entries[i].word) characters += page.Character(static_cast<std::uint8_t>(byte));
+    if (folded(characters) == key) shown = &entries[i];
+  }
+  if (!shown) {
+    err << kProgram << ": no entry of collection " << options.collection << " is " << word << "\n";
+    return kExitNotFound;
+  }
+  std::string text = CodePageToUtf8(shown->word, page) + "\n";
+  for (const std::string& line : shown->lines) text += CodePageToUtf8(line, page) + "\n";
+  out << text;
+  return kExitDone;
+}
+
+}  // namespace wordview::tools

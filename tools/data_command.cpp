@@ -22,22 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "wordview-data";
 
-int Usage(std::ostream& err, const std::string& problem) {
-  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
-  return kExitUsage;
-}
-
-// Whether `directory` is one the command can work in; says why not when it is not.
-bool UsableDirectory(const fs::path& directory, std::ostream& err) {
-  std::error_code error;
-  fs::file_status status = fs::status(directory, error);
-  if (!error && fs::is_directory(status)) return true;
-  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
-  return false;
-}
-
 int Report(std::ostream& err, const std::string& where, const std::vector<std::string>& errors) {
-  for (const std::string& error : errors) err << where << ": " << error << "\n";
+  ReportErrors(err, where, errors);
   return errors.empty() ? kExitClean : kExitFindings;
 }
 
@@ -60,7 +46,7 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
   ParsedSource parsed = ParseSource(*text.bytes, page);
   if (!parsed.errors.empty()) return Report(err, sourcePath, parsed.errors);
   const DataSource& source = parsed.source;
-  if (!UsableDirectory(directory, err)) return kExitFindings;
+  if (!UsableDataDirectory(directory, err)) return kExitFindings;
   if (source.kind == SourceKind::kCollection) {
     BuiltCollection built = BuildCollection(source);
     if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
@@ -120,7 +106,7 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
 }
 
 int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
-  if (!UsableDirectory(directory, err)) return kExitFindings;
+  if (!UsableDataDirectory(directory, err)) return kExitFindings;
   std::vector<Finding> findings = CheckPackage(directory, page);
   // A finding quotes the package's own texts, which read right only in its code page.
   for (const Finding& finding : findings) {
@@ -172,6 +158,24 @@ std::string CodePageLines() {
 }
 
 }  // namespace
+
+int DataUsageError(std::ostream& err, const std::string& problem) {
+  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
+  return kExitUsage;
+}
+
+bool UsableDataDirectory(const fs::path& directory, std::ostream& err) {
+  std::error_code error;
+  fs::file_status status = fs::status(directory, error);
+  if (!error && fs::is_directory(status)) return true;
+  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
+  return false;
+}
+
+void ReportErrors(std::ostream& err, const std::string& where,
+                  const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) err << where << ": " << error << "\n";
+}
 
 std::string DataUsageText() {
   return "Usage: wordview-data build [--code-page N] SOURCE [DIR]\n"
@@ -235,18 +239,18 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
   if (codePageVariable != nullptr && *codePageVariable != '\0') {
     std::optional<int> parsed = ParseCodePageNumber(codePageVariable);
     if (!parsed) {
-      return Usage(err, std::string("WORDVIEW_CODE_PAGE '") + codePageVariable +
-                            "' is not one of " + SupportedCodePageList());
+      return DataUsageError(err, std::string("WORDVIEW_CODE_PAGE '") + codePageVariable +
+                                     "' is not one of " + SupportedCodePageList());
     }
     number = *parsed;
   }
-  if (!TakeCodePage(args, number, problem)) return Usage(err, problem);
+  if (!TakeCodePage(args, number, problem)) return DataUsageError(err, problem);
   std::optional<CodePage> page = CodePage::Load(number, problem);
   if (!page) {
     err << kProgram << ": " << problem << "\n";
     return kExitUsage;
   }
-  if (args.empty()) return Usage(err, "no command given");
+  if (args.empty()) return DataUsageError(err, "no command given");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
     out << DataUsageText();
@@ -257,14 +261,14 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
     return kExitClean;
   }
   if (command == "build") {
-    if (args.size() < 2 || args.size() > 3) return Usage(err, "build takes SOURCE [DIR]");
+    if (args.size() < 2 || args.size() > 3) return DataUsageError(err, "build takes SOURCE [DIR]");
     return Build(args[1], args.size() == 3 ? args[2] : ".", *page, err);
   }
   if (command == "dump") {
-    if (args.size() < 2 || args.size() > 3) return Usage(err, "dump takes WHAT [DIR]");
+    if (args.size() < 2 || args.size() > 3) return DataUsageError(err, "dump takes WHAT [DIR]");
     const std::string& what = args[1];
     if (what != "D" && what != "R" && what != "messages" && what != "settings") {
-      return Usage(err, "dump: '" + what + "' is not D, R, messages or settings");
+      return DataUsageError(err, "dump: '" + what + "' is not D, R, messages or settings");
     }
     return Dump(what, args.size() == 3 ? args[2] : ".", *page, out, err);
   }
@@ -274,10 +278,10 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
   if (command == "find") return RunFind(rest, *page, out, err);
   if (command == "show") return RunShow(rest, *page, out, err);
   if (command == "check") {
-    if (args.size() > 2) return Usage(err, "check takes [DIR]");
+    if (args.size() > 2) return DataUsageError(err, "check takes [DIR]");
     return Check(args.size() == 2 ? args[1] : ".", *page, err);
   }
-  return Usage(err, "unknown command '" + command + "'");
+  return DataUsageError(err, "unknown command '" + command + "'");
 }
 
 }  // namespace wordview::tools

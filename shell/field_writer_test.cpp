@@ -1,10 +1,10 @@
-#include "tools/field_writer.h"
+#include "shell/field_writer.h"
 
 #include <gtest/gtest.h>
 
 #include "shell/field_reader.h"
 
-namespace wordview::tools {
+namespace wordview {
 namespace {
 
 // Every written field must come back from the program's reader as the value it was made from,
@@ -66,4 +66,4 @@ TEST(FieldWriterTest, NumbersAreWrittenInDecimal) {
 }
 
 }  // namespace
-}  // namespace wordview::tools
+}  // namespace wordview

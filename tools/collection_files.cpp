@@ -4,8 +4,9 @@
 #include <array>
 
 #include "library/text_file.h"
+#include "library/text_file_writer.h"
 #include "library/word_file.h"
-#include "tools/field_writer.h"
+#include "shell/field_writer.h"
 
 namespace wordview::tools {
 
@@ -24,39 +25,15 @@ std::string TrimTrailingBlanks(std::string text) {
 
 }  // namespace
 
-bool WrapLine(const std::string& line, int width, std::vector<std::string>& lines) {
-  auto limit = static_cast<std::size_t>(width);
-  std::string rest = TrimTrailingBlanks(line);
-  while (rest.size() > limit) {
-    // Break at the last blank that leaves at most `width` characters before it.
-    std::size_t blank = rest.rfind(' ', limit);
-    std::size_t lineEnd = blank;
-    while (lineEnd != std::string::npos && lineEnd > 0 && rest[lineEnd - 1] == ' ') --lineEnd;
-    if (blank == std::string::npos || lineEnd == 0) return false;
-    lines.push_back(rest.substr(0, lineEnd));
-    std::size_t next = rest.find_first_not_of(' ', blank);
-    rest = rest.substr(next);
-  }
-  lines.push_back(rest);
-  return true;
-}
-
-std::string WordFileLine(const std::string& encodedWord, int lineCount,
-                         const std::array<int16_t, kMaxTextRefs>& refs) {
-  std::string line = encodedWord + "," + std::to_string(lineCount);
-  for (int16_t ref : refs) line += "," + std::to_string(ref);
-  return line + "\r\n";
-}
-
 BuiltCollection BuildCollection(const DataSource& source) {
   BuiltCollection built;
   const CollectionLayout& layout = LayoutOf(source.collection);
-  auto width = static_cast<std::size_t>(layout.lineWidth);
   if (source.entries.size() > kWordListLimit) {
     built.errors.push_back(std::to_string(source.entries.size()) +
                            " entries: the program's word list takes " +
                            std::to_string(kWordListLimit));
   }
+  std::vector<WrittenEntry> written;
   int nextRecord = 1;
   for (std::size_t index = 0; index < source.entries.size(); ++index) {
     const SourceEntry& entry = source.entries[index];
@@ -90,22 +67,10 @@ BuiltCollection BuildCollection(const DataSource& source) {
                              ", the highest number a word file can name");
     }
     if (!built.errors.empty()) continue;
-
-    std::array<int16_t, kMaxTextRefs> refs{};
-    for (std::size_t slot = 0; slot < records; ++slot) {
-      refs[slot] = static_cast<int16_t>(firstRecord + static_cast<int>(slot));
-    }
-    built.files.wordFile += WordFileLine(word.text, static_cast<int>(lines.size()), refs);
-    for (std::size_t record = 0; record < records; ++record) {
-      std::string bytes(kTextRecordLength, ' ');
-      for (std::size_t j = 0; j < kLinesPerTextRecord; ++j) {
-        std::size_t at = record * kLinesPerTextRecord + j;
-        if (at < lines.size()) bytes.replace(j * width, lines[at].size(), lines[at]);
-      }
-      built.files.textFile += bytes;
-    }
+    const int count = static_cast<int>(lines.size());
+    written.push_back({word.text, std::move(lines), count});
   }
-  if (!built.errors.empty()) built.files = CollectionFiles();
+  if (built.errors.empty()) built.files = WriteCollection(written, layout.lineWidth);
   return built;
 }
 

@@ -12,30 +12,16 @@
 #include <vector>
 
 #include "library/collection_format.h"
+#include "library/collection_writer.h"
 #include "tools/data_source.h"
 
 namespace wordview::tools {
-
-// The bytes of a collection's word file and text file.
-struct CollectionFiles {
-  std::string wordFile;
-  std::string textFile;
-};
 
 // Built files, or every reason the source could not be built.
 struct BuiltCollection {
   CollectionFiles files;
   std::vector<std::string> errors;
 };
-
-// Splits a text line into lines of at most `width` characters, breaking at blanks. Returns
-// false when a run of characters without a blank is longer than the width.
-bool WrapLine(const std::string& line, int width, std::vector<std::string>& lines);
-
-// One entry of a word file as the builder writes it: the word (as EncodeStringField gives it),
-// the line count and the eight record numbers, separated by commas, ending CR LF.
-std::string WordFileLine(const std::string& encodedWord, int lineCount,
-                         const std::array<int16_t, kMaxTextRefs>& refs);
 
 // Builds the two files of the collection a source describes, wrapping long lines. Refuses
 // entries without lines or with more than 24 after wrapping, words no field can carry, and

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <random>
 
+#include "library/word_file_writer.h"
+#include "shell/field_writer.h"
 #include "testing/temp_dir.h"
 #include "testing/test_case_names.h"
 #include "tools/code_page_text.h"
 #include "tools/collection_files.h"
 #include "tools/data_command.h"
-#include "tools/field_writer.h"
 #include "tools/tool_run.h"
 
 namespace wordview::tools {

@@ -2,7 +2,7 @@
 
 #include "tools/code_page_text.h"
 #include "tools/collection_files.h"
-#include "tools/field_writer.h"
+#include "shell/field_writer.h"
 
 namespace wordview::tools {
 

@@ -22,8 +22,8 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
   openssh-server openssh-client shellinabox
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-load screenshots \
-  clean
+  fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-load bench-loader \
+  screenshots clean
 
 all: build
 
@@ -133,6 +133,10 @@ bench-painter: bench
 # Printing 30,000 entries to a file against a bare buffered writer of the same bytes.
 bench-print: bench
 	$(BUILD_DIR)/bench/print_bench
+
+# Loading 30,000 entries against a bare split of the word file.
+bench-loader: bench
+	$(BUILD_DIR)/bench/loader_bench
 
 # 200 sessions at once on one read-only package: memory, CPU at rest, key to screen, and
 # every session's block and listing (as root: the sessions run as an ordinary user).

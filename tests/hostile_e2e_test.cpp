@@ -2,7 +2,12 @@
 // package, a file name, an option or a variable holds, the programs quote it escaped, so that
 // nothing they write on standard output or standard error retitles a window, clears a screen
 // or hands the shell a control code.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,6 +137,78 @@ TEST(HostileTextTest, WordviewQuotesNoControlOfAnOptionOrAVariableRaw) {
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_EQ(RawControls(run.output), "");
     EXPECT_NE(run.output.find(kHostileShown), std::string::npos) << run.output;
+  }
+}
+
+// A run of a tool with its address space held to `limit` bytes (none in a sanitizer build,
+// whose shadow memory needs more), standard output and error together.
+struct LimitedRun {
+  int exitCode = -1;  // -1 when a signal ended it
+  int signal = 0;
+  std::string output;
+};
+LimitedRun RunWithLimitedMemory(const std::string& binary, const std::vector<std::string>& args,
+                                rlim_t limit) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+#ifndef __SANITIZE_ADDRESS__
+    rlimit bound{limit, limit};
+    ::setrlimit(RLIMIT_AS, &bound);
+#else
+    (void)limit;
+#endif
+    ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  LimitedRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    run.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+// Files of any size where a package's files belong: the tools hold them to the program's own
+// bound and say so, and nothing makes one of them abort.
+TEST(HostilePackageTest, NoFileMakesAToolAbort) {
+  TemporaryDirectory dir;
+  const std::string huge = dir.path() + "/PWORDSDC.DAT";
+  { std::ofstream(huge).close(); }
+  std::filesystem::resize_file(huge, std::uintmax_t{16} << 30);  // sparse: takes no room
+  const std::string data = WORDVIEW_DATA_BINARY;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"check of a 16 GiB word file", {"check", dir.path()}, "16 MiB"},
+      {"dump of a 16 GiB word file", {"dump", "D", dir.path()}, "16 MiB"},
+      {"build from /dev/zero", {"build", "/dev/zero", dir.path()}, "/dev/zero"},
+      {"build from a 16 GiB source", {"build", huge, dir.path()}, "16 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Far below what reading the file whole would take.
+    LimitedRun run = RunWithLimitedMemory(data, c.args, rlim_t{512} << 20);
+    EXPECT_EQ(run.signal, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    EXPECT_EQ(RawControls(run.output), "");
   }
 }
 

@@ -41,17 +41,6 @@ TEST(DataCommandTest, BuildsEveryDemoFileAsCommitted) {
   }
 }
 
-// Every entry of a directory with its bytes (a link as "-> target").
-std::map<std::string, std::string> Contents(const TempDir& dir) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    std::string name = entry.path().filename().string();
-    contents[name] =
-        entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string() : dir.Read(name);
-  }
-  return contents;
-}
-
 TEST(DataCommandTest, ABuildThatRunsOutOfRoomLeavesThePackageAsItWas) {
   const std::string source = kDemo + "/src/collection-d.txt";
   const std::size_t wordFileSize = ReadFileBytes(kDemo + "/PWORDSDC.DAT").size();
@@ -65,7 +54,7 @@ TEST(DataCommandTest, ABuildThatRunsOutOfRoomLeavesThePackageAsItWas) {
     dir.Write("PWORDSDC.DAT", "\"OLD\",1,1,0,0,0,0,0,0,0\r\n");
     dir.Write("DTEXT.DAT", std::string(256, 'o'));
     dir.Write("RODARIZA.DAT", "messages");
-    const std::map<std::string, std::string> before = Contents(dir);
+    const std::map<std::string, std::string> before = dir.Contents();
     pid_t child = ::fork();
     if (child == 0) {
       ::signal(SIGXFSZ, SIG_IGN);
@@ -78,7 +67,7 @@ TEST(DataCommandTest, ABuildThatRunsOutOfRoomLeavesThePackageAsItWas) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(Contents(dir), before);
+    EXPECT_EQ(dir.Contents(), before);
   }
 }
 

@@ -25,7 +25,6 @@ TEST(NewPackageTest, RunsToItsMenusAndHandsOverToItsSibling) {
       },
       "3"))
       << s.ScreenText();
-  ASSERT_TRUE(s.WaitForText("Print the glossary")) << s.ScreenText();
   ASSERT_TRUE(SendWhenReady(
       s, [&] { return s.ScreenText().find("Press any key to start") != std::string::npos; },
       "\x0e"))

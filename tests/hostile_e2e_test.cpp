@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,6 +105,16 @@ TEST(HostileTextTest, NoToolQuotesAControlRaw) {
        plain,
        kHostileShown},
       {"a print option that is none", print, {"--" + kHostile}, plain, kHostileShown},
+      {"a code page in the environment that is none",
+       data,
+       {"check", demo.path()},
+       {"LANG=C.UTF-8", "WORDVIEW_CODE_PAGE=" + kHostile},
+       kHostileShown},
+      {"a paper in the environment that is none",
+       print,
+       {"--pdf", named + "/out.pdf", demo.File("RODARIZA.DAT")},
+       {"LANG=C.UTF-8", "WORDVIEW_PAPER=" + kHostile},
+       kHostileShown},
   };
   for (const ToolCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +241,21 @@ TEST(OwnTerminalTest, TheTerminalWordviewRunsInIsNoPrinter) {
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
   }
+}
+
+TEST(HostileTextTest, ThePackagesListQuotesTheirFoldersNamesEscaped) {
+  TemporaryDirectory data;
+  ASSERT_TRUE(
+      std::filesystem::create_directories(data.path() + "/wordview/packages/pkg" + kHostile));
+  PlainRun run = RunWithoutTerminal(WORDVIEW_BINARY, {"--list-packages"},
+                                    {"LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                                     "XDG_DATA_HOME=" + data.path(), "XDG_DATA_DIRS=/none"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The name, a tab, and the folder.
+  std::string fields = run.output;
+  std::replace(fields.begin(), fields.end(), '\t', ' ');
+  EXPECT_EQ(RawControls(fields), "");
+  EXPECT_EQ(run.output.rfind("pkg" + kHostileShown + "\t", 0), 0u) << run.output;
 }
 
 TEST(HostileTextTest, TheLineAfterAFatalReportQuotesTheFolderEscaped) {

@@ -207,6 +207,37 @@ TEST(ExportTest, ThePageEscapesMarkup) {
   EXPECT_EQ(run.out.find("<script>alert"), std::string::npos);
 }
 
+// An export reaches standard output past the terminal filter, so it must carry no control
+// code of its own: every byte a text file can hold comes out as a printable character in
+// every code page, and only the formats' tabs and line ends are controls.
+TEST(ExportTest, NoByteOfAPackageBecomesAControlCode) {
+  TempDir dir;
+  std::string text;
+  for (int record = 0; record < kMaxTextRefs; ++record) {
+    std::string bytes(kTextRecordLength, ' ');
+    for (int i = 0; i < 3 * kCollectionDLineWidth; ++i) {
+      bytes[static_cast<std::size_t>(i)] = static_cast<char>((record * 225 + i) % 255 + 1);
+    }
+    text += bytes;
+  }
+  dir.Write("PWORDSDC.DAT", WordFileLine("ALL", 24, {1, 2, 3, 4, 5, 6, 7, 8}));
+  dir.Write("DTEXT.DAT", text);
+  for (const SupportedCodePage& page : SupportedCodePages()) {
+    for (const char* format : {"tsv", "csv", "json", "html"}) {
+      ToolRun run = RunData(
+          {"export", "--code-page", std::to_string(page.number), "--format", format, dir.path()});
+      ASSERT_EQ(run.code, 0) << run.err;
+      std::u32string characters;
+      ASSERT_TRUE(DecodeUtf8Text(run.out, characters)) << page.number << " " << format;
+      for (char32_t c : characters) {
+        bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        EXPECT_FALSE(control && c != '\t' && c != '\n' && c != '\r')
+            << page.number << " " << format << ": U+" << std::hex << static_cast<int>(c);
+      }
+    }
+  }
+}
+
 // The format comes from --format, else from the output's name, else TSV.
 TEST(ExportTest, GuessesTheFormatFromTheOutputsName) {
   TempDir dir;

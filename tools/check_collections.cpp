@@ -8,14 +8,13 @@
 #include "library/text_file.h"
 #include "library/viewer.h"
 #include "library/word_file.h"
+#include "platform/platform.h"
 #include "tools/check_parts.h"
 #include "tools/collection_files.h"
 
 namespace wordview::tools {
 
 namespace {
-
-constexpr std::size_t kMaxWordLineWord = 78;
 
 // An entry as the word file's parser read it, and the lines the program shows for it.
 struct LoadedEntry : WordFileEntry {
@@ -133,7 +132,7 @@ class CollectionChecker {
                 std::to_string(shown));
     }
     if (layout_.letter != 'D') return;
-    if (entry.word.size() > kMaxWordLineWord) {
+    if (WordLineText(entry.word).size() > kScreenColumns) {
       AddAt(number, entry.word,
             "a word of " + std::to_string(entry.word.size()) +
                 " characters makes a word line wider than 80 columns, which is not shown");

@@ -63,8 +63,9 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
       {{"--colours", "88"}, "wordview: colour depth '88' is not auto, truecolor, 256, 16 or 8"},
       {{"--colours="}, "wordview: option --colours needs a value"},
       {{"--printer", "lpt1"},
-       "wordview: printer destination 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD "
-       "or pdf:PATH"},
+       "wordview: printer destination 'lpt1' is not file:PATH, text:PATH, device:PATH, "
+       "command:CMD, "
+       "pdf:PATH, cups:QUEUE or cups-raw:QUEUE"},
       {{"--printer", "file:"}, "wordview: printer destination 'file:' names no path"},
       {{"--printer=command:   "}, "wordview: printer destination 'command:   ' names no command"},
       {{"--printer", "command:lp -d 'office"},
@@ -242,8 +243,8 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
   };
   const Refusal refusals[] = {
       {"lpt1",
-       "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD "
-       "or pdf:PATH (try 'wordview --help')"},
+       "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD, "
+       "pdf:PATH, cups:QUEUE or cups-raw:QUEUE (try 'wordview --help')"},
       {"command: ",
        "wordview: WORDVIEW_PRINTER 'command: ' names no command (try 'wordview --help')"},
   };

@@ -100,6 +100,9 @@ const std::array<OptionRow, 13> kOptions = {{
              "                error shown after the end\n"
              "  pdf:PATH      each job drawn as a PDF by wordview-print\n"
              "  text:PATH     each job appended as the text of its sheets\n"
+             "  cups:QUEUE    each job's PDF sent to a CUPS queue (cups:\n"
+             "                for the default one); cups-raw:QUEUE sends\n"
+             "                the stream itself\n"
              "After the end, a line on standard error says where the jobs\n"
              "went."},
     {.name = "--sibling",

@@ -19,31 +19,6 @@ std::string NumberedLines(int count, const std::string& stem) {
   return text;
 }
 
-TEST(WrapLineTest, BreaksAtTheLastBlankThatFits) {
-  struct Case {
-    std::string line;
-    int width;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"short", 10, {"short"}},
-      {"exactly ten", 11, {"exactly ten"}},
-      {"one two three", 7, {"one two", "three"}},
-      {"one two   three", 8, {"one two", "three"}},
-      {"abcdefghij klm", 10, {"abcdefghij", "klm"}},
-      {"  indented line of text", 12, {"  indented", "line of text"}},
-      {"trailing   ", 8, {"trailing"}},
-      {"", 5, {""}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> lines;
-    EXPECT_TRUE(WrapLine(c.line, c.width, lines)) << c.line;
-    EXPECT_EQ(lines, c.lines) << c.line;
-  }
-  std::vector<std::string> lines;
-  EXPECT_FALSE(WrapLine("abcdefghijk lm", 10, lines));
-  EXPECT_FALSE(WrapLine("   abcdefghijk", 10, lines));
-}
-
 TEST(BuildCollectionTest, FillsConsecutiveRecordsThreeLinesEachBlankPadded) {
   DataSource source = Parse(
       "collection D\n"

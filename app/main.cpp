@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
   if (line.listPackages) {
     std::vector<FoundPackage> packages = ListPackages(Variable);
     for (const FoundPackage& package : packages) {
-      std::cout << package.name << '\t' << package.folder.string() << '\n';
+      // A folder's name may hold anything: each field is quoted escaped, the tab between kept.
+      std::cout << TerminalSafeText(package.name) << '\t'
+                << TerminalSafeText(package.folder.string()) << '\n';
     }
     if (packages.empty()) std::cerr << "wordview: no packages in " << PackageFolderList() << '\n';
     return 0;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,6 +105,16 @@ TEST(HostileTextTest, NoToolQuotesAControlRaw) {
        plain,
        kHostileShown},
       {"a print option that is none", print, {"--" + kHostile}, plain, kHostileShown},
+      {"a code page in the environment that is none",
+       data,
+       {"check", demo.path()},
+       {"LANG=C.UTF-8", "WORDVIEW_CODE_PAGE=" + kHostile},
+       kHostileShown},
+      {"a paper in the environment that is none",
+       print,
+       {"--pdf", named + "/out.pdf", demo.File("RODARIZA.DAT")},
+       {"LANG=C.UTF-8", "WORDVIEW_PAPER=" + kHostile},
+       kHostileShown},
   };
   for (const ToolCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,21 +243,55 @@ TEST(OwnTerminalTest, TheTerminalWordviewRunsInIsNoPrinter) {
   }
 }
 
-TEST(HostileTextTest, TheLineAfterAFatalReportQuotesTheFolderEscaped) {
-  TemporaryDirectory root;
-  const std::string named = root.path() + "/pkg" + kHostile;
-  ASSERT_TRUE(std::filesystem::create_directory(named));
-  Session s(WORDVIEW_BINARY, {}, named, TerminalEnvironment(true));
-  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
-  EXPECT_EQ(s.ExitCode(), 1);
-  // The line begins after the terminal is restored; nothing of it may act on the terminal.
-  std::size_t line = s.output().find("wordview: error 53: ");
-  ASSERT_NE(line, std::string::npos) << s.output();
-  std::string said = s.output().substr(line);
-  said.erase(said.find_last_not_of("\r\n") + 1);
-  EXPECT_EQ(RawControls(said), "");
-  EXPECT_NE(said.find("pkg" + kHostileShown), std::string::npos) << said;
-  EXPECT_EQ(s.title(), "");
+TEST(HostileTextTest, ThePackagesListQuotesTheirFoldersNamesEscaped) {
+  TemporaryDirectory data;
+  ASSERT_TRUE(
+      std::filesystem::create_directories(data.path() + "/wordview/packages/pkg" + kHostile));
+  PlainRun run = RunWithoutTerminal(WORDVIEW_BINARY, {"--list-packages"},
+                                    {"LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                                     "XDG_DATA_HOME=" + data.path(), "XDG_DATA_DIRS=/none"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The name, a tab, and the folder.
+  std::string fields = run.output;
+  std::replace(fields.begin(), fields.end(), '\t', ' ');
+  EXPECT_EQ(RawControls(fields), "");
+  EXPECT_EQ(run.output.rfind("pkg" + kHostileShown + "\t", 0), 0u) << run.output;
+}
+
+TEST(HostileTextTest, TheLinesAfterTheRunQuoteTheFolderAndTermEscaped) {
+  struct Case {
+    const char* name;
+    std::string folder;  // in a fresh directory, holding no package
+    std::string term;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a folder named with controls", "pkg" + kHostile, "xterm-256color", "pkg" + kHostileShown},
+      {"a TERM with controls", "pkg", "x" + kHostile, "TERM=x" + kHostileShown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory root;
+    const std::string folder = root.path() + "/" + c.folder;
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::vector<std::string> environment = TerminalEnvironment(true);
+    for (std::string& variable : environment) {
+      if (variable.starts_with("TERM=")) variable = "TERM=" + c.term;
+    }
+    Session s(WORDVIEW_BINARY, {}, folder, environment);
+    ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+    EXPECT_EQ(s.ExitCode(), 1);
+    // The lines begin after the terminal is restored; nothing of them may act on the
+    // terminal (the terminal itself ends each with a carriage return).
+    std::size_t lines = s.output().find("wordview: ");
+    ASSERT_NE(lines, std::string::npos) << s.output();
+    std::string said = s.output().substr(lines);
+    std::erase(said, '\r');
+    EXPECT_NE(said.find("wordview: error 53: "), std::string::npos) << said;
+    EXPECT_EQ(RawControls(said), "");
+    EXPECT_NE(said.find(c.shown), std::string::npos) << said;
+    EXPECT_EQ(s.title(), "");
+  }
 }
 
 }  // namespace

@@ -80,17 +80,32 @@ TEST(ReplaceFilesTest, AFailurePartOfTheWayLeavesEveryFileAsItWas) {
   }
 }
 
-TEST(ReplaceFilesTest, ADirectoryWhereAFileGoesChangesNothing) {
-  TempDir dir;
-  dir.Write("WORDS.DAT", "old words");
-  ASSERT_EQ(::mkdir(dir.File("TEXT.DAT").c_str(), 0755), 0);
-  ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
-  EXPECT_EQ(failure.error, EISDIR);
-  EXPECT_EQ(failure.path, dir.File("TEXT.DAT"));
-  EXPECT_EQ(dir.Read("WORDS.DAT"), "old words");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            2);
+TEST(ReplaceFilesTest, ADirectoryOrAFifoWhereAFileGoesChangesNothing) {
+  struct Case {
+    const char* name;
+    int (*make)(const char* path);
+    int error;
+  };
+  const Case cases[] = {
+      {"a directory", [](const char* path) { return ::mkdir(path, 0755); }, EISDIR},
+      {"a FIFO", [](const char* path) { return ::mkfifo(path, 0644); }, EPERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("WORDS.DAT", "old words");
+    ASSERT_EQ(c.make(dir.File("TEXT.DAT").c_str()), 0);
+    ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
+    EXPECT_EQ(failure.error, c.error);
+    EXPECT_EQ(failure.path, dir.File("TEXT.DAT"));
+    EXPECT_EQ(dir.Read("WORDS.DAT"), "old words");
+    struct stat status {};
+    ASSERT_EQ(::lstat(dir.File("TEXT.DAT").c_str(), &status), 0);
+    EXPECT_FALSE(S_ISREG(status.st_mode)) << "replaced by a file";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+  }
 }
 
 }  // namespace

@@ -413,6 +413,23 @@ TEST(ImportTest, NamesTheFormatWhenTheNameDoesNot) {
   EXPECT_EQ(RunData({"dump", "D", dir.path()}).out, "collection D\n\n= A\n| x\n");
 }
 
+// What check tells only in a note (words out of order) is told at the input's line, and the
+// files are written all the same, as build does.
+TEST(ImportTest, NotesWordsOutOfOrderAtTheirLine) {
+  TempDir dir;
+  dir.Write("in.csv", "word,text\nZEBRA,x\n\"APPLE\",\"one\ntwo\"\n");
+  ToolRun run = RunData({"import", dir.File("in.csv"), dir.path()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("note: " + dir.File("in.csv") +
+                              ": line 3: entry 2 (APPLE): the word sorts before that of entry 1 "
+                              "(ZEBRA)",
+                          0),
+            0u)
+      << run.err;
+  EXPECT_EQ(RunData({"dump", "D", dir.path()}).out,
+            "collection D\n\n= ZEBRA\n| x\n\n= APPLE\n| one\n| two\n");
+}
+
 // A package whose files carry other names (copied from DOS media) keeps them.
 TEST(ImportTest, ReplacesTheFilesUnderTheNamesTheyHave) {
   TempDir dir;

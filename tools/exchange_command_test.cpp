@@ -205,6 +205,21 @@ TEST(ExportTest, ThePageEscapesMarkup) {
   EXPECT_NE(run.out.find("<h2>A&lt;B &amp; &quot;C&quot;&gt;</h2>"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   EXPECT_EQ(run.out.find("<script>alert"), std::string::npos);
+  // Without the package's messages the page is named by its collection.
+  EXPECT_NE(run.out.find("<title>Collection D</title>"), std::string::npos);
+}
+
+// The page takes its title from the title of the collection's menu.
+TEST(ExportTest, ThePageIsNamedByTheMenuTitle) {
+  for (const auto& [collection, title] :
+       {std::pair<std::string, std::string>{"D", "Glossary of computing and typography"},
+        {"R", "Notes on using the demo package"}}) {
+    ToolRun run = RunData(
+        {"export", "--format", "html", "--collection", collection, kSource + "/examples/demo"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("<title>" + title + "</title>"), std::string::npos) << collection;
+    EXPECT_NE(run.out.find("<h1>" + title + "</h1>"), std::string::npos) << collection;
+  }
 }
 
 // An export reaches standard output past the terminal filter, so it must carry no control

@@ -69,7 +69,7 @@ std::optional<std::string> SetReader(CommandLine& line, const std::string& value
   return std::nullopt;
 }
 
-const std::array<OptionRow, 12> kOptions = {{
+const std::array<OptionRow, 13> kOptions = {{
     {.name = "--handoff",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
@@ -158,6 +158,18 @@ const std::array<OptionRow, 12> kOptions = {{
      .exported = [](const CommandLine& line) { return std::string(line.reader ? "1" : "0"); },
      .help = "reading mode for screen readers and braille displays: lines\n"
              "and shades sent as blanks, the cursor at what to read"},
+    {.name = "--record",
+     .valueName = "FILE",
+     .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+       line.record = value;
+       return std::nullopt;
+     },
+     .variable = "WORDVIEW_RECORD",
+     // Handed on empty, so that wordview started again by the sibling does not write over
+     // the recording of this run.
+     .exported = [](const CommandLine&) { return std::string(); },
+     .help = "record the terminal session into FILE (asciicast v2, for\n"
+             "asciinema play), at most 64 MiB of it"},
     {.name = "--help", .shortName = "-h", .flag = &CommandLine::help, .help = "show this text"},
     {.name = "--version", .flag = &CommandLine::version, .help = "show the version"},
 }};

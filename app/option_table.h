@@ -34,6 +34,9 @@ struct CommandLine {
   bool keepScreen = false;
   // --reader: the terminal's reading mode, for screen readers and braille displays.
   bool reader = false;
+  // --record FILE: the terminal session recorded as an asciicast v2 file; empty when not
+  // asked for.
+  std::string record;
   bool help = false;
   bool version = false;
 };

@@ -1,7 +1,7 @@
 // What recording a session costs: the same scripted session of wordview on the demo package
-// (browsing the whole glossary page by page, the main menu, quitting) run in a pseudo-terminal
-// in turn with --record and without, each side timed as the CPU time wordview itself used
-// (user and system, as its parent is told when it ends).
+// (browsing the whole glossary page by page three times, the main menu, quitting) run in a
+// pseudo-terminal in turn with --record and without, each side timed as the CPU time wordview
+// itself used (user and system, as its parent is told when it ends).
 // Run it after `make bench`: build/bench/record_bench [ROUNDS]
 #include <sys/resource.h>
 
@@ -45,12 +45,15 @@ double RunSession(bool record) {
       s.Send(key);
       s.WaitFor([&] { return s.exited() || s.output().size() > sent; });
     };
-    press("2");
-    for (int page = 0; page < 100; ++page) {
-      if (s.ScreenText().find("End of the list") != std::string::npos) break;
+    // The whole glossary, three times over, page by page.
+    for (int pass = 0; pass < 3; ++pass) {
+      press("2");
+      for (int page = 0; page < 100; ++page) {
+        if (s.ScreenText().find("End of the list") != std::string::npos) break;
+        press(" ");
+      }
       press(" ");
     }
-    press(" ");
     press("\x05");
     press("5");
     if (!s.WaitForExit(20s)) {

@@ -70,13 +70,25 @@ std::size_t Utf8Length(std::string_view bytes) {
 }  // namespace
 
 std::string JsonStringBody(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (std::size_t at = 0; at < bytes.size();) {
+  out.reserve(bytes.size() + bytes.size() / 8);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    // A run of printable ASCII goes over whole.
+    std::size_t plain = at;
+    while (plain < bytes.size()) {
+      const auto byte = static_cast<unsigned char>(bytes[plain]);
+      if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\') break;
+      ++plain;
+    }
+    out.append(bytes.data() + at, plain - at);
+    at = plain;
+    if (at == bytes.size()) break;
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if (byte >= 0x80) {
       if (std::size_t length = Utf8Length(bytes.substr(at)); length > 0) {
-        out.append(bytes.substr(at, length));
+        out.append(bytes.data() + at, length);
         at += length;
       } else {
         out += static_cast<char>(0xC0 | (byte >> 6));  // the Latin-1 character, in UTF-8
@@ -89,12 +101,9 @@ std::string JsonStringBody(std::string_view bytes) {
     if (byte == '"' || byte == '\\') {
       out += '\\';
       out += static_cast<char>(byte);
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
     } else {
-      out += static_cast<char>(byte);
+      const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 15]};
+      out.append(escaped, sizeof escaped);
     }
   }
   return out;
@@ -115,7 +124,8 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path,
     return nullptr;
   }
   std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(std::move(fd), path, mostBytes));
-  recorder->WriteLine(Header(term));
+  recorder->Add(Header(term));
+  recorder->WritePending();
   if (recorder->failure_ != 0) {
     error = "wordview: cannot record the session into " + path + ": " +
             std::strerror(recorder->failure_);
@@ -140,7 +150,9 @@ void SessionRecorder::Resized(int columns, int rows) {
 }
 
 void SessionRecorder::Sent(std::string_view bytes) {
-  if (!bytes.empty()) Event("o", bytes);
+  if (bytes.empty()) return;
+  Event("o", bytes);
+  WritePending();
 }
 
 void SessionRecorder::KeyRead(std::string_view key) {
@@ -163,34 +175,43 @@ std::string SessionRecorder::AfterwardsNote() const {
 
 void SessionRecorder::Event(std::string_view kind, std::string_view data) {
   if (full_ || failure_ != 0) return;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  char time[32];
-  std::snprintf(time, sizeof time, "[%.6f, \"", seconds);
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start_)
+                          .count();
+  char time[48];
+  std::snprintf(time, sizeof time, "[%lld.%06lld, \"", static_cast<long long>(micros / 1000000),
+                static_cast<long long>(micros % 1000000));
   std::string line = time;
   line += kind;
   line += "\", \"";
   line += JsonStringBody(data);
   line += "\"]\n";
-  WriteLine(line);
+  Add(line);
+  // Keys and resizes wait for the next output, unless they pile up.
+  if (pending_.size() >= 65536) WritePending();
 }
 
-void SessionRecorder::WriteLine(const std::string& line) {
+void SessionRecorder::Add(const std::string& line) {
   if (written_ + line.size() > mostBytes_) {
     full_ = true;
     return;
   }
+  pending_ += line;
+  written_ += line.size();
+}
+
+void SessionRecorder::WritePending() {
   std::size_t done = 0;
-  while (done < line.size()) {
-    ssize_t put = ::write(fd_.get(), line.data() + done, line.size() - done);
+  while (done < pending_.size() && failure_ == 0) {
+    ssize_t put = ::write(fd_.get(), pending_.data() + done, pending_.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       failure_ = put < 0 ? errno : EIO;
-      return;
+      break;
     }
     done += static_cast<std::size_t>(put);
   }
-  written_ += line.size();
+  pending_.clear();
 }
 
 }  // namespace wordview

@@ -7,8 +7,9 @@
 // from the one before as "r" ("COLUMNSxROWS").
 //
 // The recording is bounded: once it holds kMostRecordedBytes it stops, whole lines only, and
-// says so after the end. Every event is written as it comes, so that a run that ends any way
-// at all leaves a recording up to its last event.
+// says so after the end. What the terminal is sent is written at once, with the keys and
+// resizes before it, so that a run that ends any way at all leaves a recording up to the last
+// screen it showed.
 #ifndef WORDVIEW_PLATFORM_TERMINAL_SESSION_RECORDER_H_
 #define WORDVIEW_PLATFORM_TERMINAL_SESSION_RECORDER_H_
 
@@ -33,6 +34,9 @@ class SessionRecorder : public TerminalObserver {
   static std::unique_ptr<SessionRecorder> Open(const std::string& path, std::string_view term,
                                                std::string& error,
                                                std::size_t mostBytes = kMostRecordedBytes);
+  ~SessionRecorder() override { WritePending(); }
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
 
   void Resized(int columns, int rows) override;
   void Sent(std::string_view bytes) override;
@@ -44,15 +48,18 @@ class SessionRecorder : public TerminalObserver {
 
  private:
   SessionRecorder(UnixFd fd, std::string path, std::size_t mostBytes);
-  // Writes one event line: [seconds, "kind", "data"].
+  // Adds one event line, [seconds, "kind", "data"], to what is to be written.
   void Event(std::string_view kind, std::string_view data);
-  // Writes a whole line, or stops the recording.
-  void WriteLine(const std::string& line);
+  // Adds a whole line, or stops the recording when it would pass its size.
+  void Add(const std::string& line);
+  // Writes what was added, or notes the failure.
+  void WritePending();
 
   UnixFd fd_;
   std::string path_;
   std::size_t mostBytes_;
-  std::size_t written_ = 0;
+  std::size_t written_ = 0;  // with what is pending
+  std::string pending_;
   std::chrono::steady_clock::time_point start_;
   int columns_ = 0;
   int rows_ = 0;

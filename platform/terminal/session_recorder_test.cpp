@@ -62,6 +62,9 @@ TEST(SessionRecorderTest, ARecordingIsAHeaderAndOneLineAnEvent) {
   recorder->Sent("");
   recorder->KeyRead("a");
   EXPECT_EQ(recorder->AfterwardsNote(), "");
+  // A key waits for the next output, or for the end of the recording.
+  EXPECT_EQ(Lines(path).size(), 2u);
+  recorder.reset();
 
   const std::vector<std::string> lines = Lines(path);
   ASSERT_EQ(lines.size(), 6u);

@@ -12,15 +12,18 @@ FUZZ_TARGETS := $(notdir $(wildcard fuzz/corpus/*))
 FUZZ_SECONDS ?= 10
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+LOAD_SESSIONS ?= 200
 BENCH_RUNS ?= 100
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libvterm-dev libcairo2-dev poppler-utils fonts-dejavu-core \
+  libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev libcups2-dev cups-daemon cups-client poppler-utils fonts-dejavu-core \
   libncurses-dev ncurses-base ncurses-term screen locales \
-  dpkg-dev file lintian groff-base man-db asciinema nlohmann-json3-dev chromium
+  dpkg-dev file lintian groff-base man-db asciinema nlohmann-json3-dev chromium \
+  openssh-server openssh-client shellinabox
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-startup bench-painter bench-print screenshots clean
+  fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-load bench-loader \
+  screenshots clean
 
 all: build
 
@@ -130,6 +133,19 @@ bench-painter: bench
 # Printing 30,000 entries to a file against a bare buffered writer of the same bytes.
 bench-print: bench
 	$(BUILD_DIR)/bench/print_bench
+
+# Loading 30,000 entries against a bare split of the word file.
+bench-loader: bench
+	$(BUILD_DIR)/bench/loader_bench
+
+# 200 sessions at once on one read-only package: memory, CPU at rest, key to screen, and
+# every session's block and listing (as root: the sessions run as an ordinary user).
+bench-load: bench
+	$(BUILD_DIR)/bench/load_bench $(LOAD_SESSIONS)
+
+# wordview-data's export, import and find against dump, build and grep -i -F.
+bench-exchange: bench
+	$(BUILD_DIR)/bench/exchange_bench 10
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

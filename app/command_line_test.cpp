@@ -63,8 +63,9 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAMessage) {
       {{"--colours", "88"}, "wordview: colour depth '88' is not auto, truecolor, 256, 16 or 8"},
       {{"--colours="}, "wordview: option --colours needs a value"},
       {{"--printer", "lpt1"},
-       "wordview: printer destination 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD "
-       "or pdf:PATH"},
+       "wordview: printer destination 'lpt1' is not file:PATH, text:PATH, device:PATH, "
+       "command:CMD, "
+       "pdf:PATH, cups:QUEUE or cups-raw:QUEUE"},
       {{"--printer", "file:"}, "wordview: printer destination 'file:' names no path"},
       {{"--printer=command:   "}, "wordview: printer destination 'command:   ' names no command"},
       {{"--printer", "command:lp -d 'office"},
@@ -242,8 +243,8 @@ TEST(CommandLineTest, TheEnvironmentGivesTheRoutingDefaults) {
   };
   const Refusal refusals[] = {
       {"lpt1",
-       "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD "
-       "or pdf:PATH (try 'wordview --help')"},
+       "wordview: WORDVIEW_PRINTER 'lpt1' is not file:PATH, text:PATH, device:PATH, command:CMD, "
+       "pdf:PATH, cups:QUEUE or cups-raw:QUEUE (try 'wordview --help')"},
       {"command: ",
        "wordview: WORDVIEW_PRINTER 'command: ' names no command (try 'wordview --help')"},
   };
@@ -349,6 +350,30 @@ TEST(CommandLineTest, HelpAndVersionWinOverABadVariable) {
       EXPECT_TRUE(std::string_view(asked) == "--version" ? line.version : line.help)
           << asked << " with " << name;
     }
+  }
+}
+
+// The cursor's shape wherever the terminal is: the option, else WORDVIEW_CURSOR_SHAPE (0 or
+// 1), else only where the description has it.
+TEST(CommandLineTest, TheCursorShapeComesFromTheOptionOrTheEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::vector<std::string> args;
+    int shape;  // 1 asked for, 0 not, -1 refused
+  };
+  const Case cases[] = {
+      {nullptr, {}, 0}, {nullptr, {"--cursor-shape"}, 1}, {"1", {}, 1}, {"0", {}, 0}, {"", {}, 0},
+      {"yes", {}, -1},  {"yes", {"--cursor-shape"}, 1},
+  };
+  for (const Case& c : cases) {
+    auto lookup = [&c](const char* name) -> const char* {
+      return std::string_view(name) == "WORDVIEW_CURSOR_SHAPE" ? c.variable : nullptr;
+    };
+    auto parsed = ParseCommandLine(c.args, lookup);
+    int got = std::holds_alternative<CommandLine>(parsed)
+                  ? static_cast<int>(std::get<CommandLine>(parsed).cursorShape)
+                  : -1;
+    EXPECT_EQ(got, c.shape) << (c.variable ? c.variable : "unset");
   }
 }
 

@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
   if (line.listPackages) {
     std::vector<FoundPackage> packages = ListPackages(Variable);
     for (const FoundPackage& package : packages) {
-      std::cout << package.name << '\t' << package.folder.string() << '\n';
+      // A folder's name may hold anything: each field is quoted escaped, the tab between kept.
+      std::cout << TerminalSafeText(package.name) << '\t'
+                << TerminalSafeText(package.folder.string()) << '\n';
     }
     if (packages.empty()) std::cerr << "wordview: no packages in " << PackageFolderList() << '\n';
     return 0;
@@ -198,8 +200,10 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error,
-                            TerminalModes{.reading = line.reader, .observer = recorder.get()});
+  terminal = Terminal::Open(
+      line.colours, *codePage, !line.keepScreen, error,
+      TerminalModes{
+          .reading = line.reader, .cursorShape = line.cursorShape, .observer = recorder.get()});
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;

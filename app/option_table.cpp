@@ -36,6 +36,12 @@ std::optional<std::string> SetColours(CommandLine& line, const std::string& valu
   return std::nullopt;
 }
 
+std::optional<std::string> SetCursorShape(CommandLine& line, const std::string& value) {
+  if (value != "0" && value != "1") return "is not 0 or 1";
+  line.cursorShape = value == "1";
+  return std::nullopt;
+}
+
 std::optional<std::string> SetKeepScreen(CommandLine& line, const std::string& value) {
   if (value != "0" && value != "1") return "is not 0 or 1";
   line.keepScreen = value == "1";
@@ -69,7 +75,7 @@ std::optional<std::string> SetReader(CommandLine& line, const std::string& value
   return std::nullopt;
 }
 
-const std::array<OptionRow, 13> kOptions = {{
+const std::array<OptionRow, 14> kOptions = {{
     {.name = "--handoff",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
@@ -94,6 +100,9 @@ const std::array<OptionRow, 13> kOptions = {{
              "                error shown after the end\n"
              "  pdf:PATH      each job drawn as a PDF by wordview-print\n"
              "  text:PATH     each job appended as the text of its sheets\n"
+             "  cups:QUEUE    each job's PDF sent to a CUPS queue (cups:\n"
+             "                for the default one); cups-raw:QUEUE sends\n"
+             "                the stream itself\n"
              "After the end, a line on standard error says where the jobs\n"
              "went."},
     {.name = "--sibling",
@@ -158,6 +167,14 @@ const std::array<OptionRow, 13> kOptions = {{
      .exported = [](const CommandLine& line) { return std::string(line.reader ? "1" : "0"); },
      .help = "reading mode for screen readers and braille displays: lines\n"
              "and shades sent as blanks, the cursor at what to read"},
+    {.name = "--cursor-shape",
+     .flag = &CommandLine::cursorShape,
+     .parse = SetCursorShape,
+     .variable = "WORDVIEW_CURSOR_SHAPE",
+     .exported = [](const CommandLine& line) { return std::string(line.cursorShape ? "1" : "0"); },
+     .help = "set the cursor's shape even where the terminal's\n"
+             "description does not say it can (by default only where it\n"
+             "does)"},
     {.name = "--record",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {

@@ -41,7 +41,8 @@ void FuzzHandOffFile(const std::uint8_t* data, std::size_t size);
 // 1 + (the first byte % 16) bytes, at one moment and 40 ms x (the first byte / 16) apart.
 void FuzzKeyDecoder(const std::uint8_t* data, std::size_t size);
 
-// The input as the arguments of wordview, separated by zero bytes.
+// The input as the arguments of wordview, separated by zero bytes; after three zero bytes in
+// a row, the environment it finds ("NAME=value", separated by zero bytes).
 void FuzzCommandLine(const std::uint8_t* data, std::size_t size);
 
 // The input as the value of --printer.
@@ -67,6 +68,26 @@ void FuzzDataSource(const std::uint8_t* data, std::size_t size);
 void FuzzImportTsv(const std::uint8_t* data, std::size_t size);
 void FuzzImportCsv(const std::uint8_t* data, std::size_t size);
 void FuzzImportJson(const std::uint8_t* data, std::size_t size);
+
+// The input as the six files of a package (each but the last after two length bytes, low
+// byte first; 0xFFFF leaves the file out), checked as wordview-data check does: no finding
+// may quote a control code on the terminal.
+void FuzzPackageCheck(const std::uint8_t* data, std::size_t size);
+
+// The input as a package file (see SplitFuzzFiles; byte 0 chooses collection D, R, the
+// messages or the settings, and the code page), dumped as wordview-data dump does: neither
+// the source nor a finding may hold a control code.
+void FuzzPackageDump(const std::uint8_t* data, std::size_t size);
+
+// The input as a printer stream drawn into a PDF by wordview-print.
+void FuzzPrintedPdf(const std::uint8_t* data, std::size_t size);
+
+// The input as TERM (up to the first zero byte) and the compiled terminfo description found
+// for it (the rest), loaded as the terminal's profile.
+void FuzzTerminfo(const std::uint8_t* data, std::size_t size);
+
+// The input as the first bytes of the sibling program, judged for whether it can start.
+void FuzzSiblingHead(const std::uint8_t* data, std::size_t size);
 
 // The input framed as two files: bytes 1 and 2 give the length of the first file (low byte
 // first), which follows; the rest is the second file. Byte 0 is left to the entry.

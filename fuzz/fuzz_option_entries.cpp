@@ -32,15 +32,37 @@ std::string Quoted(const std::string& word) {
 }  // namespace
 
 void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find(std::string(3, '\0'));
+  const std::string arguments = input.substr(0, split);
   std::vector<std::string> args(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0) {
+  for (char c : arguments) {
+    if (c == '\0') {
       args.emplace_back();
     } else {
-      args.back() += static_cast<char>(data[i]);
+      args.back() += c;
     }
   }
-  auto parsed = ParseCommandLine(args);
+  // The environment: the first setting of a name counts, as getenv finds it.
+  std::vector<std::pair<std::string, std::string>> variables;
+  if (split != std::string::npos) {
+    std::string rest = input.substr(split + 3);
+    for (std::size_t at = 0; at <= rest.size();) {
+      std::size_t end = std::min(rest.find('\0', at), rest.size());
+      std::string setting = rest.substr(at, end - at);
+      if (std::size_t equals = setting.find('='); equals != std::string::npos) {
+        variables.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+      }
+      at = end + 1;
+    }
+  }
+  auto lookup = [&variables](const char* name) -> const char* {
+    for (const auto& [variable, value] : variables) {
+      if (variable == name) return value.c_str();
+    }
+    return nullptr;
+  };
+  auto parsed = ParseCommandLine(args, lookup);
   if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
     RequireMessageOfTheProgram(error->message, "a command-line error");
     Require(error->message.ends_with(kTryHelp),
@@ -50,6 +72,21 @@ void FuzzCommandLine(const std::uint8_t* data, std::size_t size) {
   const CommandLine& line = std::get<CommandLine>(parsed);
   Require(!line.handOffPath.empty() && !line.printer.empty() && !line.sibling.empty(),
           "an option taken with an empty value");
+  // What is in force, handed to the sibling as its environment, is in force again there.
+  std::vector<std::pair<std::string, std::string>> handed = HandOffEnvironment(line);
+  auto handedLookup = [&handed](const char* name) -> const char* {
+    for (const auto& [variable, value] : handed) {
+      if (variable == name) return value.c_str();
+    }
+    return nullptr;
+  };
+  auto inSibling = ParseCommandLine({}, handedLookup);
+  const auto* there = std::get_if<CommandLine>(&inSibling);
+  Require(there != nullptr && there->handOffPath == line.handOffPath &&
+              there->printer == line.printer && there->sibling == line.sibling &&
+              there->codePage == line.codePage && there->colours == line.colours,
+          "a setting that does not survive the round trip through the sibling");
+  if (!variables.empty()) return;  // what follows holds of the arguments alone
   // What was taken, given back as options with separate values, is taken the same.
   std::vector<std::string> again = {"--handoff",  line.handOffPath, "--printer",
                                     line.printer, "--sibling",      line.sibling};

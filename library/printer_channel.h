@@ -11,12 +11,14 @@
 
 #include <string_view>
 
+#include "platform/printer_stream.h"
+
 namespace wordview {
 
 struct Program;
 
 // Printable characters (codes 32 and above) on a printed line.
-inline constexpr int kPrinterLineWidth = 80;
+inline constexpr int kPrinterLineWidth = printer_stream::kSheetColumns;
 
 // ShowEntryText sends every printed text line as two blanks, the line field, a line end:
 // PrintText with the blanks and the field, then PrintLineEnd.

@@ -31,16 +31,11 @@ constexpr int kMostErrors = 2;  // the third error since the dialogue ends the j
 constexpr long kPrinterMessageCounts = 15000;
 constexpr long kPrinterMessagePollCounts = 100;
 
-// Printer control codes (Epson ESC/P).
-constexpr char kDoubleWidthOn[] = "\x0E";
-constexpr char kDoubleWidthOff[] = "\x14";
-constexpr char kEmphasisOn[] =
-    "\x1B"
-    "E";
-constexpr char kEmphasisOff[] =
-    "\x1B"
-    "F";
-constexpr char kCondensedOff[] = "\x12";
+using printer_stream::kCondensedOff;
+using printer_stream::kDoubleWidthOff;
+using printer_stream::kDoubleWidthOn;
+using printer_stream::kEmphasisOff;
+using printer_stream::kEmphasisOn;
 
 // What follows message 30 on the header's line: the page label, then the page number between
 // blanks.
@@ -185,14 +180,14 @@ void HoldPrinterMessage(Program& program) {
 }  // namespace
 
 void PrintPageHeader(Program& program) {
-  PrintText(program, std::string(kDoubleWidthOn) + kEmphasisOn);
+  PrintText(program, std::string(1, kDoubleWidthOn) + std::string(kEmphasisOn));
   PrintText(program, Message(program, kMessagePageHeader));
-  PrintText(program, kDoubleWidthOff);
+  PrintText(program, std::string(1, kDoubleWidthOff));
   PrintText(program, kPageLabel);
   PrintText(program, " " + std::to_string(program.printJob.pageNumber) + " ");
   PrintLineEnd(program);
   // The carriage return and the line feed in it close the header with the line end after.
-  PrintText(program, std::string(kCondensedOff) + kEmphasisOff + "\r\n");
+  PrintText(program, std::string(1, kCondensedOff) + std::string(kEmphasisOff) + "\r\n");
   PrintLineEnd(program);
   program.words.outputLine = kHeaderLines;
   ++program.printJob.pageNumber;
@@ -201,11 +196,11 @@ void PrintPageHeader(Program& program) {
 void PrintWordLine(Program& program) {
   WordList& words = program.words;
   words.outputLine = static_cast<int16_t>(words.outputLine + kWordBlockLines);
-  PrintText(program, kEmphasisOn);
+  PrintText(program, std::string(kEmphasisOn));
   PrintLineEnd(program);
   PrintText(program, words.entryWord[words.currentEntry]);
   PrintLineEnd(program);
-  PrintText(program, kEmphasisOff);
+  PrintText(program, std::string(kEmphasisOff));
 }
 
 bool PrinterErrorHandler(Program& program, int code) {

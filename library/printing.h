@@ -3,12 +3,14 @@
 #ifndef WORDVIEW_LIBRARY_PRINTING_H_
 #define WORDVIEW_LIBRARY_PRINTING_H_
 
+#include "platform/printer_stream.h"
+
 namespace wordview {
 
 struct Program;
 
 // The page layout of the printed listing.
-inline constexpr int kPageLength = 66;      // lines on a sheet
+inline constexpr int kPageLength = printer_stream::kSheetLines;  // lines on a sheet
 inline constexpr int kPageBreakLimit = 56;  // an entry starts a new page when outputLine + its
                                             // line count + 1 would exceed this
 inline constexpr int kHeaderLines = 4;      // outputLine after a page header

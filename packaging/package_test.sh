@@ -207,7 +207,7 @@ completion() {
   mkdir "$scratch/demo-dir"
   touch "$scratch/listing.pdf"
   expect_completion "$completions" wordview "wordview --pr" "--printer "
-  expect_completion "$completions" wordview "wordview --printer " "command: device: file: pdf: text: "
+  expect_completion "$completions" wordview "wordview --printer " "command: cups-raw: cups: device: file: pdf: text: "
   expect_completion "$completions" wordview "wordview --printer=pd" "pdf: "
   expect_completion "$completions" wordview "wordview --printer pdf:$scratch/lis" "$scratch/listing.pdf "
   expect_completion "$completions" wordview "wordview --demo $scratch/" "$scratch/demo-dir "

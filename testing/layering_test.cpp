@@ -143,6 +143,20 @@ TEST(LayeringTest, TheProgramsOwnCodeLinksNoTestFramework) {
   EXPECT_TRUE(findings.empty()) << testing::PrintToString(findings);
 }
 
+// The writers of the file formats sit beside their readers but belong to the tools and the
+// tests: nothing wordview itself is built from includes one, so it links none.
+TEST(LayeringTest, TheProgramIncludesNoWriter) {
+  std::vector<std::string> findings;
+  for (const std::string& path : ProgramSources()) {
+    if (IsTest(path) || path.find("_writer.") != std::string::npos) continue;
+    for (const Include& include : IncludesOf(fs::path(WORDVIEW_SOURCE_DIR) / path)) {
+      if (include.header.ends_with("_writer.h"))
+        findings.push_back(path + " includes " + include.header);
+    }
+  }
+  EXPECT_TRUE(findings.empty()) << testing::PrintToString(findings);
+}
+
 TEST(LayeringTest, TheRootHoldsOnlyBuildFilesAndDocs) {
   std::vector<std::string> sources;
   for (const auto& entry : fs::directory_iterator(WORDVIEW_SOURCE_DIR)) {

@@ -1,5 +1,5 @@
-// Collection files for the tests, built by the companion tools' builder (BuildCollection), so
-// that the tests' word and text files are laid out as wordview-data lays out a package's: each
+// Collection files for the tests, written by the collection's own writer (collection_writer.h),
+// so that the tests' word and text files are laid out as wordview-data lays out a package's: each
 // entry's lines in records of its own from record 1 on, three lines of the collection's width
 // to a blank-padded 256-byte record. A case may give an entry a line count other than the
 // number of its lines, to see what the program makes of a count that does not match.
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "library/collection_writer.h"
 #include "platform/memory/memory_machine.h"
-#include "tools/collection_files.h"
 
 namespace wordview {
 
@@ -20,10 +20,10 @@ struct TestCollectionEntry {
   int lineCount = -1;              // the count the word file gives; -1: the number of lines
 };
 
-// The word file and text file of collection 'D' or 'R' holding the entries. A source the
-// builder refuses is a fault of the test: it throws std::invalid_argument with the reasons.
-tools::CollectionFiles BuildTestCollection(char letter,
-                                           const std::vector<TestCollectionEntry>& entries);
+// The word file and text file of collection 'D' or 'R' holding the entries, their lines
+// wrapped to the collection's width. An entry no file can hold is a fault of the test: it
+// throws std::invalid_argument naming it.
+CollectionFiles BuildTestCollection(char letter, const std::vector<TestCollectionEntry>& entries);
 
 // Builds the files and puts them into the machine under the collection's file names.
 void InstallTestCollection(MemoryFiles& files, char letter,

@@ -229,6 +229,40 @@ TEST_F(TerminalsTest, TheColourDepthCanBeChosen) {
   EXPECT_EQ(s.output().find('\x1b'), std::string::npos);
 }
 
+// The cursor's shape goes where the description has Ss, or where the user asks for it: a
+// terminal that does not know the sequence would print part of it.
+TEST_F(TerminalsTest, TheCursorShapeGoesWhereTheDescriptionHasItOrTheUserAsks) {
+  struct Case {
+    const char* term;
+    std::vector<std::string> args;
+    const char* variable;  // WORDVIEW_CURSOR_SHAPE, or null
+    bool shapeSent;
+  };
+  const Case cases[] = {
+      {"xterm-256color", {}, nullptr, true},
+      {"linux", {}, nullptr, false},
+      {"screen", {}, nullptr, false},
+      {"no-such-terminal", {}, nullptr, false},
+      {"linux", {"--cursor-shape"}, nullptr, true},
+      {"no-such-terminal", {}, "1", true},
+      {"xterm-256color", {}, "0", true},  // 0 leaves it to the description
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.args.empty() ? "" : " " + c.args[0]) +
+                 (c.variable ? std::string(" WORDVIEW_CURSOR_SHAPE=") + c.variable : ""));
+    std::vector<std::string> environment = Environment(c.term, "C.UTF-8");
+    if (c.variable != nullptr) {
+      environment.push_back(std::string("WORDVIEW_CURSOR_SHAPE=") + c.variable);
+    }
+    Session s(WORDVIEW_BINARY, c.args, demo_.path(), environment);
+    TwoMenus(s, s.pid());
+    s.Send("5");
+    ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_EQ(s.output().find("\x1b[4 q") != std::string::npos, c.shapeSent);
+  }
+}
+
 // Where the cursor cannot be moved, nothing is drawn: one line names TERM, exit code 2.
 TEST_F(TerminalsTest, ATerminalThatCannotMoveItsCursorIsRefusedUntouched) {
   struct Case {

@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_codes.h"
 #include "tools/data_source.h"
 #include "tools/package_check.h"
 
 namespace wordview::tools {
+
+// "error 62 (the file ends too early)": a code as the findings name it, in the words of the
+// program's error table, which the manual's list is checked against.
+inline std::string ErrorWords(int code) {
+  return "error " + std::to_string(code) + " (" + std::string(ErrorMeaning(code)) + ")";
+}
 
 // What the program would load from RODARIZA.DAT and INIT.DAT, as far as the checks of the
 // other files need it.

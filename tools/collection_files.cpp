@@ -4,17 +4,13 @@
 #include <array>
 
 #include "library/text_file.h"
+#include "library/text_file_writer.h"
 #include "library/word_file.h"
-#include "tools/field_writer.h"
+#include "shell/field_writer.h"
 
 namespace wordview::tools {
 
 namespace {
-
-constexpr CollectionLayout kCollectionD{'D', kCollectionDWordFile, kCollectionDTextFile,
-                                        kCollectionDLineWidth};
-constexpr CollectionLayout kCollectionR{'R', kCollectionRWordFile, kCollectionRTextFile,
-                                        kCollectionRLineWidth};
 
 std::string EntryLabel(const SourceEntry& entry, std::size_t index) {
   std::string label =
@@ -29,43 +25,15 @@ std::string TrimTrailingBlanks(std::string text) {
 
 }  // namespace
 
-const CollectionLayout& LayoutOf(char letter) {
-  return letter == 'R' ? kCollectionR : kCollectionD;
-}
-
-bool WrapLine(const std::string& line, int width, std::vector<std::string>& lines) {
-  auto limit = static_cast<std::size_t>(width);
-  std::string rest = TrimTrailingBlanks(line);
-  while (rest.size() > limit) {
-    // Break at the last blank that leaves at most `width` characters before it.
-    std::size_t blank = rest.rfind(' ', limit);
-    std::size_t lineEnd = blank;
-    while (lineEnd != std::string::npos && lineEnd > 0 && rest[lineEnd - 1] == ' ') --lineEnd;
-    if (blank == std::string::npos || lineEnd == 0) return false;
-    lines.push_back(rest.substr(0, lineEnd));
-    std::size_t next = rest.find_first_not_of(' ', blank);
-    rest = rest.substr(next);
-  }
-  lines.push_back(rest);
-  return true;
-}
-
-std::string WordFileLine(const std::string& encodedWord, int lineCount,
-                         const std::array<int16_t, kMaxTextRefs>& refs) {
-  std::string line = encodedWord + "," + std::to_string(lineCount);
-  for (int16_t ref : refs) line += "," + std::to_string(ref);
-  return line + "\r\n";
-}
-
 BuiltCollection BuildCollection(const DataSource& source) {
   BuiltCollection built;
   const CollectionLayout& layout = LayoutOf(source.collection);
-  auto width = static_cast<std::size_t>(layout.lineWidth);
   if (source.entries.size() > kWordListLimit) {
     built.errors.push_back(std::to_string(source.entries.size()) +
                            " entries: the program's word list takes " +
                            std::to_string(kWordListLimit));
   }
+  std::vector<WrittenEntry> written;
   int nextRecord = 1;
   for (std::size_t index = 0; index < source.entries.size(); ++index) {
     const SourceEntry& entry = source.entries[index];
@@ -99,59 +67,44 @@ BuiltCollection BuildCollection(const DataSource& source) {
                              ", the highest number a word file can name");
     }
     if (!built.errors.empty()) continue;
-
-    std::array<int16_t, kMaxTextRefs> refs{};
-    for (std::size_t slot = 0; slot < records; ++slot) {
-      refs[slot] = static_cast<int16_t>(firstRecord + static_cast<int>(slot));
-    }
-    built.files.wordFile += WordFileLine(word.text, static_cast<int>(lines.size()), refs);
-    for (std::size_t record = 0; record < records; ++record) {
-      std::string bytes(kTextRecordLength, ' ');
-      for (std::size_t j = 0; j < kLinesPerTextRecord; ++j) {
-        std::size_t at = record * kLinesPerTextRecord + j;
-        if (at < lines.size()) bytes.replace(j * width, lines[at].size(), lines[at]);
-      }
-      built.files.textFile += bytes;
-    }
+    const int count = static_cast<int>(lines.size());
+    written.push_back({word.text, std::move(lines), count});
   }
-  if (!built.errors.empty()) built.files = CollectionFiles();
+  if (built.errors.empty()) built.files = WriteCollection(written, layout.lineWidth);
   return built;
 }
 
-DumpedCollection DumpCollection(char letter, const std::string& wordFile,
-                                const std::string& textFile) {
-  DumpedCollection dumped;
-  dumped.source.kind = SourceKind::kCollection;
-  dumped.source.collection = letter;
-  const CollectionLayout& layout = LayoutOf(letter);
+std::vector<std::string> VisitShownEntries(
+    char letter, std::string_view wordFile, std::string_view textFile,
+    const std::function<void(const std::string& word, const std::vector<std::string_view>& lines)>&
+        visit) {
+  std::vector<std::string> errors;
+  const auto width = static_cast<std::size_t>(LayoutOf(letter).lineWidth);
   WordFileContents contents = ParseWordFile(wordFile);
-  for (const WordFileEntry& read : contents.entries) {
-    SourceEntry& entry = dumped.source.entries.emplace_back();
-    entry.word = read.word;
-    std::size_t number = dumped.source.entries.size();
+  std::vector<std::string_view> lines;
+  for (std::size_t i = 0; i < contents.entries.size(); ++i) {
+    const WordFileEntry& read = contents.entries[i];
+    lines.clear();
     // As the program shows it (text_file.h).
     for (const ShownRecord& shown : EntryRecordsShown(read.lineCount, read.textRefs)) {
       if (shown.record < 0) {
-        dumped.errors.push_back("entry " + std::to_string(number) + " (" + entry.word +
-                                "): negative record number " + std::to_string(shown.record));
+        errors.push_back("entry " + std::to_string(i + 1) + " (" + read.word +
+                         "): negative record number " + std::to_string(shown.record));
         break;
       }
       const std::size_t start = TextRecordOffset(shown.record);
       const std::string_view record =
-          start < textFile.size() ? std::string_view(textFile).substr(start, kTextRecordLength)
-                                  : std::string_view();
-      for (int j = 0; j < shown.lines; ++j) {
-        std::string line = TextRecordLine(record, j, layout.lineWidth);
-        for (char& byte : line) {
-          if (byte == '\0') byte = ' ';
-        }
-        entry.lines.push_back(TrimTrailingBlanks(line));
+          start < textFile.size() ? textFile.substr(start, kTextRecordLength) : std::string_view();
+      for (std::size_t j = 0; j < static_cast<std::size_t>(shown.lines); ++j) {
+        lines.push_back(j * width < record.size() ? record.substr(j * width, width)
+                                                  : std::string_view());
       }
     }
+    visit(read.word, lines);
   }
   if (contents.stop) {
     const FileStop& stop = *contents.stop;
-    std::string where = "entry " + std::to_string(dumped.source.entries.size() + 1);
+    std::string where = "entry " + std::to_string(contents.entries.size() + 1);
     if (stop.field > 1) where += " (" + contents.stoppedEntry.word + ")";
     std::string what = "the file ends inside the entry";
     if (stop.field == 0) {
@@ -159,8 +112,28 @@ DumpedCollection DumpCollection(char letter, const std::string& wordFile,
     } else if (stop.code == kErrorOverflow) {
       what = std::string(ErrorMeaning(stop.code));
     }
-    dumped.errors.push_back(where + ": " + what);
+    errors.push_back(where + ": " + what);
   }
+  return errors;
+}
+
+DumpedCollection DumpCollection(char letter, const std::string& wordFile,
+                                const std::string& textFile) {
+  DumpedCollection dumped;
+  dumped.source.kind = SourceKind::kCollection;
+  dumped.source.collection = letter;
+  dumped.errors = VisitShownEntries(
+      letter, wordFile, textFile,
+      [&dumped](const std::string& word, const std::vector<std::string_view>& lines) {
+        SourceEntry& entry = dumped.source.entries.emplace_back();
+        entry.word = word;
+        entry.lines.reserve(lines.size());
+        for (std::string_view field : lines) {
+          std::string line(field);
+          std::replace(line.begin(), line.end(), '\0', ' ');
+          entry.lines.push_back(TrimTrailingBlanks(std::move(line)));
+        }
+      });
   return dumped;
 }
 

@@ -6,50 +6,22 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/collection_format.h"
+#include "library/collection_writer.h"
 #include "tools/data_source.h"
 
 namespace wordview::tools {
-
-// The fixed names and line width of collection D or R.
-struct CollectionLayout {
-  char letter;
-  const char* wordFileName;
-  const char* textFileName;
-  int lineWidth;
-};
-
-// The layout of collection 'D' or 'R'.
-const CollectionLayout& LayoutOf(char letter);
-
-// The most lines an entry's records hold.
-inline constexpr int kMaxEntryLines = kLinesPerTextRecord * kMaxTextRefs;
-// The highest record number a word file can name.
-inline constexpr int kMaxRecordNumber = 32767;
-
-// The bytes of a collection's word file and text file.
-struct CollectionFiles {
-  std::string wordFile;
-  std::string textFile;
-};
 
 // Built files, or every reason the source could not be built.
 struct BuiltCollection {
   CollectionFiles files;
   std::vector<std::string> errors;
 };
-
-// Splits a text line into lines of at most `width` characters, breaking at blanks. Returns
-// false when a run of characters without a blank is longer than the width.
-bool WrapLine(const std::string& line, int width, std::vector<std::string>& lines);
-
-// One entry of a word file as the builder writes it: the word (as EncodeStringField gives it),
-// the line count and the eight record numbers, separated by commas, ending CR LF.
-std::string WordFileLine(const std::string& encodedWord, int lineCount,
-                         const std::array<int16_t, kMaxTextRefs>& refs);
 
 // Builds the two files of the collection a source describes, wrapping long lines. Refuses
 // entries without lines or with more than 24 after wrapping, words no field can carry, and
@@ -61,6 +33,16 @@ struct DumpedCollection {
   DataSource source;
   std::vector<std::string> errors;
 };
+
+// Follows the entries of a collection's two files as the program shows them: for each entry
+// of the word file, in order, `visit` gets its word and the fields of the lines it shows, each
+// a view of the text file's bytes, cut short where the file ends (the program shows what the
+// file lacks, and its zero bytes, as blanks). Returns what stops the reading or the showing,
+// in the words of DumpCollection's errors.
+std::vector<std::string> VisitShownEntries(
+    char letter, std::string_view wordFile, std::string_view textFile,
+    const std::function<void(const std::string& word, const std::vector<std::string_view>& lines)>&
+        visit);
 
 // Reads the two files back into a source: every entry with the lines the program shows for it
 // (the text lines in slot order, at most the line count, blanks for bytes the file lacks),

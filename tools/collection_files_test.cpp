@@ -19,31 +19,6 @@ std::string NumberedLines(int count, const std::string& stem) {
   return text;
 }
 
-TEST(WrapLineTest, BreaksAtTheLastBlankThatFits) {
-  struct Case {
-    std::string line;
-    int width;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"short", 10, {"short"}},
-      {"exactly ten", 11, {"exactly ten"}},
-      {"one two three", 7, {"one two", "three"}},
-      {"one two   three", 8, {"one two", "three"}},
-      {"abcdefghij klm", 10, {"abcdefghij", "klm"}},
-      {"  indented line of text", 12, {"  indented", "line of text"}},
-      {"trailing   ", 8, {"trailing"}},
-      {"", 5, {""}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> lines;
-    EXPECT_TRUE(WrapLine(c.line, c.width, lines)) << c.line;
-    EXPECT_EQ(lines, c.lines) << c.line;
-  }
-  std::vector<std::string> lines;
-  EXPECT_FALSE(WrapLine("abcdefghijk lm", 10, lines));
-  EXPECT_FALSE(WrapLine("   abcdefghijk", 10, lines));
-}
-
 TEST(BuildCollectionTest, FillsConsecutiveRecordsThreeLinesEachBlankPadded) {
   DataSource source = Parse(
       "collection D\n"
@@ -160,7 +135,7 @@ TEST(RoundTripTest, AwkwardEntries) {
 TEST(RoundTripTest, DemoCollections) {
   for (const char* name : {"collection-d.txt", "collection-r.txt"}) {
     std::optional<std::string> text =
-        ReadFileBytes(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/src/" + name);
+        ReadToolInput(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/src/" + name).bytes;
     ASSERT_TRUE(text) << name;
     DataSource source = Parse(*text);
     EXPECT_GE(source.entries.size(), source.collection == 'D' ? 150u : 3u);

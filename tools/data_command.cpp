@@ -13,6 +13,7 @@
 #include "tools/message_files.h"
 #include "tools/package_check.h"
 #include "tools/package_files.h"
+#include "tools/starter_package.h"
 
 namespace wordview::tools {
 
@@ -22,22 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "wordview-data";
 
-int Usage(std::ostream& err, const std::string& problem) {
-  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
-  return kExitUsage;
-}
-
-// Whether `directory` is one the command can work in; says why not when it is not.
-bool UsableDirectory(const fs::path& directory, std::ostream& err) {
-  std::error_code error;
-  fs::file_status status = fs::status(directory, error);
-  if (!error && fs::is_directory(status)) return true;
-  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
-  return false;
-}
-
 int Report(std::ostream& err, const std::string& where, const std::vector<std::string>& errors) {
-  for (const std::string& error : errors) err << where << ": " << error << "\n";
+  ReportErrors(err, where, errors);
   return errors.empty() ? kExitClean : kExitFindings;
 }
 
@@ -52,15 +39,15 @@ bool WriteInto(const fs::path& directory, const std::vector<NewFile>& files, std
 
 int Build(const std::string& sourcePath, const fs::path& directory, const CodePage& page,
           std::ostream& err) {
-  std::optional<std::string> text = ReadFileBytes(sourcePath);
-  if (!text) {
-    err << FileFailure(kProgram, "read", sourcePath, errno) << "\n";
+  ToolRead text = ReadToolInput(sourcePath);
+  if (!text.bytes) {
+    err << ReadFailure(kProgram, sourcePath, text) << "\n";
     return kExitFindings;
   }
-  ParsedSource parsed = ParseSource(*text, page);
+  ParsedSource parsed = ParseSource(*text.bytes, page);
   if (!parsed.errors.empty()) return Report(err, sourcePath, parsed.errors);
   const DataSource& source = parsed.source;
-  if (!UsableDirectory(directory, err)) return kExitFindings;
+  if (!UsableDataDirectory(directory, err)) return kExitFindings;
   if (source.kind == SourceKind::kCollection) {
     BuiltCollection built = BuildCollection(source);
     if (!built.errors.empty()) return Report(err, sourcePath, built.errors);
@@ -88,15 +75,13 @@ int Build(const std::string& sourcePath, const fs::path& directory, const CodePa
              : kExitFindings;
 }
 
-// Reads one package file for a dump; reports it when it is missing.
+// Reads one package file for a dump as wordview reads it; reports it when it is missing or
+// refused.
 std::optional<std::string> ReadForDump(const fs::path& directory, const std::string& name,
                                        std::ostream& err) {
-  std::optional<fs::path> path = FindPackageFile(directory, name);
-  std::optional<std::string> bytes = path ? ReadFileBytes(*path) : std::nullopt;
-  if (!bytes)
-    err << FileFailure(kProgram, "read", path.value_or(directory / name), path ? errno : ENOENT)
-        << "\n";
-  return bytes;
+  ToolRead read = ReadPackageFile(directory, name);
+  if (!read.bytes) err << ReadFailure(kProgram, directory / name, read) << "\n";
+  return read.bytes;
 }
 
 int Dump(const std::string& what, const fs::path& directory, const CodePage& page,
@@ -122,13 +107,57 @@ int Dump(const std::string& what, const fs::path& directory, const CodePage& pag
 }
 
 int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
-  if (!UsableDirectory(directory, err)) return kExitFindings;
+  if (!UsableDataDirectory(directory, err)) return kExitFindings;
   std::vector<Finding> findings = CheckPackage(directory, page);
   // A finding quotes the package's own texts, which read right only in its code page.
   for (const Finding& finding : findings) {
     err << CodePageToUtf8(FormatFinding(finding), page) << "\n";
   }
   return AnyFault(findings) ? kExitFindings : kExitClean;
+}
+
+// Makes a starter package in `directory` (new, or an empty folder): its sources, built into
+// its six data files, its sibling stand-in, and the check of the whole.
+int New(const fs::path& directory, const CodePage& page, std::ostream& out, std::ostream& err) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(directory, error)) &&
+      !(fs::is_directory(directory, error) && fs::is_empty(directory, error))) {
+    err << kProgram << ": " << directory.string()
+        << " is not an empty folder; new makes a package in a new or empty one\n";
+    return kExitFindings;
+  }
+  fs::create_directories(directory / "src", error);
+  if (error) {
+    err << FileFailure(kProgram, "make", directory / "src", error.value()) << "\n";
+    return kExitFindings;
+  }
+  const std::vector<StarterFile> files = StarterPackage(page);
+  for (const StarterFile& file : files) {
+    const fs::path path = directory / file.path;
+    if (!WriteInto(path.parent_path(), {{path.filename().string(), file.text}}, err)) {
+      return kExitFindings;
+    }
+    if (file.executable) {
+      fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                      fs::perm_options::add, error);
+    }
+  }
+  for (const StarterFile& file : files) {
+    if (!file.path.starts_with("src/")) continue;
+    if (int built = Build((directory / file.path).string(), directory, page, err); built != 0) {
+      return built;
+    }
+  }
+  if (int checked = Check(directory, page, err); checked != kExitClean) return checked;
+  const std::string codePage =
+      page.number() == kDefaultCodePage ? "" : " --code-page " + std::to_string(page.number());
+  out << "A new package in " << directory.string()
+      << ": its sources in src/, built and checked. Run it with\n"
+      << "  cd " << directory.string() << " && wordview" << codePage << "\n"
+      << "and after changing a source, build it again and check the package:\n"
+      << "  wordview-data build" << codePage << " src/collection-d.txt .\n"
+      << "  wordview-data check" << codePage << "\n";
+  return kExitClean;
 }
 
 // Takes "--code-page N" (or "--code-page=N") out of the arguments. Returns false, with the
@@ -175,8 +204,27 @@ std::string CodePageLines() {
 
 }  // namespace
 
+int DataUsageError(std::ostream& err, const std::string& problem) {
+  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
+  return kExitUsage;
+}
+
+bool UsableDataDirectory(const fs::path& directory, std::ostream& err) {
+  std::error_code error;
+  fs::file_status status = fs::status(directory, error);
+  if (!error && fs::is_directory(status)) return true;
+  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
+  return false;
+}
+
+void ReportErrors(std::ostream& err, const std::string& where,
+                  const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) err << where << ": " << error << "\n";
+}
+
 std::string DataUsageText() {
-  return "Usage: wordview-data build [--code-page N] SOURCE [DIR]\n"
+  return "Usage: wordview-data new [--code-page N] DIR\n"
+         "       wordview-data build [--code-page N] SOURCE [DIR]\n"
          "       wordview-data dump [--code-page N] D|R|messages|settings [DIR]\n"
          "       wordview-data check [--code-page N] [DIR]\n"
          "       wordview-data export [--format tsv|csv|json|html] [--collection D|R]\n"
@@ -187,6 +235,9 @@ std::string DataUsageText() {
          "                          PATTERN [DIR]\n"
          "       wordview-data show [--collection D|R] WORD [DIR]\n"
          "\n"
+         "  new    makes a starter package in DIR (a new or empty folder): sources that\n"
+         "         say what every message and setting is for, two words, three notes\n"
+         "         and a stand-in sibling, built and checked, ready to run\n"
          "  build  turns a readable source into the package file(s) it describes, written\n"
          "         into DIR (default: the current directory)\n"
          "  dump   writes the source form of collection D or R, the messages or the\n"
@@ -237,18 +288,18 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
   if (codePageVariable != nullptr && *codePageVariable != '\0') {
     std::optional<int> parsed = ParseCodePageNumber(codePageVariable);
     if (!parsed) {
-      return Usage(err, std::string("WORDVIEW_CODE_PAGE '") + codePageVariable +
-                            "' is not one of " + SupportedCodePageList());
+      return DataUsageError(err, std::string("WORDVIEW_CODE_PAGE '") + codePageVariable +
+                                     "' is not one of " + SupportedCodePageList());
     }
     number = *parsed;
   }
-  if (!TakeCodePage(args, number, problem)) return Usage(err, problem);
+  if (!TakeCodePage(args, number, problem)) return DataUsageError(err, problem);
   std::optional<CodePage> page = CodePage::Load(number, problem);
   if (!page) {
     err << kProgram << ": " << problem << "\n";
     return kExitUsage;
   }
-  if (args.empty()) return Usage(err, "no command given");
+  if (args.empty()) return DataUsageError(err, "no command given");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
     out << DataUsageText();
@@ -258,15 +309,19 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
     out << kProgram << " " << WORDVIEW_VERSION << "\n";
     return kExitClean;
   }
+  if (command == "new") {
+    if (args.size() != 2) return DataUsageError(err, "new takes DIR");
+    return New(args[1], *page, out, err);
+  }
   if (command == "build") {
-    if (args.size() < 2 || args.size() > 3) return Usage(err, "build takes SOURCE [DIR]");
+    if (args.size() < 2 || args.size() > 3) return DataUsageError(err, "build takes SOURCE [DIR]");
     return Build(args[1], args.size() == 3 ? args[2] : ".", *page, err);
   }
   if (command == "dump") {
-    if (args.size() < 2 || args.size() > 3) return Usage(err, "dump takes WHAT [DIR]");
+    if (args.size() < 2 || args.size() > 3) return DataUsageError(err, "dump takes WHAT [DIR]");
     const std::string& what = args[1];
     if (what != "D" && what != "R" && what != "messages" && what != "settings") {
-      return Usage(err, "dump: '" + what + "' is not D, R, messages or settings");
+      return DataUsageError(err, "dump: '" + what + "' is not D, R, messages or settings");
     }
     return Dump(what, args.size() == 3 ? args[2] : ".", *page, out, err);
   }
@@ -276,10 +331,10 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
   if (command == "find") return RunFind(rest, *page, out, err);
   if (command == "show") return RunShow(rest, *page, out, err);
   if (command == "check") {
-    if (args.size() > 2) return Usage(err, "check takes [DIR]");
+    if (args.size() > 2) return DataUsageError(err, "check takes [DIR]");
     return Check(args.size() == 2 ? args[1] : ".", *page, err);
   }
-  return Usage(err, "unknown command '" + command + "'");
+  return DataUsageError(err, "unknown command '" + command + "'");
 }
 
 }  // namespace wordview::tools

@@ -4,6 +4,7 @@
 #ifndef WORDVIEW_TOOLS_DATA_COMMAND_H_
 #define WORDVIEW_TOOLS_DATA_COMMAND_H_
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,16 @@ namespace wordview::tools {
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitFindings = 1;
 inline constexpr int kExitUsage = 2;
+
+// A usage error of wordview-data on `err`, with the pointer to --help; returns kExitUsage.
+int DataUsageError(std::ostream& err, const std::string& problem);
+
+// Whether `directory` is one a command of wordview-data can work in; says why not on `err`.
+bool UsableDataDirectory(const std::filesystem::path& directory, std::ostream& err);
+
+// Each error on a line of its own, after "WHERE: ".
+void ReportErrors(std::ostream& err, const std::string& where,
+                  const std::vector<std::string>& errors);
 
 // The usage text of wordview-data.
 std::string DataUsageText();

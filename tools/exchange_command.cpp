@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/unix/directory_files.h"
 #include "platform/unix/replaced_files.h"
 #include "tools/code_page_text.h"
+#include "tools/data_command.h"
 #include "tools/entry_json.h"
 #include "tools/entry_table.h"
 #include "tools/glossary_page.h"
@@ -19,9 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "wordview-data";
-constexpr int kExitDone = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitDone = kExitClean;
+constexpr int kExitRefused = kExitFindings;
 // find and show answer as grep does: 0 found, 1 not found, 2 trouble.
 constexpr int kExitNotFound = 1;
 constexpr int kExitTrouble = 2;
@@ -51,7 +52,6 @@ std::optional<Format> FormatOfName(const std::string& path) {
 struct Options {
   std::optional<std::string> format;
   char collection = 'D';
-  bool collectionGiven = false;
   std::optional<std::string> output;
   bool json = false;
   bool wordOnly = false;
@@ -112,29 +112,11 @@ Options TakeOptions(const std::vector<std::string>& args, const std::vector<std:
       options.output = *value;
     } else if (*value == "D" || *value == "R") {
       options.collection = (*value)[0];
-      options.collectionGiven = true;
     } else {
       options.problem = "--collection takes D or R, not '" + *value + "'";
     }
   }
   return options;
-}
-
-int Usage(std::ostream& err, const std::string& problem) {
-  err << kProgram << ": " << problem << " (try '" << kProgram << " --help')\n";
-  return kExitUsage;
-}
-
-bool UsableDirectory(const fs::path& directory, std::ostream& err) {
-  std::error_code error;
-  fs::file_status status = fs::status(directory, error);
-  if (!error && fs::is_directory(status)) return true;
-  err << FileFailure(kProgram, "use", directory, error ? error.value() : ENOTDIR) << "\n";
-  return false;
-}
-
-void Report(std::ostream& err, const std::string& where, const std::vector<std::string>& errors) {
-  for (const std::string& error : errors) err << where << ": " << error << "\n";
 }
 
 std::string ExportText(const ExchangeCollection& collection, Format format) {
@@ -154,7 +136,7 @@ std::string ExportText(const ExchangeCollection& collection, Format format) {
 // The collection of a package for the commands that read it; says why not on `err`.
 std::optional<DumpedCollection> ReadForCommand(const fs::path& directory, char letter,
                                                std::ostream& err) {
-  if (!UsableDirectory(directory, err)) return std::nullopt;
+  if (!UsableDataDirectory(directory, err)) return std::nullopt;
   std::string failure;
   std::optional<DumpedCollection> dumped = ReadPackageCollection(directory, letter, failure);
   if (!dumped) err << failure << "\n";
@@ -167,32 +149,41 @@ std::string WordFileWhere(const fs::path& directory, char letter) {
 
 }  // namespace
 
-std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory, char letter,
-                                                      std::string& failure) {
+std::optional<CollectionFiles> ReadCollectionFiles(const fs::path& directory, char letter,
+                                                   std::string& failure) {
   const CollectionLayout& layout = LayoutOf(letter);
-  std::optional<fs::path> path = FindPackageFile(directory, layout.wordFileName);
-  std::optional<std::string> words = path ? ReadFileBytes(*path) : std::nullopt;
-  if (!words) {
-    failure = FileFailure(kProgram, "read", path.value_or(directory / layout.wordFileName),
-                          path ? errno : ENOENT);
+  ToolRead words = ReadPackageFile(directory, layout.wordFileName);
+  if (!words.bytes) {
+    failure = ReadFailure(kProgram, directory / layout.wordFileName, words);
     return std::nullopt;
   }
   // A missing text file is what the program creates empty: every line shows blank.
-  std::optional<fs::path> textPath = FindPackageFile(directory, layout.textFileName);
-  std::string text = textPath ? ReadFileBytes(*textPath).value_or("") : "";
-  return DumpCollection(letter, *words, text);
+  ToolRead text = ReadPackageTextFile(directory, layout.textFileName);
+  if (text.refusalCode != 0) {
+    failure = ReadFailure(kProgram, directory / layout.textFileName, text);
+    return std::nullopt;
+  }
+  return CollectionFiles{std::move(*words.bytes), text.bytes.value_or("")};
+}
+
+std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory, char letter,
+                                                      std::string& failure) {
+  std::optional<CollectionFiles> files = ReadCollectionFiles(directory, letter, failure);
+  if (!files) return std::nullopt;
+  return DumpCollection(letter, files->wordFile, files->textFile);
 }
 
 int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream& out,
               std::ostream& err) {
   Options options = TakeOptions(args, {"format", "collection", "output"});
-  if (!options.problem.empty()) return Usage(err, "export: " + options.problem);
-  if (options.operands.size() > 1) return Usage(err, "export takes [DIR]");
+  if (!options.problem.empty()) return DataUsageError(err, "export: " + options.problem);
+  if (options.operands.size() > 1) return DataUsageError(err, "export takes [DIR]");
   std::optional<Format> format = options.format   ? FormatNamed(*options.format)
                                  : options.output ? FormatOfName(*options.output)
                                                   : Format::kTsv;
   if (!format && options.format) {
-    return Usage(err, "export: format '" + *options.format + "' is not tsv, csv, json or html");
+    return DataUsageError(err,
+                          "export: format '" + *options.format + "' is not tsv, csv, json or html");
   }
   if (!format) format = Format::kTsv;
   fs::path directory = options.operands.empty() ? "." : options.operands[0];
@@ -210,64 +201,65 @@ int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream&
   } else {
     out << text;
   }
-  Report(err, WordFileWhere(directory, options.collection), dumped->errors);
+  ReportErrors(err, WordFileWhere(directory, options.collection),
+               TextsToUtf8(dumped->errors, page));
   return dumped->errors.empty() ? kExitDone : kExitRefused;
 }
 
 int RunImport(std::vector<std::string> args, const CodePage& page, std::ostream& err) {
   Options options = TakeOptions(args, {"format", "collection"});
-  if (!options.problem.empty()) return Usage(err, "import: " + options.problem);
+  if (!options.problem.empty()) return DataUsageError(err, "import: " + options.problem);
   if (options.operands.empty() || options.operands.size() > 2) {
-    return Usage(err, "import takes FILE [DIR]");
+    return DataUsageError(err, "import takes FILE [DIR]");
   }
   const std::string& file = options.operands[0];
   std::optional<Format> format = options.format ? FormatNamed(*options.format) : FormatOfName(file);
   if (options.format && (!format || *format == Format::kHtml)) {
-    return Usage(err, "import: format '" + *options.format + "' is not tsv, csv or json");
+    return DataUsageError(err, "import: format '" + *options.format + "' is not tsv, csv or json");
   }
   if (!format || *format == Format::kHtml) {
-    return Usage(err, "import: cannot tell the format of " + file +
-                          " from its name; give --format tsv, csv or json");
+    return DataUsageError(err, "import: cannot tell the format of " + file +
+                                   " from its name; give --format tsv, csv or json");
   }
   fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
-  std::string failure;
-  std::optional<std::string> input = ReadBoundedFile(kProgram, file, kMaxImportBytes, failure);
-  if (!input) {
-    err << failure << "\n";
+  ToolRead input = ReadToolInput(file, kMaxImportBytes);
+  if (!input.bytes) {
+    err << ReadFailure(kProgram, file, input) << "\n";
     return kExitRefused;
   }
-  ReadExchange read = *format == Format::kJson
-                          ? ParseEntryJson(*input, options.collection, page.number())
-                          : ParseEntryTable(*input, *format == Format::kTsv ? kTsvForm : kCsvForm,
-                                            options.collection);
+  ReadExchange read =
+      *format == Format::kJson
+          ? ParseEntryJson(*input.bytes, options.collection, page.number())
+          : ParseEntryTable(*input.bytes, *format == Format::kTsv ? kTsvForm : kCsvForm,
+                            options.collection);
   if (!read.error.empty()) {
-    Report(err, file, {read.error});
+    ReportErrors(err, file, {read.error});
     return kExitRefused;
   }
   ParsedSource parsed = FromExchange(read.collection, page);
   if (!parsed.errors.empty()) {
-    Report(err, file, TextsToUtf8(parsed.errors, page));
+    ReportErrors(err, file, TextsToUtf8(parsed.errors, page));
     return kExitRefused;
   }
   BuiltCollection built = BuildCollection(parsed.source);
   if (!built.errors.empty()) {
-    Report(err, file, TextsToUtf8(built.errors, page));
+    ReportErrors(err, file, TextsToUtf8(built.errors, page));
     return kExitRefused;
   }
   BuiltCollectionCheck check = CheckBuiltCollection(parsed.source, built.files);
   if (!check.errors.empty()) {
-    Report(err, file, TextsToUtf8(check.errors, page));
+    ReportErrors(err, file, TextsToUtf8(check.errors, page));
     return kExitRefused;
   }
   for (const std::string& note : TextsToUtf8(check.notes, page)) {
     err << "note: " << file << ": " << note << "\n";
   }
-  if (!UsableDirectory(directory, err)) return kExitRefused;
+  if (!UsableDataDirectory(directory, err)) return kExitRefused;
   // A file found under another spelling keeps its name.
   const CollectionLayout& layout = LayoutOf(options.collection);
   auto name = [&directory](const char* wanted) {
-    std::optional<fs::path> found = FindPackageFile(directory, wanted);
-    return found ? found->filename().string() : std::string(wanted);
+    std::optional<std::string> found = FindInDirectory(directory.string(), wanted);
+    return found ? fs::path(*found).filename().string() : std::string(wanted);
   };
   ReplaceFailure written =
       ReplaceFiles(directory.string(), {{name(layout.wordFileName), built.files.wordFile},
@@ -283,51 +275,64 @@ int RunFind(std::vector<std::string> args, const CodePage& page, std::ostream& o
             std::ostream& err) {
   Options options = TakeOptions(args, {"collection", "json", "word-only", "exact"});
   if (!options.problem.empty()) {
-    Usage(err, "find: " + options.problem);
+    DataUsageError(err, "find: " + options.problem);
     return kExitTrouble;
   }
   if (options.operands.empty() || options.operands.size() > 2) {
-    Usage(err, "find takes PATTERN [DIR]");
+    DataUsageError(err, "find takes PATTERN [DIR]");
     return kExitTrouble;
   }
   std::string problem;
   std::optional<TextMatcher> matcher =
       TextMatcher::Make(options.operands[0], page, options.exact, problem);
   if (!matcher) {
-    Usage(err, "find: " + problem);
+    DataUsageError(err, "find: " + problem);
     return kExitTrouble;
   }
   fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
-  std::optional<DumpedCollection> dumped = ReadForCommand(directory, options.collection, err);
-  if (!dumped) return kExitTrouble;
+  if (!UsableDataDirectory(directory, err)) return kExitTrouble;
+  std::optional<CollectionFiles> files =
+      ReadCollectionFiles(directory, options.collection, problem);
+  if (!files) {
+    err << problem << "\n";
+    return kExitTrouble;
+  }
   std::string found;
   bool any = false;
   // One match: the entry's word, the number of its line (0 for the word itself), the line.
-  auto add = [&](const std::string& word, std::size_t number, const std::string& text) {
+  auto add = [&](const std::string& word, std::size_t number, std::string_view text) {
+    const std::string shownWord = CodePageToUtf8(word, page);
     if (options.json) {
       found += any ? ",\n  " : "[\n  ";
       found += FormatMatchJson(
-          CodePageToUtf8(word, page), number,
+          shownWord, number,
           options.wordOnly ? std::nullopt : std::optional(CodePageToUtf8(text, page)));
     } else {
-      found += CodePageToUtf8(word, page);
+      found += shownWord;
       if (!options.wordOnly)
         found += ":" + std::to_string(number) + ":" + CodePageToUtf8(text, page);
       found += '\n';
     }
     any = true;
   };
-  for (const SourceEntry& entry : dumped->source.entries) {
-    if (matcher->Matches(entry.word)) add(entry.word, 0, entry.word);
-    if (options.wordOnly) continue;
-    for (std::size_t i = 0; i < entry.lines.size(); ++i) {
-      if (matcher->Matches(entry.lines[i])) add(entry.word, i + 1, entry.lines[i]);
-    }
-  }
+  // The lines are looked at where they stand in the text file; only a match is copied.
+  std::vector<std::string> errors =
+      VisitShownEntries(options.collection, files->wordFile, files->textFile,
+                        [&](const std::string& word, const std::vector<std::string_view>& lines) {
+                          if (matcher->Matches(word)) add(word, 0, word);
+                          if (options.wordOnly) return;
+                          for (std::size_t i = 0; i < lines.size(); ++i) {
+                            // A line without the blanks (or zero bytes) that pad its field.
+                            std::string_view line = lines[i];
+                            while (!line.empty() && (line.back() == ' ' || line.back() == '\0'))
+                              line.remove_suffix(1);
+                            if (matcher->Matches(line)) add(word, i + 1, line);
+                          }
+                        });
   if (options.json) found += any ? "\n]\n" : "[]\n";
   out << found;
-  Report(err, WordFileWhere(directory, options.collection), dumped->errors);
-  if (!dumped->errors.empty()) return kExitTrouble;
+  ReportErrors(err, WordFileWhere(directory, options.collection), TextsToUtf8(errors, page));
+  if (!errors.empty()) return kExitTrouble;
   return any ? kExitDone : kExitNotFound;
 }
 
@@ -335,18 +340,18 @@ int RunShow(std::vector<std::string> args, const CodePage& page, std::ostream& o
             std::ostream& err) {
   Options options = TakeOptions(args, {"collection"});
   if (!options.problem.empty()) {
-    Usage(err, "show: " + options.problem);
+    DataUsageError(err, "show: " + options.problem);
     return kExitTrouble;
   }
   if (options.operands.empty() || options.operands.size() > 2) {
-    Usage(err, "show takes WORD [DIR]");
+    DataUsageError(err, "show takes WORD [DIR]");
     return kExitTrouble;
   }
   const std::string& word = options.operands[0];
   CodePageConversion bytes = Utf8ToCodePage(word, page);
   std::u32string wanted;
   if (!DecodeUtf8Text(word, wanted)) {
-    Usage(err, "show: the word is not valid UTF-8");
+    DataUsageError(err, "show: the word is not valid UTF-8");
     return kExitTrouble;
   }
   fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";

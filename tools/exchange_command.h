@@ -14,6 +14,12 @@
 
 namespace wordview::tools {
 
+// The bytes of a collection's two files in `directory`, or nothing with the reason in
+// `failure` when the word file cannot be read. A missing text file reads as the empty file the
+// program creates.
+std::optional<CollectionFiles> ReadCollectionFiles(const std::filesystem::path& directory,
+                                                   char letter, std::string& failure);
+
 // A collection's two files in `directory` read back into a source, as `dump` shows them, or
 // nothing with the reason in `failure` when the word file cannot be read. A missing text file
 // reads as the empty file the program creates.

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "tools/package_files.h"
+#include "platform/unix/handoff_file.h"
 
 namespace wordview::tools {
 
@@ -120,30 +120,21 @@ int RunHandOffCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
   if (!path) return Usage(err, "no FILE given");
 
+  // Read and written as wordview reads and writes the block: never waited on, each named
+  // byte written in place, the others left exactly as they are.
+  HandOffFile file(*path);
   std::string bytes;
-  std::error_code error;
-  if (std::filesystem::exists(*path, error)) {
-    std::optional<std::string> read = ReadFileBytes(*path);
-    if (!read) {
-      err << FileFailure(kProgram, "read", *path, errno) << "\n";
-      return 1;
-    }
-    bytes = *read;
-  }
-  std::size_t stored = bytes.size();
-  bool changing = false;
-  for (const auto& byte : wanted) changing = changing || byte.has_value();
-  if (bytes.size() < kHandOffSize) bytes.resize(kHandOffSize, '\0');
-  if (changing) {
+  try {
     for (std::size_t offset = 0; offset < kHandOffSize; ++offset) {
-      if (wanted[offset]) bytes[offset] = static_cast<char>(*wanted[offset]);
+      if (wanted[offset]) file.WriteByte(static_cast<int>(offset), *wanted[offset]);
     }
-    if (!WriteFileBytes(*path, bytes)) {
-      err << FileFailure(kProgram, "write", *path, errno) << "\n";
-      return 1;
-    }
-    stored = bytes.size();
+    bytes = file.ReadStored();
+  } catch (const PlatformError& error) {
+    err << kProgram << ": " << error.what() << "\n";
+    return 1;
   }
+  const std::size_t stored = bytes.size();
+  bytes.resize(kHandOffSize, '\0');
   Show(*path, bytes, stored, out);
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "tools/handoff_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <sstream>
 
@@ -116,16 +119,43 @@ TEST(HandOffCommandTest, UsageErrorsExitWithTwoAndTouchNothing) {
   EXPECT_EQ(version.out, "wordview-handoff " WORDVIEW_VERSION "\n");
 }
 
+// The block is opened as wordview opens it: what stands in its place is refused at once,
+// never waited on, in the program's words.
 TEST(HandOffCommandTest, FileFailuresCarryTheSystemsReason) {
   TempDir dir;
-  std::string inMissing = dir.File("none/HANDOFF.BIN");
-  ToolRun write = RunHandOff({inMissing, "--request", "3"});
-  EXPECT_EQ(write.code, 1);
-  EXPECT_EQ(write.err,
-            "wordview-handoff: cannot write " + inMissing + ": No such file or directory\n");
-  ToolRun read = RunHandOff({dir.path()});
-  EXPECT_EQ(read.code, 1);
-  EXPECT_EQ(read.err, "wordview-handoff: cannot read " + dir.path() + ": Is a directory\n");
+  ASSERT_EQ(mkfifo(dir.File("FIFO.BIN").c_str(), 0600), 0);
+  const std::string inMissing = dir.File("none/HANDOFF.BIN");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{inMissing, "--request", "3"},
+       "wordview-handoff: cannot open " + inMissing + ": No such file or directory\n"},
+      {{dir.path()}, "wordview-handoff: " + dir.path() + " is a directory, not a file\n"},
+      {{dir.File("FIFO.BIN")},
+       "wordview-handoff: " + dir.File("FIFO.BIN") + " is a FIFO, not a file\n"},
+      {{dir.File("FIFO.BIN"), "--request", "3"},
+       "wordview-handoff: " + dir.File("FIFO.BIN") + " is a FIFO, not a file\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = RunHandOff(c.args);
+    EXPECT_EQ(run.code, 1) << c.message;
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+// The named bytes are written in place: the file is never truncated, so bytes past the block
+// and the file itself (another name for it sees the change) stay as they were.
+TEST(HandOffCommandTest, SetBytesAreWrittenInPlace) {
+  TempDir dir;
+  const std::string block = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+  dir.Write("HANDOFF.BIN", block);
+  std::filesystem::create_hard_link(dir.File("HANDOFF.BIN"), dir.File("OTHER.BIN"));
+  ToolRun set = RunHandOff({dir.File("HANDOFF.BIN"), "--display-kind", "0"});
+  EXPECT_EQ(set.code, 0) << set.err;
+  std::string expected = block;
+  expected[5] = 0;
+  EXPECT_EQ(dir.Read("OTHER.BIN"), expected);
 }
 
 }  // namespace

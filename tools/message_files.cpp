@@ -1,22 +1,11 @@
 #include "tools/message_files.h"
 
-#include "tools/field_writer.h"
+#include "shell/message_file_writer.h"
+#include "shell/settings_file_writer.h"
 
 namespace wordview::tools {
 
 namespace {
-
-constexpr const char* kLineEnd = "\r\n";
-
-// Appends one field as a line of its own, or records why it cannot be written.
-void AppendFieldLine(const std::string& value, const std::string& label, BuiltFile& built) {
-  EncodedField field = EncodeStringField(value);
-  if (!field.error.empty()) {
-    built.errors.push_back(label + ": " + field.error);
-    return;
-  }
-  built.bytes += field.text + kLineEnd;
-}
 
 std::string StopText(const FileStop& stop) {
   return std::string(ErrorMeaning(stop.code));
@@ -25,39 +14,14 @@ std::string StopText(const FileStop& stop) {
 }  // namespace
 
 BuiltFile BuildMessageFile(const DataSource& source) {
-  BuiltFile built;
-  if (source.fields.size() > kMessageSlots) {
-    built.errors.push_back(std::to_string(source.fields.size()) + " messages: the table holds " +
-                           std::to_string(kMessageSlots));
-  }
-  for (std::size_t i = 0; i < source.fields.size(); ++i) {
-    std::string label = "message " + std::to_string(i + 1);
-    if (source.fields[i] == kSentinel) {
-      built.errors.push_back(label + ": the text X999 would end the messages here");
-      continue;
-    }
-    AppendFieldLine(source.fields[i], label, built);
-  }
-  built.bytes += std::string(kSentinel) + kLineEnd;
-  for (std::size_t i = 0; i < source.headings.size(); ++i) {
-    built.bytes += EncodeNumberField(source.headings[i].indent) + ",";
-    AppendFieldLine(source.headings[i].text, "heading " + std::to_string(i + 1), built);
-  }
-  if (!built.errors.empty()) built.bytes.clear();
-  return built;
+  std::vector<SectionHeading> headings;
+  for (const SourceHeading& heading : source.headings)
+    headings.push_back({heading.indent, heading.text});
+  return WriteMessageFile(source.fields, headings);
 }
 
 BuiltFile BuildSettingsFile(const DataSource& source) {
-  BuiltFile built;
-  for (std::size_t i = 0; i < source.fields.size(); ++i) {
-    AppendFieldLine(source.fields[i], "field " + std::to_string(i + 1), built);
-  }
-  if (source.fields.size() != kSettingsFieldCount) {
-    built.errors.push_back("INIT.DAT needs " + std::to_string(kSettingsFieldCount) +
-                           " fields, not " + std::to_string(source.fields.size()));
-  }
-  if (!built.errors.empty()) built.bytes.clear();
-  return built;
+  return WriteSettingsFile(source.fields);
 }
 
 DumpedSource DumpMessageFile(const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/field_writer.h"
 #include "shell/message_file.h"
 #include "shell/settings_file.h"
 #include "tools/data_source.h"
@@ -15,10 +16,7 @@
 namespace wordview::tools {
 
 // The bytes of one built file, or every reason it could not be built.
-struct BuiltFile {
-  std::string bytes;
-  std::vector<std::string> errors;
-};
+using BuiltFile = WrittenFile;
 
 // Builds RODARIZA.DAT. Refuses more than 50 messages, a message equal to the sentinel, and
 // values no field can carry.

@@ -9,7 +9,7 @@ namespace {
 
 DataSource DemoSource(const std::string& name) {
   std::optional<std::string> text =
-      ReadFileBytes(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/src/" + name);
+      ReadToolInput(std::string(WORDVIEW_SOURCE_DIR) + "/examples/demo/src/" + name).bytes;
   EXPECT_TRUE(text) << name;
   ParsedSource parsed = ParseSource(text.value_or(""));
   EXPECT_EQ(parsed.errors, std::vector<std::string>()) << name;

@@ -11,11 +11,15 @@ namespace wordview::tools {
 
 namespace {
 
-std::optional<std::string> ReadPackageFile(const std::filesystem::path& directory,
-                                           const std::string& name) {
-  std::optional<std::filesystem::path> path = FindPackageFile(directory, name);
-  if (!path) return std::nullopt;
-  return ReadFileBytes(*path);
+// What wordview does where it cannot read a file of the package (missing, or refused as it
+// refuses it): "missing: wordview stops at start with error 53 (...)", or for a collection's
+// file "... stops with error 75 (...) when collection D is opened".
+std::string NotRead(const ToolRead& read, const std::string& collectionOpened = "") {
+  const bool missing = read.refusalCode == 0;
+  return (missing ? std::string("missing") : read.refusal) + ": wordview stops " +
+         (collectionOpened.empty() ? "at start " : "") + "with " +
+         ErrorWords(missing ? kErrorFileNotFound : read.refusalCode) +
+         (collectionOpened.empty() ? "" : " " + collectionOpened);
 }
 
 }  // namespace
@@ -34,42 +38,40 @@ bool AnyFault(const std::vector<Finding>& findings) {
 std::vector<Finding> CheckPackage(const std::filesystem::path& directory, const CodePage& page) {
   std::vector<Finding> findings;
   LoadedTexts texts;
-  std::optional<std::string> messages = ReadPackageFile(directory, kMessageFileName);
-  std::optional<std::string> settings = ReadPackageFile(directory, kSettingsFileName);
-  if (!messages) {
-    findings.push_back(
-        {kMessageFileName, "", "missing: wordview stops at start with error 53 (file not found)"});
+  ToolRead messages = ReadPackageFile(directory, kMessageFileName);
+  ToolRead settings = ReadPackageFile(directory, kSettingsFileName);
+  if (!messages.bytes) {
+    findings.push_back({kMessageFileName, "", NotRead(messages)});
   } else {
-    CheckMessageFile(*messages, texts, findings);
-    CheckCodePage(kMessageFileName, DumpMessageFile(*messages).source, page, findings);
+    CheckMessageFile(*messages.bytes, texts, findings);
+    CheckCodePage(kMessageFileName, DumpMessageFile(*messages.bytes).source, page, findings);
   }
-  if (!settings) {
-    findings.push_back(
-        {kSettingsFileName, "", "missing: wordview stops at start with error 53 (file not found)"});
+  if (!settings.bytes) {
+    findings.push_back({kSettingsFileName, "", NotRead(settings)});
   } else {
-    CheckSettingsFile(*settings, texts, findings);
-    CheckCodePage(kSettingsFileName, DumpSettingsFile(*settings).source, page, findings);
+    CheckSettingsFile(*settings.bytes, texts, findings);
+    CheckCodePage(kSettingsFileName, DumpSettingsFile(*settings.bytes).source, page, findings);
   }
   if (texts.loaded) CheckMessageLayout(texts, findings);
 
   for (char letter : {'D', 'R'}) {
     const CollectionLayout& layout = LayoutOf(letter);
-    std::optional<std::string> words = ReadPackageFile(directory, layout.wordFileName);
-    std::optional<std::string> text = ReadPackageFile(directory, layout.textFileName);
-    std::string opened = std::string(" when collection ") + letter + " is opened";
-    if (!words) {
-      findings.push_back({layout.wordFileName, "",
-                          "missing: wordview stops with error 53 (file not found)" + opened});
-    }
-    if (!text) {
+    ToolRead words = ReadPackageFile(directory, layout.wordFileName);
+    ToolRead text = ReadPackageTextFile(directory, layout.textFileName);
+    std::string opened = std::string("when collection ") + letter + " is opened";
+    if (!words.bytes) findings.push_back({layout.wordFileName, "", NotRead(words, opened)});
+    if (text.refusalCode != 0) {
+      findings.push_back({layout.textFileName, "", NotRead(text, opened)});
+    } else if (!text.bytes) {
       findings.push_back({layout.textFileName, "",
-                          "missing: wordview creates it empty" + opened +
+                          "missing: wordview creates it empty " + opened +
                               ", and every text line of the collection shows blank"});
     }
-    if (words) {
-      CheckCollection(letter, *words, text, findings);
-      CheckCodePage(layout.wordFileName, DumpCollection(letter, *words, text.value_or("")).source,
-                    page, findings);
+    if (words.bytes && text.refusalCode == 0) {
+      CheckCollection(letter, *words.bytes, text.bytes, findings);
+      CheckCodePage(layout.wordFileName,
+                    DumpCollection(letter, *words.bytes, text.bytes.value_or("")).source, page,
+                    findings);
     }
   }
   return findings;

@@ -1,11 +1,18 @@
 #include "tools/package_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
 
+#include "platform/memory/memory_machine.h"
+#include "platform/unix/directory_files.h"
+#include "shell/program.h"
 #include "testing/temp_dir.h"
+#include "testing/test_package.h"
 #include "tools/message_files.h"
 #include "tools/package_files.h"
 
@@ -27,6 +34,11 @@ class Package {
   const TempDir& dir() const { return dir_; }
 
   void Remove(const std::string& name) const { std::filesystem::remove(dir_.File(name)); }
+  // Puts a FIFO without a writer in place of the file.
+  void MakeFifo(const std::string& name) const {
+    Remove(name);
+    ASSERT_EQ(mkfifo(dir_.File(name).c_str(), 0600), 0) << name;
+  }
   void Write(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
   void Append(const std::string& name, const std::string& bytes) const {
     dir_.Write(name, dir_.Read(name) + bytes);
@@ -38,7 +50,7 @@ class Package {
   }
   // Rebuilds the message file from the demo messages with changes.
   void ChangeMessages(const std::function<void(DataSource&)>& change) const {
-    DataSource source = ParseSource(*ReadFileBytes(kDemo + "/src/messages.txt")).source;
+    DataSource source = ParseSource(*ReadToolInput(kDemo + "/src/messages.txt").bytes).source;
     change(source);
     BuiltFile built = BuildMessageFile(source);
     ASSERT_EQ(built.errors, std::vector<std::string>());
@@ -76,10 +88,11 @@ TEST(PackageCheckTest, DemoPackageIsClean) {
   for (const Finding& finding : findings) ADD_FAILURE() << FormatFinding(finding);
 }
 
-TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
+// Copies of the demo package broken in one place each, with what the check finds in them.
+std::vector<BrokenCase> BrokenCases() {
   const std::string d = "PWORDSDC.DAT", r = "PWORDSRf.DAT", m = "RODARIZA.DAT";
   const std::string first = "entry 1 (@ SIGN)";
-  const BrokenCase cases[] = {
+  return {
       // Missing files.
       {"no message file",
        [](const Package& p) { p.Remove("RODARIZA.DAT"); },
@@ -89,7 +102,9 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        {{"INIT.DAT", "", "missing: wordview stops at start with error 53"}}},
       {"no word file D",
        [](const Package& p) { p.Remove("PWORDSDC.DAT"); },
-       {{d, "", "missing: wordview stops with error 53 (file not found) when collection D is"}}},
+       {{d, "",
+         "missing: wordview stops with error 53 (a file or the sibling program is missing) when "
+         "collection D is"}}},
       {"no text file R",
        [](const Package& p) { p.Remove("RTEXT.DAT"); },
        {{"RTEXT.DAT", "", "creates it empty when collection R is opened, and every text line"}}},
@@ -202,8 +217,8 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.ChangeMessages([](DataSource& s) { s.headings[0] = {-1, "BAD"}; });
        },
        {{m, "heading 1",
-         "its indent -1 is negative: wordview stops with error 5 when item 2 of the collection "
-         "R menu is chosen"}}},
+         "its indent -1 is negative: wordview stops with error 5 (a screen position or an "
+         "argument out of range) when item 2 of the collection R menu is chosen"}}},
 
       // Word files as the program loads them.
       {"empty line after the last entry",
@@ -213,14 +228,16 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        [](const Package& p) { p.Append("PWORDSRf.DAT", "4,3,1\r\n"); },
        {{r, "entry 4 (4)",
          "the file ends after 3 of the entry's 10 fields: wordview stops with "
-         "error 62 (input past end) when collection R is opened"}}},
+         "error 62 (the file ends too early) when collection R is opened"}}},
       {"more entries than the word list takes",
        [](const Package& p) {
          std::string bytes;
          for (int i = 0; i < 32768; ++i) bytes += "W,1,1,0,0,0,0,0,0,0\r\n";
          p.Write("PWORDSDC.DAT", bytes);
        },
-       {{d, "", "more than 32767 entries: wordview stops with error 6 (overflow)"}}},
+       {{d, "",
+         "more than 32767 entries: wordview stops with error 6 (a number outside -32768 to "
+         "32767)"}}},
       {"number out of range",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "@ SIGN,3,40000,0,0,0,0,0,0,0"); },
        {{d, first, "field 3 lies outside -32768 to 32767: wordview stops with error 6"}}},
@@ -252,11 +269,14 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        [](const Package& p) {
          p.SetFirstLine("PWORDSDC.DAT", Chars(79, 'A') + ",3,1,0,0,0,0,0,0,0");
        },
-       {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"}}},
+       {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"},
+        {d, "entry 1 (" + Chars(79, 'A') + ")",
+         "is longer than the 20 a range's answer takes: it cannot be typed", true}}},
       {"word no view shows",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "at sign,3,1,0,0,0,0,0,0,0"); },
        {{d, "entry 1 (at sign)",
-         "browsing the whole collection and a range with an empty answer do not show the entry"}}},
+         "browsing the whole collection and a range with an empty answer do not show the entry"},
+        {d, "entry 2 (ACCUMULATOR)", "the word sorts before that of entry 1 (at sign)", true}}},
       // Words in the code page's letters (\x90 is É in code page 850, \x9A Ü) lie past the
       // end of browsing: one note for the collection, naming the first and counting them,
       // beside the findings of other entries.
@@ -291,7 +311,25 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
         {d,
          "entry 1 (\x9A"
          "BER)",
-         "this word and 2 others sort after \"[\"", true}}},
+         "this word and 2 others sort after \"[\"", true},
+        {d, "entry 2 (ACCUMULATOR)", "sorts before that of entry 1", true}}},
+      // What a newcomer gets wrong without being told, as notes.
+      {"words out of order",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "ZULU,3,1,0,0,0,0,0,0,0"); },
+       {{d, "entry 2 (ACCUMULATOR)",
+         "the word sorts before that of entry 1 (ZULU): a range shows its entries in the file's "
+         "order",
+         true}}},
+      {"a word twice",
+       [](const Package& p) { p.Append("PWORDSDC.DAT", "ZIP,1,1,0,0,0,0,0,0,0\r\n"); },
+       {{d, "entry 185 (ZIP)", "the same word as entry 184 (ZIP): a range shows both entries",
+         true}}},
+      {"a word longer than a range's answer",
+       [](const Package& p) {
+         p.Append("PWORDSDC.DAT", "ZYMOTECHNOLOGICALNESSES,1,1,0,0,0,0,0,0,0\r\n");
+       },
+       {{d, "entry 185 (ZYMOTECHNOLOGICALNESSES)",
+         "a word of 23 characters is longer than the 20 a range's answer takes", true}}},
       {"note 2 missing",
        [](const Package& p) {
          std::string bytes = p.dir().Read("PWORDSRf.DAT");
@@ -305,13 +343,42 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
          p.Write("PWORDSRf.DAT", bytes.substr(0, at) + "3,24,1,2,3,4,5,6,7,8\r\n");
        },
        {{r, "entry 3 (3)", "24 lines under a heading: the last one, on row 25, is covered"}}},
+      // Files read as the program reads them: what it refuses, the checker reports with the
+      // program's own code.
+      {"a FIFO in place of the message file",
+       [](const Package& p) { p.MakeFifo("RODARIZA.DAT"); },
+       {{m, "", "RODARIZA.DAT is a FIFO, not a file: wordview stops at start with error 75"}}},
+      {"a FIFO in place of a text file",
+       [](const Package& p) { p.MakeFifo("DTEXT.DAT"); },
+       {{"DTEXT.DAT", "",
+         "DTEXT.DAT is a FIFO, not a file: wordview stops with error 75 (not a plain file where a "
+         "file of the package belongs) when collection D is opened"}}},
+      {"a directory in place of a word file found without regard to case",
+       [](const Package& p) {
+         p.Remove("PWORDSRf.DAT");
+         std::filesystem::create_directory(p.dir().File("pwordsrf.dat"));
+       },
+       {{r, "", "pwordsrf.dat is a directory, not a file: wordview stops with error 75"}}},
+      {"a word file larger than any data file",
+       [](const Package& p) {
+         std::filesystem::resize_file(p.dir().File("PWORDSDC.DAT"), 17 << 20);
+       },
+       {{d, "",
+         "is larger than 16 MiB, more than any data file of a package: wordview stops with "
+         "error 7"}}},
+      {"a text file larger than its records can name is read only as far as they reach",
+       [](const Package& p) { std::filesystem::resize_file(p.dir().File("DTEXT.DAT"), 40 << 20); },
+       {}},
       {"word file names found without regard to case",
        [](const Package& p) {
          std::filesystem::rename(p.dir().File("PWORDSRf.DAT"), p.dir().File("pwordsrf.dat"));
        },
        {}},
   };
-  for (const BrokenCase& c : cases) {
+}
+
+TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
+  for (const BrokenCase& c : BrokenCases()) {
     SCOPED_TRACE(c.name);
     Package package;
     c.breakIt(package);
@@ -326,6 +393,65 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       EXPECT_EQ(findings[i].note, c.findings[i].note) << all;
     }
   }
+}
+
+// The codes the findings say wordview stops with ("wordview stops ... with error 5 ...").
+std::set<int> CodesTheFindingsName(const std::vector<Finding>& findings) {
+  static const std::regex kStop("wordview stops[^:]*? with error ([0-9]+)");
+  std::set<int> codes;
+  for (const Finding& finding : findings) {
+    std::smatch match;
+    if (!finding.note && std::regex_search(finding.what, match, kStop)) {
+      codes.insert(std::stoi(match.str(1)));
+    }
+  }
+  return codes;
+}
+
+// The codes of the fatal reports wordview shows along each road through a package: start and
+// browse the whole of collection D, ask for a range with empty answers, go to the main menu,
+// and show each note of collection R. The program runs on the in-memory screen and keyboard
+// with the package's directory as its files.
+std::set<int> CodesTheProgramStopsWith(const std::string& directory) {
+  struct Road {
+    int request;
+    std::vector<std::string> keys;
+  };
+  std::vector<std::string> pages(300, "x");  // past every page-full and end-of-list notice
+  std::vector<Road> roads = {
+      {0, {"2"}}, {0, {"1", "\r", "\r"}}, {0, {"4"}}, {3, {"1", "x", "2", "x", "3", "x"}}};
+  for (int i = 0; i < 2; ++i) roads[i].keys.insert(roads[i].keys.end(), pages.begin(), pages.end());
+  std::set<int> codes;
+  for (const Road& road : roads) {
+    MemoryMachine machine;
+    DirectoryFiles files(directory);
+    Platform platform{machine.screen,
+                      machine.keyboard,
+                      machine.printer,
+                      machine.handOff,
+                      machine.launcher,
+                      machine.clock,
+                      files};
+    SetRequest(machine, road.request, 0, 0);
+    for (const std::string& key : road.keys) machine.keyboard.Type(key);
+    Program program(platform);
+    RunUntilScriptEnds(program);
+    if (program.fatal.reported) codes.insert(program.fatal.reported->code());
+  }
+  return codes;
+}
+
+// The check against the program: every stop a finding names is one the program makes along
+// its roads, and a package whose findings name none runs every road without a fatal report.
+TEST(PackageCheckTest, TheProgramDoesWhatTheFindingsSay) {
+  for (const BrokenCase& c : BrokenCases()) {
+    SCOPED_TRACE(c.name);
+    Package package;
+    c.breakIt(package);
+    const std::set<int> named = CodesTheFindingsName(CheckPackage(package.dir().path()));
+    EXPECT_EQ(CodesTheProgramStopsWith(package.dir().path()), named);
+  }
+  EXPECT_EQ(CodesTheProgramStopsWith(kDemo), std::set<int>());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tools/package_files.h"
 
-#include "platform/file_names.h"
+#include "library/collection_format.h"
+#include "library/text_file.h"
+#include "platform/unix/directory_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,41 +18,36 @@
 
 namespace wordview::tools {
 
-std::optional<std::filesystem::path> FindPackageFile(const std::filesystem::path& directory,
-                                                     const std::string& name) {
-  std::error_code error;
-  std::filesystem::path exact = directory / name;
-  if (std::filesystem::is_regular_file(exact, error)) return exact;
-  std::optional<std::filesystem::path> found;
-  for (const auto& item : std::filesystem::directory_iterator(directory, error)) {
-    std::string candidate = item.path().filename().string();
-    if (!SameIgnoringAsciiCase(candidate, name) || !item.is_regular_file(error)) continue;
-    // Of several spellings the first in name order wins, so that the choice does not depend
-    // on the order the directory lists them in.
-    if (!found || candidate < found->filename().string()) found = item.path();
+namespace {
+
+// Runs a read of the Unix machine's file layer, turning its refusal into the result's.
+template <class Read>
+ToolRead Refusable(Read read) {
+  ToolRead result;
+  try {
+    result.bytes = read();
+  } catch (const PlatformError& error) {
+    result.refusalCode = error.code();
+    result.refusal = error.what();
   }
-  return found;
+  return result;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error = errno;
-      close(fd);
-      errno = error;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return bytes;
+}  // namespace
+
+ToolRead ReadPackageFile(const std::filesystem::path& directory, const std::string& name) {
+  return Refusable([&] { return DirectoryFiles(directory.string()).ReadWholeFile(name); });
+}
+
+ToolRead ReadPackageTextFile(const std::filesystem::path& directory, const std::string& name) {
+  return Refusable([&] {
+    return DirectoryFiles(directory.string())
+        .ReadFileStart(name, TextRecordOffset(kMaxRecordNumber + 1));
+  });
+}
+
+ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit) {
+  return Refusable([&] { return ReadRegularFile(path.string(), limit, FileLimit::kRefuseLarger); });
 }
 
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -71,43 +68,10 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   return close(fd) == 0;
 }
 
-std::optional<std::string> ReadBoundedFile(const char* program, const std::filesystem::path& path,
-                                           std::size_t limit, std::string& failure) {
-  UnixFd fd;
-  try {
-    fd = OpenRegularFile(path.string(), O_RDONLY);
-  } catch (const PlatformError& error) {
-    failure = std::string(program) + ": cannot read " + error.what();
-    return std::nullopt;
-  }
-  if (!fd.valid()) {
-    failure = FileFailure(program, "read", path, errno);
-    return std::nullopt;
-  }
-  struct stat status {};
-  auto tooLarge = [&] {
-    failure = std::string(program) + ": " + path.string() + " holds more than " +
-              std::to_string(limit >> 20) + " MiB, more than any collection takes";
-    return std::nullopt;
-  };
-  if (fstat(fd.get(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > limit) {
-    return tooLarge();
-  }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      failure = FileFailure(program, "read", path, errno);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    // A file that grows while it is read is held to the same bound.
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) return tooLarge();
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
+std::string ReadFailure(const char* program, const std::filesystem::path& path,
+                        const ToolRead& read) {
+  if (read.refusalCode == 0) return FileFailure(program, "read", path, ENOENT);
+  return std::string(program) + ": " + read.refusal;
 }
 
 std::string FileFailure(const char* program, const std::string& what,

@@ -3,27 +3,47 @@
 #ifndef WORDVIEW_TOOLS_PACKAGE_FILES_H_
 #define WORDVIEW_TOOLS_PACKAGE_FILES_H_
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace wordview::tools {
 
-// The path of the package file `name` in `directory`, or nothing when there is none.
-std::optional<std::filesystem::path> FindPackageFile(const std::filesystem::path& directory,
-                                                     const std::string& name);
+// A file as a tool reads it: its bytes, or nothing when it is missing or refused. A refusal
+// carries the program's error code for it (75 for a FIFO or a device, 7 for a file too large
+// to hold, 70 or 71 for one that cannot be read) and its words.
+struct ToolRead {
+  std::optional<std::string> bytes;
+  int refusalCode = 0;  // 0: not refused
+  std::string refusal;  // "/pkg/RODARIZA.DAT is a FIFO, not a file"
+};
 
-// The whole content of a file, or nothing when it cannot be read; errno then says why.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// The package file `name` in `directory`, found and read as wordview finds and reads its data
+// files (platform/unix/directory_files.h): the same lookup, the same refusals, the same size.
+ToolRead ReadPackageFile(const std::filesystem::path& directory, const std::string& name);
+
+// A collection's text file, read as far as a word file can name its records and no further.
+ToolRead ReadPackageTextFile(const std::filesystem::path& directory, const std::string& name);
+
+// The most a printer stream given to wordview-print may hold: a listing of the largest
+// collection wordview loads, every entry 24 lines long, with room to spare.
+inline constexpr std::size_t kMaxPrinterStreamBytes = std::size_t{256} << 20;
+
+// A file named on a tool's command line (a source file, a printer stream), opened as a data
+// file is and held to `limit` bytes (a data file's limit unless told otherwise).
+ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit = kMaxDataFileBytes);
+
+// The line a tool prints when `read` got no bytes of `path`: the system's "cannot read PATH:
+// No such file or directory" for a missing file, else the refusal, after "PROGRAM: ".
+std::string ReadFailure(const char* program, const std::filesystem::path& path,
+                        const ToolRead& read);
 
 // Writes a whole file (created with mode 0666 less the umask, or truncated); false when it
 // cannot be written, and errno then says why.
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
-
-// A whole file of at most `limit` bytes, opened without waiting (a FIFO, a device or a
-// directory is refused at once), or nothing with the reason in `failure`, as the tools print it.
-std::optional<std::string> ReadBoundedFile(const char* program, const std::filesystem::path& path,
-                                           std::size_t limit, std::string& failure);
 
 // The message for a failed file operation with the system's reason, as the tools print it:
 // "wordview-data: cannot write /x/y: No such file or directory".

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,19 +22,44 @@ namespace wordview::tools {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr double kSheetWidth = 8.5 * kPointsPerInch;
-constexpr double kSheetHeight = 11.0 * kPointsPerInch;
-// Half an inch above and below; a printer's unprintable edge is a quarter of an inch at most.
-constexpr double kTopMargin = 0.5 * kPointsPerInch;
-// The sheet's 66 lines at 6 to the inch, and its 80 columns at 10, shrunk alike to fit.
-constexpr double kScale = (kSheetHeight - 2 * kTopMargin) / (kSheetLines * kPointsPerInch / 6.0);
-constexpr double kCellWidth = kScale * kPointsPerInch / 10.0;
-constexpr double kLineHeight = kScale * kPointsPerInch / 6.0;
-constexpr double kLeftMargin = (kSheetWidth - kSheetColumns * kCellWidth) / 2.0;
+// The sheet's 66 lines at 6 to the inch and its 80 columns at 10, as the printer sets them.
+constexpr double kNaturalLineHeight = kPointsPerInch / 6.0;
+constexpr double kNaturalCellWidth = kPointsPerInch / 10.0;
+// A printer's unprintable edge is a quarter of an inch at most, so no glyph comes nearer the
+// edge than that. A glyph stays inside its cell's width; its accent or tail may stand out of
+// the line by about a seventh of a line, so the lines keep a little more from the top and
+// the foot.
+constexpr double kSideEdge = 0.25 * kPointsPerInch;
+constexpr double kTopEdge = 0.3 * kPointsPerInch;
 // DejaVu Sans Mono advances 0.602 em, so this size stays inside a cell.
-constexpr double kFontSize = kScale * 11.5;
-constexpr double kBaseline = kScale * 9.0;  // from the top of a line
+constexpr double kNaturalFontSize = 11.5;
+constexpr double kNaturalBaseline = 9.0;  // from the top of a line
 constexpr char kFontFamily[] = "DejaVu Sans Mono";
+
+// Where the cells of a sheet stand on the paper: at their natural size where it fits inside
+// the edges, else shrunk alike in both directions until they do, and centred.
+struct SheetLayout {
+  explicit SheetLayout(const PaperSize& paper) : width(paper.width), height(paper.height) {
+    double naturalWidth = kSheetColumns * kNaturalCellWidth;
+    double naturalHeight = kSheetLines * kNaturalLineHeight;
+    double scale = std::min(
+        {1.0, (width - 2 * kSideEdge) / naturalWidth, (height - 2 * kTopEdge) / naturalHeight});
+    cellWidth = scale * kNaturalCellWidth;
+    lineHeight = scale * kNaturalLineHeight;
+    fontSize = scale * kNaturalFontSize;
+    baseline = scale * kNaturalBaseline;
+    left = (width - kSheetColumns * cellWidth) / 2.0;
+    top = (height - kSheetLines * lineHeight) / 2.0;
+  }
+  double width;
+  double height;
+  double cellWidth;
+  double lineHeight;
+  double fontSize;
+  double baseline;
+  double left;
+  double top;
+};
 
 PdfOutcome OutcomeOfError(int error, PdfOutcome otherwise) {
   return error == ENOSPC || error == EDQUOT ? PdfOutcome::kDiskFull : otherwise;
@@ -60,15 +86,16 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
   return sink->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-void DrawSheet(cairo_t* cr, const PrintedSheet& sheet, const CodePage& page) {
+void DrawSheet(cairo_t* cr, const PrintedSheet& sheet, const CodePage& page,
+               const SheetLayout& at) {
   for (const PrintedGlyph& glyph : sheet.glyphs) {
     cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            glyph.emphasised ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_save(cr);
-    cairo_translate(cr, kLeftMargin + glyph.column * kCellWidth,
-                    kTopMargin + glyph.line * kLineHeight + kBaseline);
+    cairo_translate(cr, at.left + glyph.column * at.cellWidth,
+                    at.top + glyph.line * at.lineHeight + at.baseline);
     if (glyph.doubleWidth) cairo_scale(cr, 2.0, 1.0);
-    cairo_set_font_size(cr, kFontSize);
+    cairo_set_font_size(cr, at.fontSize);
     cairo_move_to(cr, 0, 0);
     std::string text;
     AppendUtf8(text, page.Glyph(glyph.code));
@@ -78,15 +105,17 @@ void DrawSheet(cairo_t* cr, const PrintedSheet& sheet, const CodePage& page) {
 }
 
 // Draws the sheets; false when cairo failed.
-bool Render(std::string_view stream, const std::string& title, const CodePage& page, Sink& sink) {
+bool Render(std::string_view stream, const std::string& title, const CodePage& page,
+            const PaperSize& paper, Sink& sink) {
+  SheetLayout layout(paper);
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToSink, &sink, kSheetWidth, kSheetHeight);
+      cairo_pdf_surface_create_for_stream(WriteToSink, &sink, layout.width, layout.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "wordview-print");
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const PrintedSheet& sheet : LayOutSheets(stream)) {
-    DrawSheet(cr, sheet, page);
+    DrawSheet(cr, sheet, page, layout);
     cairo_show_page(cr);
   }
   bool good = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -111,6 +140,13 @@ PdfOutcome PdfTarget::OpenTemporary(std::string& error) {
   struct stat existing {};
   if (stat(path_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
     error = path_ + " is a directory";
+    return PdfOutcome::kCannotCreate;
+  }
+  // The PDF is renamed into place: a device or a FIFO there (/dev/null, a terminal) would be
+  // replaced by it, not written to.
+  if (lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+      !S_ISLNK(existing.st_mode)) {
+    error = path_ + " is not a plain file; the PDF would take its place";
     return PdfOutcome::kCannotCreate;
   }
   auto slash = path_.rfind('/');
@@ -181,7 +217,7 @@ PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, c
                             std::string& error) {
   if (PdfOutcome opened = OpenTemporary(error); opened != PdfOutcome::kWritten) return opened;
   Sink sink{fd_};
-  bool rendered = Render(stream, title, page, sink);
+  bool rendered = Render(stream, title, page, paper_, sink);
   if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;
   if (sink.error == 0 && rendered && temporary_.empty()) sink.error = NameUnnamed();
   int closed = close(fd_);

@@ -1,8 +1,8 @@
-// The PDF of a printer stream: its sheets drawn as US Letter pages, the 80 columns and 66
-// lines of a sheet scaled to stay inside the printable area of an ordinary printer, in
-// DejaVu Sans Mono. The file is written in the target's directory without a name (or, on a
-// file system without unnamed files, under a name of its own), named and renamed into place
-// only when it is whole, so that a reader never sees half a file.
+// The PDF of a printer stream: its sheets drawn on pages of the chosen paper, the 80 columns
+// and 66 lines of a sheet kept, every glyph at least a quarter inch inside the edges (shrunk
+// only where the sheet would not fit), in DejaVu Sans Mono. The file is written in the target's
+// directory without a name (or, on a file system without unnamed files, under a name of its own),
+// named and renamed into place only when it is whole, so that a reader never sees half a file.
 #ifndef WORDVIEW_TOOLS_PDF_WRITER_H_
 #define WORDVIEW_TOOLS_PDF_WRITER_H_
 
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "tools/paper_size.h"
 
 namespace wordview::tools {
 
@@ -26,7 +27,8 @@ enum class PdfOutcome : int {
 // target that cannot be written fails before the stream is read.
 class PdfTarget {
  public:
-  explicit PdfTarget(std::string path) : path_(std::move(path)) {}
+  explicit PdfTarget(std::string path, PaperSize paper = {})
+      : path_(std::move(path)), paper_(std::move(paper)) {}
   ~PdfTarget();
   PdfTarget(const PdfTarget&) = delete;
   PdfTarget& operator=(const PdfTarget&) = delete;
@@ -46,6 +48,7 @@ class PdfTarget {
   void RemoveTemporary();
 
   std::string path_;
+  PaperSize paper_;
   std::string temporary_;  // the new file's name; empty while it has none
   int fd_ = -1;
 };

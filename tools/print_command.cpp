@@ -1,6 +1,7 @@
 #include "tools/print_command.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -9,7 +10,9 @@
 #include "platform/code_page.h"
 #include "platform/printer/printed_text.h"
 #include "platform/unix/replaced_files.h"
+#include "tools/cups_sender.h"
 #include "tools/package_files.h"
+#include "tools/paper_size.h"
 #include "tools/pdf_writer.h"
 
 namespace wordview::tools {
@@ -19,8 +22,11 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr char kUsage[] =
-    "Usage: wordview-print --pdf OUT.pdf [--title TEXT] [--code-page N] [STREAM]\n"
+    "Usage: wordview-print --pdf OUT.pdf [--paper NAME] [--title TEXT]\n"
+    "                      [--code-page N] [STREAM]\n"
     "       wordview-print --text OUT [--code-page N] [STREAM]\n"
+    "       wordview-print --cups QUEUE [--raw] [--paper NAME] [--title TEXT]\n"
+    "                      [--code-page N] [STREAM]\n"
     "       wordview-print -h | --help | --version\n"
     "\n"
     "Turns a wordview printer stream (STREAM, or standard input) into a PDF of the\n"
@@ -28,6 +34,13 @@ constexpr char kUsage[] =
     "  --pdf OUT.pdf   the PDF to write; it replaces OUT.pdf only once it is whole\n"
     "  --text OUT      the text to write instead, in UTF-8, a form feed after each\n"
     "                  sheet; it replaces OUT only once it is whole\n"
+    "  --cups QUEUE    send the PDF to a CUPS queue instead (\"\" for the default\n"
+    "                  one) and write the job's name on standard output\n"
+    "  --raw           send the stream itself to the queue, for a printer that\n"
+    "                  takes the printer's own codes\n"
+    "  --paper NAME    the paper: a4, letter, legal, a5, ... (default\n"
+    "                  WORDVIEW_PAPER, else the system's paper: PAPERSIZE,\n"
+    "                  /etc/papersize)\n"
     "  --title TEXT    the document title (default: the name of the stream, or of\n"
     "                  OUT.pdf, without its extension)\n"
     "  --code-page N   the DOS code page the printed texts are written in\n"
@@ -39,6 +52,9 @@ struct PrintLine {
   std::string pdf;
   std::string text;
   std::optional<std::string> title;
+  std::optional<std::string> paper;
+  std::optional<std::string> cups;
+  bool raw = false;
   std::optional<std::string> stream;
   int codePage = kDefaultCodePage;
 };
@@ -55,9 +71,9 @@ std::string TitleOf(const std::string& path) {
 std::optional<std::string> ReadStream(const PrintLine& line, bool fromInput, std::istream& input,
                                       std::ostream& err) {
   if (fromInput) return std::string(std::istreambuf_iterator<char>(input), {});
-  std::optional<std::string> bytes = ReadFileBytes(*line.stream);
-  if (!bytes) err << FileFailure("wordview-print", "read", *line.stream, errno) << '\n';
-  return bytes;
+  ToolRead read = ReadToolInput(*line.stream, kMaxPrinterStreamBytes);
+  if (!read.bytes) err << ReadFailure("wordview-print", *line.stream, read) << '\n';
+  return read.bytes;
 }
 
 // --text: the sheets' text, put in place of the file once it is whole.
@@ -76,6 +92,45 @@ int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::
   return failure.error == ENOSPC || failure.error == EDQUOT
              ? static_cast<int>(PdfOutcome::kDiskFull)
              : 1;
+}
+
+// --cups: the PDF of the sheets (or, with --raw, the stream itself) sent to the queue, and
+// the job's name on standard output.
+int SendJob(const PrintLine& line, bool fromInput, const CodePage& page, const PaperSize& paper,
+            std::istream& input, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> stream = ReadStream(line, fromInput, input, err);
+  if (!stream) return 1;
+  std::string title = line.title ? *line.title : fromInput ? "listing" : TitleOf(*line.stream);
+  std::string document;
+  if (line.raw) {
+    document = std::move(*stream);
+  } else {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "wordview-print-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      err << FileFailure("wordview-print", "create", pattern, errno) << '\n';
+      return 1;
+    }
+    std::string pdf = pattern + "/listing.pdf";
+    std::string error;
+    PdfOutcome written = PdfTarget(pdf, paper).Write(*stream, title, page, error);
+    std::optional<std::string> bytes;
+    if (written == PdfOutcome::kWritten) bytes = ReadToolInput(pdf, kMaxPrinterStreamBytes).bytes;
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    if (!bytes) {
+      err << "wordview-print: " << (error.empty() ? "cannot read the PDF back" : error) << '\n';
+      return written == PdfOutcome::kWritten ? 1 : static_cast<int>(written);
+    }
+    document = std::move(*bytes);
+  }
+  CupsResult sent = SendToCups(*line.cups, document, !line.raw, title);
+  if (sent.outcome != CupsOutcome::kSent) {
+    err << "wordview-print: " << sent.error << '\n';
+    return static_cast<int>(sent.outcome);
+  }
+  out << sent.job << '\n';
+  return 0;
 }
 
 }  // namespace
@@ -112,18 +167,29 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
       line.codePage = *number;
       continue;
     }
-    if (arg == "--pdf" || arg == "--title" || arg == "--text") {
+    if (arg == "--raw") {
+      line.raw = true;
+      continue;
+    }
+    if (arg == "--pdf" || arg == "--title" || arg == "--text" || arg == "--paper" ||
+        arg == "--cups") {
       if (i + 1 >= args.size()) return usage(arg + " needs a value");
-      (arg == "--pdf" ? line.pdf : arg == "--text" ? line.text : line.title.emplace()) = args[++i];
+      std::string& value = arg == "--pdf"     ? line.pdf
+                           : arg == "--text"  ? line.text
+                           : arg == "--paper" ? line.paper.emplace()
+                           : arg == "--cups"  ? line.cups.emplace()
+                                              : line.title.emplace();
+      value = args[++i];
       continue;
     }
     if (arg.size() > 1 && arg[0] == '-') return usage("unknown option '" + arg + "'");
     if (line.stream) return usage("more than one stream named");
     line.stream = arg;
   }
-  if (line.pdf.empty() && line.text.empty())
-    return usage("--pdf OUT.pdf (or --text OUT) is missing");
-  if (!line.pdf.empty() && !line.text.empty()) return usage("--pdf and --text both named");
+  int outputs = !line.pdf.empty() + !line.text.empty() + line.cups.has_value();
+  if (outputs == 0) return usage("--pdf OUT.pdf (or --text OUT, or --cups QUEUE) is missing");
+  if (outputs > 1) return usage("more than one of --pdf, --text and --cups named");
+  if (line.raw && !line.cups) return usage("--raw goes only with --cups");
   bool fromInput = !line.stream || *line.stream == "-";
 
   std::string error;
@@ -133,8 +199,12 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     return kUsageError;
   }
   if (!line.text.empty()) return WriteText(line, fromInput, *page, input, err);
+  std::optional<PaperSize> paper = ChoosePaper(
+      line.paper, [](const char* name) { return std::getenv(name); }, error);
+  if (!paper) return usage(error);
+  if (line.cups) return SendJob(line, fromInput, *page, *paper, input, out, err);
   // The target first, so that a PDF that cannot be written fails before the stream is read.
-  PdfTarget target(line.pdf);
+  PdfTarget target(line.pdf, *paper);
   if (PdfOutcome created = target.Create(error); created != PdfOutcome::kWritten) {
     err << "wordview-print: " << error << '\n';
     return static_cast<int>(created);

@@ -2,24 +2,30 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "testing/command_output.h"
 #include "testing/temp_dir.h"
+#include "tools/paper_size.h"
 #include "tools/pdf_writer.h"
 #include "tools/tool_run.h"
 
 namespace wordview::tools {
 namespace {
 
-// The width of a column on the PDF's page, which pdftotext needs to put text back on the grid.
-constexpr char kColumnWidth[] = "6.545";
+// The width of a column on a letter page, which pdftotext needs to put text back on the grid:
+// the 66 lines shrunk to leave 0.3 in above and below.
+constexpr char kColumnWidth[] = "6.807";
 
 ToolRun Print(const std::vector<std::string>& args, const std::string& input = {}) {
   std::istringstream in(input);
@@ -127,7 +133,7 @@ TEST(PrintCommandTest, TheListingReadsBackAtItsPlacesInsideThePrintableArea) {
                        Entry("BOX", {"a container"});
   // Lines used on page 1: 4 for the header, 4 + 3 for the entries; then the page advance.
   stream += std::string(65 - 11, '\n') + "\r\n" + Header("WORDS", 2) + Entry("CAT", {"an animal"});
-  ToolRun run = Print({"--pdf", path}, stream);
+  ToolRun run = Print({"--pdf", path, "--paper", "letter"}, stream);
   ASSERT_EQ(run.code, 0) << run.err;
 
   EXPECT_EQ(Info(path, "Pages"), "2");
@@ -158,27 +164,110 @@ TEST(PrintCommandTest, TheListingReadsBackAtItsPlacesInsideThePrintableArea) {
     EXPECT_NEAR(column - wordColumn, e.column, e.column == 24 ? 1 : 0);
   }
   EXPECT_NE(pages[0][0].find("WORDS"), std::string::npos);
+}
 
-  // Every glyph, a whole 80-column line and the last line of a sheet included, stands at
-  // least a quarter of an inch inside the sheet's edges.
-  std::string full = "\r\n" + std::string(80, 'W') + std::string(63, '\n') + "\rBOTTOM";
-  ASSERT_EQ(Print({"--pdf", path}, full).code, 0);
-  std::string boxes = CommandOutput("pdftotext -bbox '" + path + "' -");
-  int words = 0;
-  for (std::size_t at = boxes.find("<word "); at != std::string::npos;
-       at = boxes.find("<word ", at + 1), ++words) {
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    ASSERT_EQ(
-        std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
-                    &xMin, &yMin, &xMax, &yMax),
-        4)
-        << boxes.substr(at, 100);
-    EXPECT_GE(xMin, 18.0);
-    EXPECT_GE(yMin, 18.0);
-    EXPECT_LE(xMax, 612.0 - 18.0);
-    EXPECT_LE(yMax, 792.0 - 18.0);
+// On every paper the sheet keeps its 66 lines and 80 columns on one page, every glyph (a
+// whole 80-column line, accents and tails, the last line of a sheet included) at least a
+// quarter of an inch inside the paper's edges, and at its natural size (10 to the inch)
+// where that fits.
+TEST(PrintCommandTest, EachPaperHoldsTheWholeSheetInsideItsEdges) {
+  struct Case {
+    const char* paper;
+    std::string size;  // as pdfinfo reads it
+    double width;
+    double height;
+    bool naturalWidth;  // the 80 columns at 10 to the inch
+  };
+  const Case cases[] = {
+      {"a4", "595.276 x 841.89 pts (A4)", 595.276, 841.89, false},
+      {"letter", "612 x 792 pts (letter)", 612, 792, false},
+      {"legal", "612 x 1008 pts", 612, 1008, true},
+      {"a5", "419.528 x 595.276 pts", 419.528, 595.276, false},
+      {"A3", "841.89 x 1190.55 pts (A3)", 841.89, 1190.55, true},
+  };
+  // A full first line of accented capitals, a full line of tails, and the last line.
+  std::string full = "\r\n" + std::string(80, '\x90') + "\r\n" + std::string(80, 'g') +
+                     std::string(62, '\n') +
+                     "\r\x0E\x1B"
+                     "EBOTTOM";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    TempDir dir;
+    std::string path = dir.File("sheet.pdf");
+    ToolRun run = Print({"--pdf", path, "--paper", c.paper}, full);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Info(path, "Page size"), c.size);
+    EXPECT_EQ(Info(path, "Pages"), "1");
+    std::string boxes = CommandOutput("pdftotext -bbox '" + path + "' -");
+    int words = 0;
+    double widest = 0;
+    for (std::size_t at = boxes.find("<word "); at != std::string::npos;
+         at = boxes.find("<word ", at + 1), ++words) {
+      double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+      ASSERT_EQ(std::sscanf(boxes.c_str() + at,
+                            "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin,
+                            &yMin, &xMax, &yMax),
+                4)
+          << boxes.substr(at, 100);
+      EXPECT_GE(xMin, 18.0);
+      EXPECT_GE(yMin, 18.0);
+      EXPECT_LE(xMax, c.width - 18.0);
+      EXPECT_LE(yMax, c.height - 18.0);
+      widest = std::max(widest, xMax - xMin);
+    }
+    EXPECT_EQ(words, 3);
+    // 80 glyphs of 0.602 em at 11.5 points span 79 columns and a glyph.
+    double natural = 79 * 7.2 + 0.602 * 11.5;
+    if (c.naturalWidth) {
+      EXPECT_NEAR(widest, natural, 0.5);
+    } else {
+      EXPECT_LT(widest, natural - 0.5);
+    }
   }
-  EXPECT_EQ(words, 2);
+}
+
+// The paper is --paper, else WORDVIEW_PAPER, else the system's as libpaper finds it
+// (PAPERSIZE here); a name libpaper does not know is refused, naming where it came from.
+TEST(PaperSizeTest, TheOptionThenTheVariableThenTheSystem) {
+  struct Case {
+    std::optional<std::string> option;
+    const char* variable;  // WORDVIEW_PAPER, or null
+    const char* system;    // PAPERSIZE
+    std::string paper;     // chosen, or the start of the error
+  };
+  const Case cases[] = {
+      {"a5", "legal", "a4", "a5"},
+      {"LETTER", nullptr, "a4", "letter"},
+      {std::nullopt, "legal", "a4", "legal"},
+      {std::nullopt, "", "a4", "a4"},
+      {std::nullopt, nullptr, "letter", "letter"},
+      {"lettre", nullptr, "a4", "paper 'lettre' is not a size libpaper knows (a4, "},
+      {std::nullopt, "folio2", "a4", "WORDVIEW_PAPER 'folio2' is not a size libpaper knows"},
+      {std::nullopt, nullptr, "b99", "the system's paper 'b99' is not a size libpaper knows"},
+  };
+  const char* saved = std::getenv("PAPERSIZE");
+  std::string before = saved != nullptr ? saved : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    setenv("PAPERSIZE", c.system, 1);
+    std::string error;
+    std::optional<PaperSize> paper = ChoosePaper(
+        c.option,
+        [&](const char* name) {
+          return std::string(name) == "WORDVIEW_PAPER" ? c.variable : nullptr;
+        },
+        error);
+    if (paper) {
+      EXPECT_EQ(paper->name, c.paper);
+    } else {
+      EXPECT_EQ(error.rfind(c.paper, 0), 0u) << error;
+    }
+  }
+  saved != nullptr ? setenv("PAPERSIZE", before.c_str(), 1) : unsetenv("PAPERSIZE");
+  std::optional<PaperSize> a4 = FindPaper("a4");
+  ASSERT_TRUE(a4);
+  EXPECT_NEAR(a4->width, 595.276, 0.01);
+  EXPECT_NEAR(a4->height, 841.89, 0.01);
 }
 
 // The printed codes are drawn in the chosen code page: the same bytes read as French in 850,
@@ -200,7 +289,7 @@ TEST(PrintCommandTest, ThePdfShowsThePrintedTextsInTheChosenCodePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     TempDir dir;
-    std::vector<std::string> args = {"--pdf", dir.File("listing.pdf")};
+    std::vector<std::string> args = {"--pdf", dir.File("listing.pdf"), "--paper", "letter"};
     args.insert(args.end(), c.codePage.begin(), c.codePage.end());
     ToolRun run = Print(args, stream);
     ASSERT_EQ(run.code, 0) << run.err;
@@ -265,12 +354,19 @@ TEST(PrintCommandTest, KilledWhileDrawingItLeavesNothingBehind) {
 
 TEST(PrintCommandTest, APdfThatCannotBeCreatedExitsWithFour) {
   TempDir dir;
-  for (const std::string& path : {dir.File("no/such/listing.pdf"), dir.path()}) {
+  // A FIFO stands for any node that is not a file (a device such as /dev/null): the PDF
+  // would replace it.
+  ASSERT_EQ(::mkfifo(dir.File("fifo.pdf").c_str(), 0644), 0);
+  for (const std::string& path :
+       {dir.File("no/such/listing.pdf"), dir.path(), dir.File("fifo.pdf")}) {
     SCOPED_TRACE(path);
     ToolRun run = Print({"--pdf", path}, "\r\n");
     EXPECT_EQ(run.code, 4);
     EXPECT_EQ(run.err.rfind("wordview-print: ", 0), 0u) << run.err;
   }
+  struct stat status {};
+  ASSERT_EQ(::lstat(dir.File("fifo.pdf").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
 }
 
 }  // namespace

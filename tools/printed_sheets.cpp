@@ -18,34 +18,34 @@ std::vector<PrintedSheet> LayOutSheets(std::string_view stream) {
   for (std::size_t i = 0; i < stream.size(); ++i) {
     auto code = static_cast<std::uint8_t>(stream[i]);
     switch (code) {
-      case 0x0D:
+      case printer_stream::kCarriageReturn:
         column = 0;
         continue;
-      case 0x0A:
+      case printer_stream::kLineFeed:
         lineFeed();
         continue;
-      case 0x0C:
+      case printer_stream::kFormFeed:
         line = (line / kSheetLines + 1) * kSheetLines;
         column = 0;
         doubleWidth = false;
         continue;
-      case 0x0E:
+      case printer_stream::kDoubleWidthOn:
         doubleWidth = true;
         continue;
-      case 0x14:
+      case printer_stream::kDoubleWidthOff:
         doubleWidth = false;
         continue;
-      case 0x1B:
+      case printer_stream::kEscape:
         if (i + 1 < stream.size()) {
           char command = stream[++i];
-          if (command == 'E') emphasised = true;
-          if (command == 'F') emphasised = false;
+          if (command == printer_stream::kEmphasisOnCommand) emphasised = true;
+          if (command == printer_stream::kEmphasisOffCommand) emphasised = false;
         }
         continue;
       default:
         break;
     }
-    if (code < 0x20 || code == 0x7F) continue;
+    if (!printer_stream::Prints(code)) continue;
     int width = doubleWidth ? 2 : 1;
     if (column + width > kSheetColumns) {
       column = 0;

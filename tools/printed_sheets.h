@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printer_stream.h"
+
 namespace wordview::tools {
 
-inline constexpr int kSheetLines = 66;
-inline constexpr int kSheetColumns = 80;
+using printer_stream::kSheetColumns;
+using printer_stream::kSheetLines;
 
 // One glyph on a sheet. Line and column are 0-based; a double-width glyph covers its column
 // and the next.

@@ -102,10 +102,12 @@ char32_t FoldedCharacter(char32_t c) {
 }
 
 void TextMatcher::SetSkips() {
-  skip_.fill(pattern_.size());
+  std::array<std::size_t, 256> byStandIn;
+  byStandIn.fill(pattern_.size());
   for (std::size_t i = 0; i + 1 < pattern_.size(); ++i) {
-    skip_[static_cast<std::uint8_t>(pattern_[i])] = pattern_.size() - 1 - i;
+    byStandIn[static_cast<std::uint8_t>(pattern_[i])] = pattern_.size() - 1 - i;
   }
+  for (std::size_t code = 0; code < 256; ++code) skip_[code] = byStandIn[fold_[code]];
 }
 
 std::optional<TextMatcher> TextMatcher::Make(std::string_view pattern, const CodePage& page,
@@ -155,12 +157,18 @@ bool TextMatcher::Matches(std::string_view bytes) const {
   if (!possible_ || bytes.size() < length) return false;
   // Horspool's search over the stand-in bytes: the window moves by how far the stand-in of
   // its last byte lies from the pattern's end.
-  auto standIn = [this](char byte) { return fold_[static_cast<std::uint8_t>(byte)]; };
-  for (std::size_t at = 0; at + length <= bytes.size();
-       at += skip_[standIn(bytes[at + length - 1])]) {
-    std::size_t j = length;
-    while (j > 0 && standIn(bytes[at + j - 1]) == static_cast<std::uint8_t>(pattern_[j - 1])) --j;
-    if (j == 0) return true;
+  const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto* pattern = reinterpret_cast<const std::uint8_t*>(pattern_.data());
+  const std::size_t last = length - 1;
+  const std::size_t end = bytes.size() - last;
+  for (std::size_t at = 0; at < end;) {
+    const std::uint8_t tail = text[at + last];
+    if (fold_[tail] == pattern[last]) {
+      std::size_t j = 0;
+      while (j < last && fold_[text[at + j]] == pattern[j]) ++j;
+      if (j == last) return true;
+    }
+    at += skip_[tail];
   }
   return false;
 }

@@ -36,11 +36,11 @@ std::string Seconds(long long ms) {
 }
 
 // Starts the command with `input` as its standard input, `errors` as its standard error and
-// /dev/null as its standard output, in a process group of its own (so that it and whatever
-// it starts can be ended together), with the signal dispositions of a fresh program (SIGPIPE,
-// which this program ignores, back to its default). It is also ended should this program
+// `output` as its standard output (/dev/null when it is -1), in a process group of its own (so that
+// it and whatever it starts can be ended together), with the signal dispositions of a fresh program
+// (SIGPIPE, which this program ignores, back to its default). It is also ended should this program
 // die of a signal no handler sees (SIGKILL). Returns its process id, or -1 with the errno.
-pid_t StartCommand(std::vector<char*>& argv, int input, int errors, int& error) {
+pid_t StartCommand(std::vector<char*>& argv, int input, int errors, int output, int& error) {
   int report[2];  // the errno of a failed exec, from the child
   if (pipe2(report, O_CLOEXEC) != 0) {
     error = errno;
@@ -67,8 +67,8 @@ pid_t StartCommand(std::vector<char*>& argv, int input, int errors, int& error) 
       if (sigaction(number, nullptr, &found) != 0) continue;
       if (found.sa_handler != SIG_IGN || number == SIGPIPE) sigaction(number, &fresh, nullptr);
     }
-    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (dup2(input, 0) < 0 || null < 0 || dup2(null, 1) < 0 || dup2(errors, 2) < 0) {
+    if (output < 0) output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (dup2(input, 0) < 0 || output < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0) {
       error = errno;
     } else {
       sigset_t none;
@@ -123,29 +123,32 @@ CommandPrinter::~CommandPrinter() {
 }
 
 void CommandPrinter::Start() {
-  int input[2];
-  int errors[2];
-  if (pipe2(input, O_CLOEXEC) != 0) {
-    throw PrinterFailure(PrinterCondition::kUnavailable,
-                         std::string("cannot make a pipe: ") + std::strerror(errno));
-  }
-  if (pipe2(errors, O_CLOEXEC) != 0) {
-    int error = errno;
-    close(input[0]);
-    close(input[1]);
+  int input[2] = {-1, -1};
+  int errors[2] = {-1, -1};
+  int output[2] = {-1, -1};
+  auto cannotPipe = [&](int error) {
+    for (int fd : {input[0], input[1], errors[0], errors[1], output[0], output[1]}) {
+      if (fd >= 0) close(fd);
+    }
     throw PrinterFailure(PrinterCondition::kUnavailable,
                          std::string("cannot make a pipe: ") + std::strerror(error));
+  };
+  if (pipe2(input, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0 ||
+      (settings_.keepOutput && pipe2(output, O_CLOEXEC) != 0)) {
+    cannotPipe(errno);
   }
   std::vector<char*> argv;
   for (std::string& word : words_) argv.push_back(word.data());
   argv.push_back(nullptr);
   int error = 0;
-  pid_t child = StartCommand(argv, input[0], errors[1], error);
+  pid_t child = StartCommand(argv, input[0], errors[1], output[1], error);
   close(input[0]);
   close(errors[1]);
+  if (output[1] >= 0) close(output[1]);
   if (child < 0) {
     close(input[1]);
     close(errors[0]);
+    if (output[0] >= 0) close(output[0]);
     std::string detail = "cannot start " + words_[0] + ": " + std::strerror(error);
     tally_.Failed(detail);
     throw PrinterFailure(PrinterCondition::kUnavailable, detail);
@@ -154,28 +157,36 @@ void CommandPrinter::Start() {
   settings_.hooks.CommandGroup(child_);
   input_ = input[1];
   errors_ = errors[0];
+  output_ = output[0];
+  jobOutput_.clear();
   // Non-blocking, so that a command that stops taking input is noticed by the time-out, and
   // one that writes much on its standard error never waits for this program to read it.
   SetNonBlocking(input_);
   SetNonBlocking(errors_);
+  if (output_ >= 0) SetNonBlocking(output_);
 }
 
-void CommandPrinter::KeepErrorOutput() {
+// Takes what is waiting on a descriptor of the command, keeping the last kKeptErrorBytes in
+// `kept`; closes it at its end.
+void CommandPrinter::Drain(int& fd, std::string& kept) {
   char buffer[4096];
-  while (errors_ >= 0) {
-    ssize_t got = read(errors_, buffer, sizeof buffer);
+  while (fd >= 0) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return;  // nothing more for now
     if (got == 0) {
-      close(errors_);
-      errors_ = -1;
+      close(fd);
+      fd = -1;
       return;
     }
-    errorOutput_.append(buffer, static_cast<std::size_t>(got));
-    if (errorOutput_.size() > kKeptErrorBytes) {
-      errorOutput_.erase(0, errorOutput_.size() - kKeptErrorBytes);
-    }
+    kept.append(buffer, static_cast<std::size_t>(got));
+    if (kept.size() > kKeptErrorBytes) kept.erase(0, kept.size() - kKeptErrorBytes);
   }
+}
+
+void CommandPrinter::KeepErrorOutput() {
+  Drain(errors_, errorOutput_);
+  Drain(output_, jobOutput_);
 }
 
 void CommandPrinter::Stop() {
@@ -191,9 +202,15 @@ void CommandPrinter::Stop() {
     child_ = -1;
     settings_.hooks.CommandGroup(0);
   }
+  CloseOutputs();
+}
+
+void CommandPrinter::CloseOutputs() {
   KeepErrorOutput();
-  if (errors_ >= 0) close(errors_);
-  errors_ = -1;
+  for (int* fd : {&errors_, &output_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 std::optional<int> CommandPrinter::Finish() {
@@ -218,9 +235,7 @@ std::optional<int> CommandPrinter::Finish() {
   child_ = -1;
   lastStatus_ = status;
   settings_.hooks.CommandGroup(0);
-  KeepErrorOutput();
-  if (errors_ >= 0) close(errors_);
-  errors_ = -1;
+  CloseOutputs();
   return status;
 }
 
@@ -337,6 +352,14 @@ void CommandPrinter::EndJob() {
     throw PrinterFailure(ConditionOfStatus(*status), detail);
   }
   tally_.HandedOn();
+  if (settings_.keepOutput) {
+    // What the command said of the job it took: its last line.
+    while (!jobOutput_.empty() && (jobOutput_.back() == '\n' || jobOutput_.back() == '\r')) {
+      jobOutput_.pop_back();
+    }
+    std::string said = jobOutput_.substr(jobOutput_.rfind('\n') + 1);
+    if (!said.empty()) jobNotes_.push_back(said);
+  }
 }
 
 void CommandPrinter::CancelJob() {
@@ -344,7 +367,13 @@ void CommandPrinter::CancelJob() {
 }
 
 std::string CommandPrinter::Report() const {
-  std::string report = tally_.Line(settings_.place);
+  std::string place = settings_.place;
+  if (!jobNotes_.empty()) {
+    std::string notes;
+    for (const std::string& note : jobNotes_) notes += (notes.empty() ? "" : ", ") + note;
+    place += (jobNotes_.size() == 1 ? " as job " : " as jobs ") + notes;
+  }
+  std::string report = tally_.Line(place);
   std::string said = errorOutput_;
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
   if (!report.empty() && !said.empty()) {

@@ -28,12 +28,16 @@ struct CommandSettings {
   std::map<int, PrinterCondition> exitConditions;
   // Where a job goes, for the report: "piped to lp -o raw".
   std::string place;
+  // The command's standard output is kept, and the last line it writes for each job it took
+  // (its job's name at a spooler) is named in the report; else it goes to /dev/null.
+  bool keepOutput = false;
   PrinterHooks hooks;
 };
 
 // Starts the command at the first write of a job, in a process group of its own, and waits
-// for it at the job's end. Its standard output goes to /dev/null, so that it cannot disturb
-// the screen; the last few kilobytes of its standard error are kept for the report.
+// for it at the job's end. Its standard output goes to /dev/null (or is kept, as settings
+// say), so that it cannot disturb the screen; the last few kilobytes of its standard error
+// are kept for the report.
 class CommandPrinter : public PrinterDestination {
  public:
   // REQUIRES: `words` is not empty.
@@ -81,17 +85,23 @@ class CommandPrinter : public PrinterDestination {
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
   PrinterCondition ConditionOfStatus(int status) const;
   long long EndTimeOutMs() const;
+  // Takes what the command wrote on its standard error and output so far.
   void KeepErrorOutput();
+  static void Drain(int& fd, std::string& kept);
+  void CloseOutputs();
   // Ends the command and whatever it started at once, without waiting for its job.
   void Stop();
 
   std::vector<std::string> words_;
   CommandSettings settings_;
   pid_t child_ = -1;
-  int input_ = -1;           // the command's standard input
-  int errors_ = -1;          // its standard error
-  std::string held_;         // bytes of the job not yet written when a key ended the wait
-  std::string errorOutput_;  // the last kKeptErrorBytes of it, over every job
+  int input_ = -1;                     // the command's standard input
+  int errors_ = -1;                    // its standard error
+  std::string held_;                   // bytes of the job not yet written when a key ended the wait
+  std::string errorOutput_;            // the last kKeptErrorBytes of it, over every job
+  int output_ = -1;                    // its standard output, when kept
+  std::string jobOutput_;              // what it wrote there for the current job
+  std::vector<std::string> jobNotes_;  // its last line for each job it took
   std::optional<int> lastStatus_;
   JobTally tally_;
 };

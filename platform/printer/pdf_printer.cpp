@@ -15,6 +15,9 @@ constexpr char kToolName[] = "wordview-print";
 // wordview-print's exit codes for a full disk and for a file it cannot create.
 constexpr int kToolDiskFull = 3;
 constexpr int kToolCannotCreate = 4;
+// Its exit codes for no such queue, and for a queue stopped or not accepting jobs.
+constexpr int kToolNoQueue = 6;
+constexpr int kToolQueueNotAccepting = 7;
 // The tool draws the whole PDF after the job's last byte: some seconds for a long listing.
 constexpr long long kDrawingTimeOutMs = 120000;
 
@@ -44,6 +47,25 @@ std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, cons
   return std::make_unique<CommandPrinter>(
       std::vector<std::string>{tool, "--pdf", path, "--code-page", std::to_string(codePage)},
       std::move(settings));
+}
+
+std::unique_ptr<PrinterDestination> MakeCupsPrinter(const std::string& queue, bool raw,
+                                                    const std::string& tool, PrinterHooks hooks,
+                                                    long long timeOutMs, int codePage) {
+  CommandSettings settings;
+  settings.timeOutMs = timeOutMs;
+  settings.endTimeOutMs = kDrawingTimeOutMs;
+  settings.exitConditions = {{kToolDiskFull, PrinterCondition::kOutOfPaper},
+                             {kToolCannotCreate, PrinterCondition::kUnavailable},
+                             {kToolNoQueue, PrinterCondition::kUnavailable},
+                             {kToolQueueNotAccepting, PrinterCondition::kTimeOut}};
+  settings.place = std::string(raw ? "sent raw to " : "sent to ") +
+                   (queue.empty() ? "the default CUPS queue" : "CUPS queue " + queue);
+  settings.keepOutput = true;  // the tool names the job it sent
+  settings.hooks = std::move(hooks);
+  std::vector<std::string> words{tool, "--cups", queue, "--code-page", std::to_string(codePage)};
+  if (raw) words.push_back("--raw");
+  return std::make_unique<CommandPrinter>(std::move(words), std::move(settings));
 }
 
 }  // namespace wordview

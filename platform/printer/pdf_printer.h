@@ -1,6 +1,7 @@
-// The PDF destination: each job piped to the wordview-print tool, which draws the printed
-// sheets as a PDF and puts it in place of the file at the job's end. The drawing lives in
-// the tool so that wordview itself never loads a graphics library.
+// The PDF and CUPS destinations: each job piped to the wordview-print tool, which draws the
+// printed sheets as a PDF and puts it in place of the file at the job's end, or sends the
+// job to a CUPS queue. The drawing and the CUPS client live in the tool so that wordview
+// itself never loads a graphics library or libcups.
 #ifndef WORDVIEW_PLATFORM_PRINTER_PDF_PRINTER_H_
 #define WORDVIEW_PLATFORM_PRINTER_PDF_PRINTER_H_
 
@@ -25,6 +26,16 @@ std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, cons
                                                    PrinterHooks hooks,
                                                    long long timeOutMs = kPrinterNoProgressMs,
                                                    int codePage = kDefaultCodePage);
+
+// Runs `tool` --cups `queue` for every job (the default destination when `queue` is empty):
+// the job's PDF, drawn in `codePage`, or with `raw` the stream itself, sent to the CUPS queue,
+// and the job's name at CUPS kept for the report. No such queue makes the printer
+// unavailable, a stopped queue or one that does not accept jobs a time-out, a job the queue
+// refuses a device fault.
+std::unique_ptr<PrinterDestination> MakeCupsPrinter(const std::string& queue, bool raw,
+                                                    const std::string& tool, PrinterHooks hooks,
+                                                    long long timeOutMs = kPrinterNoProgressMs,
+                                                    int codePage = kDefaultCodePage);
 
 }  // namespace wordview
 

@@ -3,15 +3,12 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/printer_stream.h"
 
 namespace wordview {
 
-namespace {
-
-constexpr int kSheetLines = 66;
-constexpr int kSheetColumns = 80;
-
-}  // namespace
+using printer_stream::kSheetColumns;
+using printer_stream::kSheetLines;
 
 void PrintedText::EndLine(std::string& out) {
   while (!line_.empty() && line_.back() == ' ') line_.pop_back();
@@ -34,7 +31,7 @@ void PrintedText::EndLine(std::string& out) {
 }
 
 void PrintedText::NextSheet(std::string& out) {
-  out += '\f';
+  out += printer_stream::kFormFeed;
   sheetLine_ = 0;
   blankLines_ = 0;
 }
@@ -48,23 +45,23 @@ std::string PrintedText::Feed(std::string_view stream) {
       continue;
     }
     switch (code) {
-      case 0x0D:
+      case printer_stream::kCarriageReturn:
         column_ = 0;
         continue;
-      case 0x0A:
+      case printer_stream::kLineFeed:
         EndLine(out);
         continue;
-      case 0x0C:
+      case printer_stream::kFormFeed:
         if (!line_.empty()) EndLine(out);
         if (sheetLine_ > 0) NextSheet(out);
         continue;
-      case 0x1B:
+      case printer_stream::kEscape:
         escape_ = true;
         continue;
       default:
         break;
     }
-    if (code < 0x20 || code == 0x7F) continue;  // printer controls: double width and the like
+    if (!printer_stream::Prints(code)) continue;  // printer controls: double width and the like
     if (column_ == kSheetColumns) EndLine(out);
     if (static_cast<int>(line_.size()) <= column_) line_.resize(column_ + 1, ' ');
     // Overprinting after a carriage return keeps the character last struck.

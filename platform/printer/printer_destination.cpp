@@ -37,15 +37,26 @@ bool IsOwnTerminal(const std::string& path) {
 std::string PrinterDestinationFault(std::string_view destination) {
   auto colon = destination.find(':');
   std::string_view kind = destination.substr(0, colon);
-  if (colon == std::string_view::npos || (kind != "file" && kind != "device" && kind != "command" &&
-                                          kind != "pdf" && kind != "text")) {
-    return "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH";
+  if (colon == std::string_view::npos ||
+      (kind != "file" && kind != "device" && kind != "command" && kind != "pdf" && kind != "text" &&
+       kind != "cups" && kind != "cups-raw")) {
+    return "is not file:PATH, text:PATH, device:PATH, command:CMD, pdf:PATH, cups:QUEUE or "
+           "cups-raw:QUEUE";
   }
   std::string_view rest = destination.substr(colon + 1);
   if (kind == "command") {
     auto words = SplitCommandWords(rest);
     if (!words) return "has an unclosed quote or a trailing backslash";
     if (words->empty()) return "names no command";
+    return {};
+  }
+  if (kind == "cups" || kind == "cups-raw") {
+    // Empty for the default queue; CUPS's names hold no blank, '/', '\\' or '#'.
+    for (char c : rest) {
+      if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\' || c == '#' || c == 127) {
+        return "is not a CUPS queue's name";
+      }
+    }
     return {};
   }
   if (rest.empty()) return "names no path";
@@ -69,6 +80,10 @@ std::unique_ptr<PrinterDestination> OpenPrinterDestination(const std::string& de
     settings.place = "piped to " + rest;
     settings.hooks = std::move(hooks);
     return std::make_unique<CommandPrinter>(*SplitCommandWords(rest), std::move(settings));
+  }
+  if (kind == "cups" || kind == "cups-raw") {
+    return MakeCupsPrinter(rest, kind == "cups-raw", FindPrintTool(), std::move(hooks), timeOutMs,
+                           codePage);
   }
   if (kind == "file") return std::make_unique<FilePrinter>(rest, std::move(hooks), timeOutMs);
   if (kind == "text") {

@@ -1,4 +1,5 @@
-// The printer destinations of --printer: file:PATH, device:PATH, command:CMD and pdf:PATH.
+// The printer destinations of --printer: file:PATH, text:PATH, device:PATH, command:CMD,
+// pdf:PATH, cups:QUEUE and cups-raw:QUEUE.
 #ifndef WORDVIEW_PLATFORM_PRINTER_PRINTER_DESTINATION_H_
 #define WORDVIEW_PLATFORM_PRINTER_PRINTER_DESTINATION_H_
 

@@ -19,11 +19,18 @@ TEST(PrinterDestinationTest, MalformedDestinationsAreRefusedWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"PRINTER.PRN", "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH"},
-      {"lpt1:X", "is not file:PATH, text:PATH, device:PATH, command:CMD or pdf:PATH"},
+      {"PRINTER.PRN",
+       "is not file:PATH, text:PATH, device:PATH, command:CMD, pdf:PATH, cups:QUEUE or "
+       "cups-raw:QUEUE"},
+      {"lpt1:X",
+       "is not file:PATH, text:PATH, device:PATH, command:CMD, pdf:PATH, cups:QUEUE or "
+       "cups-raw:QUEUE"},
       {"file:", "names no path"},
       {"device:", "names no path"},
       {"pdf:", "names no path"},
+      {"text:", "names no path"},
+      {"cups:my office", "is not a CUPS queue's name"},
+      {"cups-raw:a/b", "is not a CUPS queue's name"},
       {"command:", "names no command"},
       {"command:   ", "names no command"},
       {"command:lp -d 'office", "has an unclosed quote or a trailing backslash"},

@@ -100,8 +100,8 @@ Rgb Expected(ColourMode mode, int colour, const Emulator& palette) {
 // it), its background, its foreground (unless blank) and its blinking (where the terminal
 // blinks). Without colour, reverse video stands for a light background.
 void ExpectShows(const Emulator& emulator, const ScreenSnapshot& frame, ColourMode mode,
-                 const Emulator& palette, bool blinks = true) {
-  for (int row = 1; row <= kScreenRows; ++row) {
+                 const Emulator& palette, bool blinks = true, int rows = kScreenRows) {
+  for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       ScreenCell wanted = frame.At(row, column);
       VTermScreenCell cell = emulator.Cell(row, column);
@@ -212,6 +212,73 @@ TEST_P(PainterTest, RandomScreensAreDrawnExactly) {
         EXPECT_EQ(emulator.Cursor(), expected);
       }
     }
+  }
+}
+
+// A terminal of 24 rows shows the frame's first 24, whatever scrolls by one row came between
+// two frames: the painter's record of the terminal moves with its rows, and nothing is ever
+// drawn below row 24 (it would scroll the terminal).
+TEST_P(PainterTest, ATerminalOf24RowsIsDrawnExactlyAcrossScrolls) {
+  ColourMode mode = GetParam();
+  for (int columns : {80, 100}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    Emulator emulator(24, columns);
+    Painter painter(mode);
+    ASSERT_TRUE(painter.CanScroll());
+    ScreenSnapshot frame;
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      ChangeAtRandom(frame, painter, random, round);
+      if (frame.visibleCursor.row > 24) frame.visibleCursor.row = 24;
+      std::string out;
+      if (round % 3 != 0) painter.ScrollOneRow(round % 3 == 1, 24, out);
+      painter.Paint(frame, 24, columns, out);
+      emulator.Take(out);
+      ExpectShows(emulator, frame, mode, palette_, true, 24);
+      if (frame.cursorShown) {
+        ScreenPosition expected = frame.visibleCursor;
+        if (expected.column > columns) expected.column = columns;
+        EXPECT_EQ(emulator.Cursor(), expected);
+      }
+    }
+  }
+}
+
+// A view moved by one row over a full screen costs less scrolled than drawn anew.
+TEST_P(PainterTest, MovingTheViewByOneRowIsCheaperScrolled) {
+  ScreenSnapshot screen;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      screen.At(row, column) = {static_cast<std::uint8_t>('A' + (row + column) % 26),
+                                static_cast<std::uint8_t>(0x10 + row % 7)};
+    }
+  }
+  auto rowsFrom = [&screen](int top) {
+    ScreenSnapshot view = screen;
+    for (int row = 1; row <= 24; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        view.At(row, column) = screen.At(row + top - 1, column);
+      }
+    }
+    return view;
+  };
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    Emulator emulator(24, 80);
+    Painter painter(GetParam());
+    std::string out;
+    painter.Paint(rowsFrom(up ? 1 : 2), 24, 80, out);
+    emulator.Take(out);
+    Painter drawn = painter;
+    std::string drawnOut;
+    drawn.Paint(rowsFrom(up ? 2 : 1), 24, 80, drawnOut);
+    std::string scrolledOut;
+    painter.ScrollOneRow(up, 24, scrolledOut);
+    painter.Paint(rowsFrom(up ? 2 : 1), 24, 80, scrolledOut);
+    EXPECT_LT(scrolledOut.size() * 4, drawnOut.size());
+    emulator.Take(scrolledOut);
+    ExpectShows(emulator, rowsFrom(up ? 2 : 1), GetParam(), palette_, true, 24);
   }
 }
 

@@ -143,9 +143,9 @@ void ArmSignalRestore(const termios& original, const termios& raw, int input, in
   record.input = input;
   record.output = output;
   record.leaveLength = leave.size() < sizeof record.leave ? leave.size() : sizeof record.leave - 1;
-  std::memcpy(record.leave, leave.data(), record.leaveLength);
+  if (record.leaveLength > 0) std::memcpy(record.leave, leave.data(), record.leaveLength);
   record.enterLength = enter.size() < sizeof record.enter ? enter.size() : 0;
-  std::memcpy(record.enter, enter.data(), record.enterLength);
+  if (record.enterLength > 0) std::memcpy(record.enter, enter.data(), record.enterLength);
   record.wakePipe = wakePipe;
 }
 

@@ -32,6 +32,8 @@ struct TerminalModes {
   // Reading mode (platform/terminal/reading_view.h): lines and shades sent as blanks, a
   // hidden cursor parked where the screen's text begins.
   bool reading = false;
+  // The cursor's shape set even where the description does not say the terminal can.
+  bool cursorShape = false;
   // Told of the session as it goes, or null. It must outlive the terminal.
   TerminalObserver* observer = nullptr;
 };

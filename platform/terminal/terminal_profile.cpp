@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/terminal/terminfo_file.h"
+
 // term.h defines capability macros with short common names; it comes last and nothing
 // below uses such a name.
 #include <term.h>
@@ -27,6 +29,21 @@ std::string StringOf(const char* name) {
 
 bool FlagOf(const char* name) {
   return tigetflag(name) > 0;
+}
+
+// Whether the description's own capability names (those beyond the standard ones, such as
+// RGB or Ss) can be looked through. A damaged compiled description can leave some of them
+// missing, which the library's lookup of any such name does not survive; the capabilities
+// only such names carry then count as absent.
+bool ExtendedNamesWhole() {
+  const TERMTYPE& type = cur_term->type;
+  std::size_t count = std::size_t{type.ext_Booleans} + type.ext_Numbers + type.ext_Strings;
+  if (count == 0) return true;
+  if (type.ext_Names == nullptr) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (type.ext_Names[i] == nullptr) return false;
+  }
+  return true;
 }
 
 // Whether a capability is present in the one form the painter writes.
@@ -71,14 +88,17 @@ TerminalProfile ReadLoaded(std::string_view term) {
   profile.rowAddress = Is("vpa", "\x1b[%i%p1%dd");
   int colours = tigetnum("colors");
   profile.colours = colours > 0 ? colours : 0;
-  profile.directColour = FlagOf("RGB") || FlagOf("Tc") || colours >= 0x1000000;
+  const bool extended = ExtendedNamesWhole();
+  profile.directColour = (extended && (FlagOf("RGB") || FlagOf("Tc"))) || colours >= 0x1000000;
   profile.blink = !StringOf("blink").empty();
   profile.bold = !StringOf("bold").empty();
   profile.reverse = !StringOf("rev").empty();
   profile.hideCursor = StringOf("civis");
   profile.showCursor = StringOf("cnorm");
   if (profile.hideCursor.empty()) profile.showCursor.clear();
-  profile.cursorShape = !StringOf("Ss").empty();
+  profile.cursorShape = extended && !StringOf("Ss").empty();
+  profile.scrollForward = StringOf("ind");
+  profile.scrollReverse = StringOf("ri");
   profile.enterScreen = StringOf("smcup");
   profile.leaveScreen = StringOf("rmcup");
   if (profile.enterScreen.empty() || profile.leaveScreen.empty()) {
@@ -109,10 +129,15 @@ TerminalProfile LoadTerminalProfile(const char* term) {
     profile.canAddress = false;
     return profile;
   }
+  // A damaged description is never handed to the library: the terminal counts as one it
+  // does not know.
+  if (!DescriptionsOfTermWhole(term)) return BuiltInProfile(term);
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != 0) {  // 0 is curses' OK
     // Not in the database (or a generic entry); a hardcopy terminal cannot show a screen.
     TerminalProfile profile = BuiltInProfile(term);
+    // A description refused as a hardcopy or generic one is loaded all the same.
+    if (cur_term != nullptr) del_curterm(cur_term);
     if (status == 1) {
       profile.described = true;
       profile.canAddress = false;

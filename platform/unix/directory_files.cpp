@@ -21,9 +21,8 @@
 namespace wordview {
 namespace {
 
-PlatformError TooLarge(const std::string& path) {
-  return PlatformError(kErrorOutOfMemory, path + " is larger than " +
-                                              std::to_string(kMaxDataFileBytes >> 20) +
+PlatformError TooLarge(const std::string& path, std::size_t limit) {
+  return PlatformError(kErrorOutOfMemory, path + " is larger than " + std::to_string(limit >> 20) +
                                               " MiB, more than any data file of a package");
 }
 
@@ -81,33 +80,49 @@ std::optional<std::string> FindInDirectory(const std::string& directory, const s
   return Join(directory, *std::min_element(matches.begin(), matches.end()));
 }
 
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
+                                           FileLimit over) {
+  UnixFd fd = OpenRegularFile(path, O_RDONLY);
+  if (!fd.valid()) {
+    if (errno == ENOENT) return std::nullopt;  // a dangling link, or gone since the lookup
+    throw UnixError(errno, "cannot open", path);
+  }
+  const bool refuse = over == FileLimit::kRefuseLarger;
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path);
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  if (refuse && size > limit) throw TooLarge(path, limit);
+  std::string content;
+  content.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));
+  char buffer[8192];
+  for (;;) {
+    const std::size_t room = std::min(sizeof buffer, limit - content.size() + (refuse ? 1 : 0));
+    if (room == 0) return content;
+    ssize_t got = ::read(fd.get(), buffer, room);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw UnixError(errno, "cannot read", path);
+    }
+    if (got == 0) return content;
+    // A file that grows while it is read is held to the same bound.
+    if (content.size() + static_cast<std::size_t>(got) > limit) throw TooLarge(path, limit);
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 DirectoryFiles::DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
 
 std::optional<std::string> DirectoryFiles::ReadWholeFile(const std::string& name) {
   std::optional<std::string> path = FindInDirectory(directory_, name);
   if (!path) return std::nullopt;
-  UnixFd fd = OpenRegularFile(*path, O_RDONLY);
-  if (!fd.valid()) {
-    if (errno == ENOENT) return std::nullopt;  // a dangling link, or gone since the lookup
-    throw UnixError(errno, "cannot open", *path);
-  }
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", *path);
-  if (static_cast<std::uintmax_t>(status.st_size) > kMaxDataFileBytes) throw TooLarge(*path);
-  std::string content;
-  content.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[8192];
-  for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw UnixError(errno, "cannot read", *path);
-    }
-    if (got == 0) return content;
-    // A file that grows while it is read is held to the same bound.
-    if (content.size() + static_cast<std::size_t>(got) > kMaxDataFileBytes) throw TooLarge(*path);
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
+  return ReadRegularFile(*path, kMaxDataFileBytes, FileLimit::kRefuseLarger);
+}
+
+std::optional<std::string> DirectoryFiles::ReadFileStart(const std::string& name,
+                                                         std::size_t limit) {
+  std::optional<std::string> path = FindInDirectory(directory_, name);
+  if (!path) return std::nullopt;
+  return ReadRegularFile(*path, limit, FileLimit::kReadUpTo);
 }
 
 std::unique_ptr<RecordFile> DirectoryFiles::OpenRecordFile(const std::string& name) {

@@ -4,6 +4,7 @@
 #ifndef WORDVIEW_PLATFORM_UNIX_DIRECTORY_FILES_H_
 #define WORDVIEW_PLATFORM_UNIX_DIRECTORY_FILES_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,19 @@ namespace wordview {
 // that matches without regard to ASCII letter case; nothing when neither exists.
 std::optional<std::string> FindInDirectory(const std::string& directory, const std::string& name);
 
+// What ReadRegularFile does with a file larger than its limit.
+enum class FileLimit {
+  kRefuseLarger,  // raise PlatformError 7, as for a data file too large to hold
+  kReadUpTo,      // read its first `limit` bytes
+};
+
+// The bytes of the regular file at `path`, opened without blocking and never read past
+// `limit`; nothing when there is no file. Raises PlatformError when something other than a
+// regular file stands there (75), when it cannot be opened or read, and with kRefuseLarger
+// when it holds more than `limit` bytes (7).
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
+                                           FileLimit over);
+
 class DirectoryFiles : public DataFiles {
  public:
   explicit DirectoryFiles(std::string directory = ".");
@@ -25,6 +39,10 @@ class DirectoryFiles : public DataFiles {
   // system's reason, when the file can be neither opened nor created, or when something other
   // than a regular file stands under the name.
   std::unique_ptr<RecordFile> OpenRecordFile(const std::string& name) override;
+  // The first `limit` bytes of a file, for the tools: a text file is read only as far as a
+  // word file can name its records, whatever its size. Looked up and refused as ReadWholeFile
+  // looks up and refuses; nothing is created.
+  std::optional<std::string> ReadFileStart(const std::string& name, std::size_t limit);
 
  private:
   std::string directory_;

@@ -1,7 +1,9 @@
 #include "platform/unix/directory_files.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <filesystem>
 
 #include <optional>
 #include <string>
@@ -59,6 +61,30 @@ TEST(DirectoryFilesTest, ReadsAWholeFileByteForByte) {
   const std::string large(100000, 'L');
   dir.Write("BIG.DAT", large);
   EXPECT_EQ(files.ReadWholeFile("BIG.DAT"), large);
+}
+
+// A data file is held to its limit before a byte of it is read; the start of a file is read
+// only as far as asked, however large the file.
+TEST(DirectoryFilesTest, NoFileIsReadPastItsLimit) {
+  TempDir dir;
+  dir.Write("DTEXT.DAT", std::string(1000, 'T'));
+  dir.Write("PWORDSDC.DAT", "");
+  std::filesystem::resize_file(dir.File("PWORDSDC.DAT"), kMaxDataFileBytes + 1);
+  DirectoryFiles files(dir.path());
+  EXPECT_EQ(files.ReadFileStart("dtext.dat", 300), std::string(300, 'T'));
+  EXPECT_EQ(files.ReadFileStart("DTEXT.DAT", 5000), std::string(1000, 'T'));
+  EXPECT_EQ(files.ReadFileStart("RTEXT.DAT", 300), std::nullopt);
+  try {
+    files.ReadWholeFile("PWORDSDC.DAT");
+    ADD_FAILURE() << "a file above the limit was read";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.code(), kErrorOutOfMemory);
+  }
+  EXPECT_EQ(files.ReadFileStart("PWORDSDC.DAT", 10), std::string(10, '\0'));
+  EXPECT_THROW(ReadRegularFile(dir.File("DTEXT.DAT"), 999, FileLimit::kRefuseLarger),
+               PlatformError);
+  EXPECT_EQ(ReadRegularFile(dir.File("DTEXT.DAT"), 1000, FileLimit::kRefuseLarger),
+            std::string(1000, 'T'));
 }
 
 TEST(DirectoryFilesTest, AFileThatCannotBeReadIsAPlatformError) {

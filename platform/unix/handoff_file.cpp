@@ -52,18 +52,31 @@ HandOffFile::HandOffFile(std::string path) : path_(std::move(path)) {}
 
 std::uint8_t HandOffFile::ReadByte(int offset) {
   CheckOffset(offset);
+  const std::string stored = ReadStored();
+  // A missing or short file reads as zeros.
+  return offset < static_cast<int>(stored.size()) ? static_cast<std::uint8_t>(stored[offset]) : 0;
+}
+
+std::string HandOffFile::ReadStored() {
   UnixFd fd = OpenRegularFile(path_, O_RDONLY);
   if (!fd.valid()) {
-    if (errno == ENOENT) return 0;  // no program of the package has written the block yet
+    if (errno == ENOENT) return {};  // no program of the package has written the block yet
     throw UnixError(errno, "cannot open", path_);
   }
   LockBlock(fd.get(), FileLockKind::kShared, path_);
-  unsigned char byte = 0;
-  for (;;) {
-    ssize_t got = ::pread(fd.get(), &byte, 1, offset);
-    if (got >= 0) return got == 1 ? byte : 0;  // a short file reads as zeros
-    if (errno != EINTR) throw UnixError(errno, "cannot read", path_);
+  char block[kHandOffBlockSize];
+  std::size_t filled = 0;
+  while (filled < sizeof block) {
+    ssize_t got =
+        ::pread(fd.get(), block + filled, sizeof block - filled, static_cast<off_t>(filled));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw UnixError(errno, "cannot read", path_);
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
   }
+  return std::string(block, filled);
 }
 
 void HandOffFile::WriteByte(int offset, std::uint8_t value) {

@@ -20,6 +20,9 @@ class HandOffFile : public HandOffStore {
   std::uint8_t ReadByte(int offset) override;
   // Raises PlatformError when the file cannot be written.
   void WriteByte(int offset, std::uint8_t value) override;
+  // The bytes the file holds of the block, at most 16: empty when there is no file, fewer
+  // when it is short. For the tool that shows the block. Raises PlatformError as ReadByte.
+  std::string ReadStored();
 
  private:
   std::string path_;

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <optional>
 
 #include "platform/code_page.h"
@@ -43,15 +45,19 @@ std::optional<std::string> ReadScript(const std::string& path, std::ostream& err
     err << kProgram << ": " << path << " is larger than 16 MiB, far more than a script holds\n";
     return std::nullopt;
   }
-  std::optional<std::string> text = tools::ReadFileBytes(path == "-" ? "/dev/stdin" : path);
-  if (!text) err << tools::FileFailure(kProgram, "read", path, errno) << '\n';
-  return text;
+  if (path == "-") {
+    std::string text(std::istreambuf_iterator<char>(std::cin), {});
+    return text;
+  }
+  tools::ToolRead read = tools::ReadToolInput(path, kLargestScriptBytes);
+  if (!read.bytes) err << tools::ReadFailure(kProgram, path, read) << '\n';
+  return read.bytes;
 }
 
 std::array<std::uint8_t, kHandOffBlockSize> StartBlock(const std::string& path) {
   std::array<std::uint8_t, kHandOffBlockSize> block{};
   if (path.empty()) return block;
-  if (std::optional<std::string> bytes = tools::ReadFileBytes(path)) {
+  if (std::optional<std::string> bytes = tools::ReadToolInput(path).bytes) {
     for (std::size_t i = 0; i < block.size() && i < bytes->size(); ++i) {
       block[i] = static_cast<std::uint8_t>((*bytes)[i]);
     }

@@ -1,10 +1,10 @@
-#include "tools/field_writer.h"
+#include "shell/field_writer.h"
 
 #include <gtest/gtest.h>
 
 #include "shell/field_reader.h"
 
-namespace wordview::tools {
+namespace wordview {
 namespace {
 
 // Every written field must come back from the program's reader as the value it was made from,
@@ -21,7 +21,8 @@ TEST(FieldWriterTest, ReaderGivesBackEveryValueItWrites) {
   for (const std::string& value : values) {
     EncodedField field = EncodeStringField(value);
     ASSERT_EQ(field.error, "") << value;
-    SequentialFieldReader reader(field.text + "\r\nNEXT\r\n");
+    const std::string bytes = field.text + "\r\nNEXT\r\n";
+    SequentialFieldReader reader(bytes);
     EXPECT_EQ(reader.ReadString(), value) << field.text;
     EXPECT_EQ(reader.ReadString(), "NEXT") << field.text;
     EXPECT_TRUE(reader.AtEnd()) << field.text;
@@ -60,10 +61,11 @@ TEST(FieldWriterTest, RefusesValuesNoFieldCanCarry) {
 
 TEST(FieldWriterTest, NumbersAreWrittenInDecimal) {
   for (int16_t value : {int16_t{0}, int16_t{24}, int16_t{-32768}, int16_t{32767}}) {
-    SequentialFieldReader reader(EncodeNumberField(value) + ",");
+    const std::string bytes = EncodeNumberField(value) + ",";
+    SequentialFieldReader reader(bytes);
     EXPECT_EQ(reader.ReadNumber(), value);
   }
 }
 
 }  // namespace
-}  // namespace wordview::tools
+}  // namespace wordview

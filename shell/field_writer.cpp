@@ -1,6 +1,6 @@
-#include "tools/field_writer.h"
+#include "shell/field_writer.h"
 
-namespace wordview::tools {
+namespace wordview {
 
 namespace {
 
@@ -50,4 +50,13 @@ std::string EncodeNumberField(int16_t value) {
   return std::to_string(value);
 }
 
-}  // namespace wordview::tools
+void AppendFieldLine(const std::string& value, const std::string& label, WrittenFile& file) {
+  EncodedField field = EncodeStringField(value);
+  if (!field.error.empty()) {
+    file.errors.push_back(label + ": " + field.error);
+    return;
+  }
+  file.bytes += field.text + "\r\n";
+}
+
+}  // namespace wordview

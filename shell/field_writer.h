@@ -1,13 +1,14 @@
 // Writes values as fields that the program's sequential field reader reads back unchanged: the
 // inverse of its rules. A value that needs them (a comma, a line end, leading or trailing
 // blanks) is put between double quotes; a value that no field can carry is refused.
-#ifndef WORDVIEW_TOOLS_FIELD_WRITER_H_
-#define WORDVIEW_TOOLS_FIELD_WRITER_H_
+#ifndef WORDVIEW_SHELL_FIELD_WRITER_H_
+#define WORDVIEW_SHELL_FIELD_WRITER_H_
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-namespace wordview::tools {
+namespace wordview {
 
 // The field text of a string value, or the reason why the value cannot be written.
 struct EncodedField {
@@ -28,6 +29,16 @@ EncodedField EncodeStringField(const std::string& value);
 // Encodes a 16-bit number as a decimal field.
 std::string EncodeNumberField(int16_t value);
 
-}  // namespace wordview::tools
+// The bytes of a file of fields, or every reason it could not be written.
+struct WrittenFile {
+  std::string bytes;
+  std::vector<std::string> errors;
+};
 
-#endif  // WORDVIEW_TOOLS_FIELD_WRITER_H_
+// Appends `value` as a field on a line of its own (CR LF), or records why it cannot be
+// written, after `label` ("message 3: ...").
+void AppendFieldLine(const std::string& value, const std::string& label, WrittenFile& file);
+
+}  // namespace wordview
+
+#endif  // WORDVIEW_SHELL_FIELD_WRITER_H_

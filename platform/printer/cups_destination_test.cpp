@@ -1,0 +1,110 @@
+// The CUPS destinations against a real scheduler started by the test on the loopback: a job
+// reaches the queue as the PDF of its sheets (cups:) or as the very stream file: writes
+// (cups-raw:), the default queue is found, and a missing queue, a stopped one and one that
+// does not accept jobs fail the job with their printer conditions; the line after the end
+// names the queue and the job.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/printer/printer_destination.h"
+#include "testing/command_output.h"
+#include "testing/private_cupsd.h"
+#include "testing/temp_dir.h"
+
+namespace wordview {
+namespace {
+
+// A short listing: the test line, a header and two entries, as the print job sends them.
+const std::string kJob =
+    "\r\n\x0E\x1B"
+    "EGLOSSARY\x14              PAGE 1 \r\n\x12\x1B"
+    "F\r\n\n\r\n\x1B"
+    "E\r\nKERNING\r\n\x1B"
+    "F  Moving two letters closer together.\r\n\x1B"
+    "E\r\nLEADING\r\n\x1B"
+    "F  The space between lines.\r\n";
+
+struct JobResult {
+  std::optional<PrinterCondition> condition;
+  std::string report;
+};
+
+// The job in two writes and its end, as the print job gives it to the destination.
+JobResult RunJob(const std::string& destination) {
+  std::string error;
+  auto printer = OpenPrinterDestination(destination, error);
+  EXPECT_NE(printer, nullptr) << error;
+  JobResult result;
+  if (!printer) return result;
+  try {
+    printer->Write(kJob.substr(0, 2));
+    printer->Write(kJob.substr(2));
+    EXPECT_TRUE(printer->AwaitTaken());
+    printer->EndJob();
+  } catch (const PrinterFailure& failure) {
+    result.condition = failure.condition();
+  }
+  result.report = printer->Report();
+  return result;
+}
+
+TEST(CupsDestinationTest, JobsReachTheQueueOrFailWithTheirCondition) {
+  PrivateCupsd cupsd;
+  if (!cupsd.why().empty()) GTEST_SKIP() << cupsd.why();
+  for (const char* queue : {"office", "stopped", "closed"}) cupsd.AddQueue(queue);
+  cupsd.Run("lpadmin -d office");
+  cupsd.Run("cupsdisable stopped");
+  cupsd.Run("cupsreject closed");
+
+  TempDir dir;
+  ASSERT_EQ(RunJob("file:" + dir.File("PRINTER.PRN")).condition, std::nullopt);
+  const std::string stream = ReadFileBytes(dir.File("PRINTER.PRN"));
+  ASSERT_EQ(stream, kJob);
+
+  struct Case {
+    std::string destination;
+    std::optional<PrinterCondition> condition;
+    std::string reported;  // in the line after the end
+    bool pdf;              // what the queue received, when it did
+  };
+  const Case cases[] = {
+      {"cups-raw:office", std::nullopt, "1 print job sent raw to CUPS queue office as job office-",
+       false},
+      {"cups:office", std::nullopt, "1 print job sent to CUPS queue office as job office-", true},
+      {"cups:", std::nullopt, "1 print job sent to the default CUPS queue as job office-", true},
+      {"cups:nosuch", PrinterCondition::kUnavailable, "there is no CUPS queue nosuch", false},
+      {"cups:stopped", PrinterCondition::kTimeOut, "CUPS queue stopped is stopped", false},
+      {"cups-raw:closed", PrinterCondition::kTimeOut, "CUPS queue closed does not accept jobs",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    std::filesystem::remove(cupsd.Captured("office"));
+    JobResult result = RunJob(c.destination);
+    EXPECT_EQ(result.condition, c.condition);
+    EXPECT_NE(result.report.find(c.reported), std::string::npos) << result.report;
+    if (c.condition) {
+      EXPECT_NE(result.report.find("0 print jobs"), std::string::npos) << result.report;
+      continue;
+    }
+    std::string received = cupsd.AwaitCaptured("office");
+    if (!c.pdf) {
+      EXPECT_EQ(received, stream) << "the queue received other bytes than file: writes";
+      continue;
+    }
+    ASSERT_EQ(received.rfind("%PDF-", 0), 0u) << received.substr(0, 40);
+    std::string pdf = dir.File("received.pdf");
+    dir.Write("received.pdf", received);
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           1\n"),
+              std::string::npos);
+    std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
+    for (const char* word : {"GLOSSARY", "PAGE 1", "KERNING", "The space between lines."}) {
+      EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wordview

@@ -93,6 +93,14 @@ PrintRun PrintOnce(const wordview::e2e::DemoCopy& demo, long expectedSize) {
     run.seconds = lastGrowth - start;
   }
   run.writes = WriteCalls(s.pid()) - writesBefore;
+  // Out by the main menu's item 5, as a person leaves.
+  s.WaitFor([&] { return showing("Print the glossary"); }, 60s);
+  wordview::e2e::WaitUntilReadingKey(s, 60s);
+  s.Send("4");
+  s.WaitFor([&] { return showing("Quit to the shell"); }, 60s);
+  wordview::e2e::WaitUntilReadingKey(s, 60s);
+  s.Send("5");
+  s.WaitForExit(60s);
   return run;
 }
 

@@ -32,7 +32,7 @@ void RequireFileErrorCode(const ProgramError& error) {
 void FuzzFieldReader(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
   const std::uint8_t plan = data[0];
-  SequentialFieldReader reader(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  SequentialFieldReader reader(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   for (int field = 0; field < kMaxReads && !reader.AtEnd(); ++field) {
     const std::size_t before = reader.position();
     try {

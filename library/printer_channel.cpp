@@ -1,6 +1,7 @@
 #include "library/printer_channel.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -15,40 +16,73 @@ namespace {
 // Above this many collected bytes the printer is written to at once.
 constexpr std::size_t kMostPendingOutput = 64 * 1024;
 
-// Collects `bytes` for the printer, which gets them at the next flush.
-void Send(Program& program, const std::string& bytes, int columnAfter) {
-  PrintJob& job = program.printJob;
-  job.pendingOutput += bytes;
-  job.printColumn = columnAfter;
-  if (job.pendingOutput.size() >= kMostPendingOutput) FlushPrinterOutput(program);
+// How many bytes of `text` are control codes (below 32), which take no room on the line.
+// Eight bytes are looked at a time: a word without any byte below 32 has none.
+std::size_t ControlCodes(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t controls = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if (((word - kOnes * 32) & ~word & kHighBits) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k) {
+      controls += static_cast<std::uint8_t>(text[k]) < 32 ? 1 : 0;
+    }
+  }
+  for (; i < text.size(); ++i) controls += static_cast<std::uint8_t>(text[i]) < 32 ? 1 : 0;
+  return controls;
+}
+
+// Once enough has gathered, the printer gets it.
+void FlushWhenFull(Program& program) {
+  if (program.printJob.pendingOutput.size() >= kMostPendingOutput) FlushPrinterOutput(program);
 }
 
 }  // namespace
 
 void PrintText(Program& program, std::string_view text) {
-  int column = program.printJob.printColumn;
-  std::string bytes;
+  PrintJob& job = program.printJob;
+  std::string& out = job.pendingOutput;
+  int column = job.printColumn;
   if (column > 0 && static_cast<int>(text.size()) > kPrinterLineWidth - column) {
-    bytes += "\r\n";
+    out += "\r\n";
     column = 0;
   }
-  for (char c : text) {
+  // Most texts hold no carriage return and end before the line does: they go out whole.
+  int printable = static_cast<int>(text.size() - ControlCodes(text));
+  if (column + printable < kPrinterLineWidth && text.find('\r') == std::string_view::npos) {
+    out.append(text);
+    job.printColumn = column + printable;
+    FlushWhenFull(program);
+    return;
+  }
+  // Otherwise in stretches between the line ends the channel makes.
+  std::size_t stretch = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c == '\r') {
-      bytes += "\r\n";
+      out.append(text.substr(stretch, i - stretch));
+      out += "\r\n";
       column = 0;
-      continue;
-    }
-    bytes += c;
-    if (static_cast<std::uint8_t>(c) >= 32 && ++column == kPrinterLineWidth) {
-      bytes += "\r\n";
+      stretch = i + 1;
+    } else if (static_cast<std::uint8_t>(c) >= 32 && ++column == kPrinterLineWidth) {
+      out.append(text.substr(stretch, i + 1 - stretch));
+      out += "\r\n";
       column = 0;
+      stretch = i + 1;
     }
   }
-  Send(program, bytes, column);
+  out.append(text.substr(stretch));
+  job.printColumn = column;
+  FlushWhenFull(program);
 }
 
 void PrintLineEnd(Program& program) {
-  Send(program, "\r\n", 0);
+  program.printJob.pendingOutput += "\r\n";
+  program.printJob.printColumn = 0;
+  FlushWhenFull(program);
 }
 
 void FlushPrinterOutput(Program& program) {

@@ -200,13 +200,15 @@ void ShowWordLine(Program& program) {
   program.video.writeAttribute = Attribute(colours.highlightColour, colours.wordLineBackground);
   ++words.outputLine;
   std::string& buffer = program.video.writeBuffer;
-  buffer = " ";
-  buffer += words.entryWord[words.currentEntry];
-  buffer += " ";
+  buffer = WordLineText(words.entryWord[words.currentEntry]);
   Locate(program, words.outputLine, 1, Step::kWordLine);
   FastWrite(program, program.video.writeAttribute, buffer);
   buffer.clear();
   NormalColours(program);
+}
+
+std::string WordLineText(std::string_view word) {
+  return " " + std::string(word) + " ";
 }
 
 void ViewRange(Program& program) {

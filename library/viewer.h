@@ -3,6 +3,9 @@
 #ifndef WORDVIEW_LIBRARY_VIEWER_H_
 #define WORDVIEW_LIBRARY_VIEWER_H_
 
+#include <string>
+#include <string_view>
+
 namespace wordview {
 
 struct Program;
@@ -37,6 +40,9 @@ void ViewRange(Program& program);
 void ViewAll(Program& program);
 void ShowScreenTitle(Program& program);
 void ShowWordLine(Program& program);
+// What ShowWordLine writes from column 1: the word between blanks. A word line wider than the
+// screen is not shown (the package checker measures words by it).
+std::string WordLineText(std::string_view word);
 
 }  // namespace wordview
 

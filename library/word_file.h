@@ -1,12 +1,14 @@
 // The format of a collection's word file (PWORDSDC.DAT, PWORDSRf.DAT) and its one parser: an
 // entry is ten fields, its word, its line count and the numbers of its eight text records, and
 // entries follow one another to the end of the data. The program's loader, the package checker
-// and the dump all read a word file through ParseWordFile and word its result their own way.
+// and the dump all read a word file through ReadWordFileEntries (or ParseWordFile, which
+// collects what it reads) and word its result their own way.
 #ifndef WORDVIEW_LIBRARY_WORD_FILE_H_
 #define WORDVIEW_LIBRARY_WORD_FILE_H_
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,23 @@ struct WordFileContents {
   WordFileEntry stoppedEntry;
 };
 
+// Why reading a word file stopped before the end of its data, with the fields of the entry
+// read before the stop: see WordFileContents.
+struct WordFileStop {
+  FileStop stop;
+  WordFileEntry entry;
+};
+
+// Reads the entries of a word file where its bytes lie, handing each to `take` as soon as it is
+// read, entry 1 first (`take` may move from it). Returns the stop, or nothing when every
+// entry up to the end of the data was read.
+std::optional<WordFileStop> ReadWordFileEntries(std::string_view bytes,
+                                                const std::function<void(WordFileEntry&)>& take);
+
+// How many entries a word file likely holds: one a line, no more than the list takes.
+std::size_t LikelyWordFileEntries(std::string_view bytes);
+
+// The entries of a word file collected in a list.
 WordFileContents ParseWordFile(std::string_view bytes);
 
 }  // namespace wordview

@@ -1,8 +1,10 @@
 #include "library/word_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,12 +31,23 @@ void GrowTo(WordList& words, int n) {
   if (words.entryTextRefs.size() < size) words.entryTextRefs.resize(size);
 }
 
-// Gives back the spare room the growth of the arrays left, so that a loaded list costs what
-// its entries need.
+// Room for `entries` entries, so that the arrays grow in place while a load reads them.
+void ReserveFor(WordList& words, std::size_t entries) {
+  words.entryWord.reserve(entries + 1);
+  words.entryLineCount.reserve(entries + 1);
+  words.entryTextRefs.reserve(entries + 1);
+}
+
+// Gives back the spare room the arrays were given or grew, so that a loaded list costs what
+// its entries need; a spare entry or two is not worth moving the list for.
+template <typename Array>
+void TrimSpareRoom(Array& array) {
+  if (array.capacity() - array.size() > 2) array.shrink_to_fit();
+}
 void TrimSpareRoom(WordList& words) {
-  words.entryWord.shrink_to_fit();
-  words.entryLineCount.shrink_to_fit();
-  words.entryTextRefs.shrink_to_fit();
+  TrimSpareRoom(words.entryWord);
+  TrimSpareRoom(words.entryLineCount);
+  TrimSpareRoom(words.entryTextRefs);
 }
 
 void OpenTextFile(Program& program) {
@@ -53,22 +66,24 @@ void OpenTextFile(Program& program) {
   }
 }
 
-// Copies the entries of the word file into the list; entries above them keep what an earlier
-// load left. A file the program cannot take whole stops the run at the entry where reading
-// stopped.
-int StoreEntries(WordList& words, WordFileContents& contents) {
-  GrowTo(words, static_cast<int>(contents.entries.size()));
+// Reads the entries of the word file straight into the list; entries above them keep what an
+// earlier load left. A file the program cannot take whole stops the run at the entry where
+// reading stopped.
+int StoreEntries(WordList& words, std::string_view bytes) {
+  ReserveFor(words, LikelyWordFileEntries(bytes));
   int n = 0;
-  for (WordFileEntry& entry : contents.entries) {
+  std::optional<WordFileStop> stop = ReadWordFileEntries(bytes, [&](WordFileEntry& entry) {
     ++n;
+    GrowTo(words, n);
     words.entryWord[n] = std::move(entry.word);
     words.entryLineCount[n] = entry.lineCount;
     WordList::TextRefs& refs = words.entryTextRefs[n];
     for (int k = 1; k <= kMaxTextRefs; ++k) refs[k] = entry.textRefs[k - 1];
-  }
-  if (contents.stop) {
-    const FileStop& stop = *contents.stop;
-    throw ProgramError(stop.code, stop.field == 0 ? Step::kWordListTooLong : Step::kWordFieldRead,
+  });
+  if (stop) {
+    TrimSpareRoom(words);
+    throw ProgramError(stop->stop.code,
+                       stop->stop.field == 0 ? Step::kWordListTooLong : Step::kWordFieldRead,
                        words.wordFileName);
   }
   return n;
@@ -121,14 +136,19 @@ std::vector<ShownRecord> RecordsShown(const Program& program, int entry) {
 
 }  // namespace
 
+void SelectCollection(Program& program, const CollectionLayout& layout) {
+  program.words.wordFileName = layout.wordFileName;
+  program.words.textFileName = layout.textFileName;
+  program.words.textLineWidth = static_cast<int16_t>(layout.lineWidth);
+}
+
 void LoadWordList(Program& program) {
   WordList& words = program.words;
   if (program.shell.requestCode == words.loadedCollection) return;
 
   OpenTextFile(program);
-  WordFileContents contents =
-      ParseWordFile(ReadDataFile(program, words.wordFileName, Step::kWordFileOpen));
-  int n = StoreEntries(words, contents);
+  const std::string bytes = ReadDataFile(program, words.wordFileName, Step::kWordFileOpen);
+  int n = StoreEntries(words, bytes);
   TrimSpareRoom(words);
 
   words.entryCount = n;

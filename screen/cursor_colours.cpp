@@ -53,10 +53,8 @@ void ClearToBackground(Program& program) {
 
 void WriteAndAdvance(Program& program) {
   FastWrite(program, program.video.writeAttribute, program.video.writeBuffer);
-  // The console column goes to the text's length plus 4 wherever the text started; for a
-  // text written from column 3 that is one blank column behind it.
-  const int column = static_cast<int>(program.video.writeBuffer.size()) + 4;
-  if (column < kScreenColumns) LocateColumn(program, column, Step::kWriteAndAdvance);
+  const int column = AdvancedColumn(static_cast<int>(program.video.writeBuffer.size()));
+  if (column != 0) LocateColumn(program, column, Step::kWriteAndAdvance);
   program.video.writeBuffer.clear();
   NormalColours(program);
 }

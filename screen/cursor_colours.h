@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace wordview {
 
 struct Program;
@@ -29,6 +31,13 @@ void ClearToBackground(Program& program);
 // Writes writeBuffer at the cursor, puts the console column behind it, empties writeBuffer
 // and selects the normal colours.
 void WriteAndAdvance(Program& program);
+
+// The console column WriteAndAdvance puts behind a text of `length` characters: its length
+// plus 4 wherever the text started (for a text from column 3, one blank column behind it), or
+// 0 when that is not left of column 80 and the console stays where the text began.
+constexpr int AdvancedColumn(int length) {
+  return length + 4 < kScreenColumns ? length + 4 : 0;
+}
 
 }  // namespace wordview
 

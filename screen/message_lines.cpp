@@ -9,6 +9,18 @@
 
 namespace wordview {
 
+std::string MessageLineText(std::string_view prefix, std::string_view message) {
+  return std::string(prefix) + std::string(message) + " ";
+}
+
+std::string PromptLineText(std::string_view prompt) {
+  return " " + std::string(prompt) + " ";
+}
+
+std::string HintLineText(std::string_view marker, std::string_view hint) {
+  return std::string(marker) + std::string(hint) + " ";
+}
+
 void ShowMessage(Program& program) {
   LineState& lines = program.lines;
   NormalColours(program);
@@ -17,7 +29,7 @@ void ShowMessage(Program& program) {
   ShortWait(program);
   lines.messagePending = true;
   Locate(program, lines.messageRow, lines.messageColumn + kLineTextOffset, Step::kShowMessageText);
-  program.video.writeBuffer = program.settings.messagePrefix + lines.messageText + " ";
+  program.video.writeBuffer = MessageLineText(program.settings.messagePrefix, lines.messageText);
   WriteAndAdvance(program);
   // Back to where the last full read began, so that the editor echoes on where it was.
   Locate(program, program.shell.savedCursorRow, program.shell.savedCursorColumn,
@@ -30,7 +42,7 @@ void ShowPrompt(Program& program) {
   BlankRow(program, lines.promptRow, Step::kShowPrompt);
   HighlightColours(program);
   Locate(program, lines.promptRow, lines.promptColumn + kLineTextOffset, Step::kShowPromptText);
-  program.video.writeBuffer = " " + lines.promptText + " ";
+  program.video.writeBuffer = PromptLineText(lines.promptText);
   WriteAndAdvance(program);
 }
 
@@ -44,7 +56,7 @@ void ShowHintLine(Program& program) {
   Locate(program, shell.hintRow, shell.hintColumn, Step::kShowHintMarker);
   FastWrite(program, program.video.writeAttribute, shell.hintMarker);
   Locate(program, shell.hintRow, shell.hintColumn + kLineTextOffset, Step::kShowHintText);
-  program.video.writeBuffer = shell.hintMarker + shell.hintText + " ";
+  program.video.writeBuffer = HintLineText(shell.hintMarker, shell.hintText);
   WriteAndAdvance(program);
   if (program.keys.cursorWasShown == 1) {
     Locate(program, shell.savedCursorRow, shell.savedCursorColumn, Step::kShowHintRestore);

@@ -3,6 +3,9 @@
 #ifndef WORDVIEW_SCREEN_MESSAGE_LINES_H_
 #define WORDVIEW_SCREEN_MESSAGE_LINES_H_
 
+#include <string>
+#include <string_view>
+
 namespace wordview {
 
 struct Program;
@@ -10,6 +13,13 @@ struct Program;
 // Each line writes its text this many columns right of its column field (messageColumn,
 // promptColumn, hintColumn); the package checker measures the messages from there.
 inline constexpr int kLineTextOffset = 2;
+
+// What the three lines write from two columns right of their column (kLineTextOffset): the
+// prefix, the message and a blank; the prompt between blanks; the hint marker, the hint and a
+// blank. The package checker measures the messages by them.
+std::string MessageLineText(std::string_view prefix, std::string_view message);
+std::string PromptLineText(std::string_view prompt);
+std::string HintLineText(std::string_view marker, std::string_view hint);
 
 // messagePrefix, messageText and a blank on row messageRow; the console goes back to where
 // the last full read began.

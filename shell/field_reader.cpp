@@ -159,7 +159,7 @@ int16_t NumberValue(std::string_view text) {
 
 }  // namespace
 
-SequentialFieldReader::SequentialFieldReader(std::string bytes) : bytes_(std::move(bytes)) {
+SequentialFieldReader::SequentialFieldReader(std::string_view bytes) : bytes_(bytes) {
   end_ = std::min(bytes_.find(kEndOfData), bytes_.size());
 }
 
@@ -184,6 +184,25 @@ std::string SequentialFieldReader::ReadString() {
       if (c != '\0') value.push_back(c);
     }
     return value;  // the end of the data, or the limit, ended the value
+  }
+
+  // Nearly every unquoted field is a run of bytes up to a comma without a line end or a zero
+  // byte in it: taken in one piece, trimmed as below.
+  {
+    std::size_t at = position_;
+    const std::size_t limit = std::min(end_, position_ + kMaxFieldBytes - 1);
+    while (at < limit && bytes_[at] != kComma && bytes_[at] != kCarriageReturn &&
+           bytes_[at] != kLineFeed && bytes_[at] != '\0') {
+      ++at;
+    }
+    if (at < end_ && bytes_[at] == kComma) {
+      std::string_view run = bytes_.substr(position_, at - position_);
+      position_ = at + 1;
+      std::size_t first = run.find_first_not_of(std::string_view(" \t\n"));
+      if (first == std::string_view::npos) return {};
+      std::size_t last = run.find_last_not_of(' ');
+      return std::string(run.substr(first, last - first + 1));
+    }
   }
 
   bool afterDroppedLineFeed = false;
@@ -246,6 +265,10 @@ int16_t SequentialFieldReader::ReadNumber() {
     }
   }
 
+  return ReadGeneralNumber();
+}
+
+int16_t SequentialFieldReader::ReadGeneralNumber() {
   std::string text;
   while (position_ < end_ && text.size() < kMaxFieldBytes) {
     char c = bytes_[position_];

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/error_codes.h"
 
@@ -46,7 +47,11 @@ struct FileStop {
 
 class SequentialFieldReader {
  public:
-  explicit SequentialFieldReader(std::string bytes);
+  // Reads `bytes` where they lie, without a copy.
+  // REQUIRES: the bytes outlive the reader.
+  explicit SequentialFieldReader(std::string_view bytes);
+  // A temporary would be gone before the first field is read.
+  explicit SequentialFieldReader(std::string&&) = delete;
 
   // True when no data is left: no byte at all, or the next byte is 26.
   bool AtEnd() const;
@@ -62,12 +67,14 @@ class SequentialFieldReader {
   std::size_t position() const { return position_; }
 
  private:
+  // A number field that is not a few plain digits ending at a separator.
+  [[gnu::noinline]] int16_t ReadGeneralNumber();
   // After a quoted string or a number that ended at a space: one comma or one line end.
   void ConsumeSeparator();
   // The byte 10 of a 13, 10 pair whose 13 ended a field.
   void ConsumeLineFeedAfterLineEnd();
 
-  std::string bytes_;
+  std::string_view bytes_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;  // the first byte 26, or the size
 };

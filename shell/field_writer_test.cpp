@@ -21,7 +21,8 @@ TEST(FieldWriterTest, ReaderGivesBackEveryValueItWrites) {
   for (const std::string& value : values) {
     EncodedField field = EncodeStringField(value);
     ASSERT_EQ(field.error, "") << value;
-    SequentialFieldReader reader(field.text + "\r\nNEXT\r\n");
+    const std::string bytes = field.text + "\r\nNEXT\r\n";
+    SequentialFieldReader reader(bytes);
     EXPECT_EQ(reader.ReadString(), value) << field.text;
     EXPECT_EQ(reader.ReadString(), "NEXT") << field.text;
     EXPECT_TRUE(reader.AtEnd()) << field.text;
@@ -60,7 +61,8 @@ TEST(FieldWriterTest, RefusesValuesNoFieldCanCarry) {
 
 TEST(FieldWriterTest, NumbersAreWrittenInDecimal) {
   for (int16_t value : {int16_t{0}, int16_t{24}, int16_t{-32768}, int16_t{32767}}) {
-    SequentialFieldReader reader(EncodeNumberField(value) + ",");
+    const std::string bytes = EncodeNumberField(value) + ",";
+    SequentialFieldReader reader(bytes);
     EXPECT_EQ(reader.ReadNumber(), value);
   }
 }

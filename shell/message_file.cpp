@@ -6,7 +6,7 @@ namespace wordview {
 
 MessageFileContents ParseMessageFile(std::string_view bytes) {
   MessageFileContents contents;
-  SequentialFieldReader reader{std::string(bytes)};
+  SequentialFieldReader reader{bytes};
   int field = 0;
   std::size_t place = 0;
   try {

@@ -4,7 +4,7 @@ namespace wordview {
 
 SettingsFileContents ParseSettingsFile(std::string_view bytes) {
   SettingsFileContents contents;
-  SequentialFieldReader reader{std::string(bytes)};
+  SequentialFieldReader reader{bytes};
   while (static_cast<int>(contents.fields.size()) < kSettingsFieldCount) {
     std::size_t place = reader.position();
     try {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,17 @@ class TempDir {
   // The file's bytes, or "<missing>" when it does not exist.
   std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+  // Every entry with its bytes (a link as "-> target"), to see that nothing changed, came or
+  // went.
+  std::map<std::string, std::string> Contents() const {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      std::string name = entry.path().filename().string();
+      contents[name] =
+          entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string() : Read(name);
+    }
+    return contents;
+  }
 
  private:
   std::string path_;

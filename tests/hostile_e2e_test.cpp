@@ -2,8 +2,14 @@
 // package, a file name, an option or a variable holds, the programs quote it escaped, so that
 // nothing they write on standard output or standard error retitles a window, clears a screen
 // or hands the shell a control code.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +105,16 @@ TEST(HostileTextTest, NoToolQuotesAControlRaw) {
        plain,
        kHostileShown},
       {"a print option that is none", print, {"--" + kHostile}, plain, kHostileShown},
+      {"a code page in the environment that is none",
+       data,
+       {"check", demo.path()},
+       {"LANG=C.UTF-8", "WORDVIEW_CODE_PAGE=" + kHostile},
+       kHostileShown},
+      {"a paper in the environment that is none",
+       print,
+       {"--pdf", named + "/out.pdf", demo.File("RODARIZA.DAT")},
+       {"LANG=C.UTF-8", "WORDVIEW_PAPER=" + kHostile},
+       kHostileShown},
   };
   for (const ToolCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,6 +151,78 @@ TEST(HostileTextTest, WordviewQuotesNoControlOfAnOptionOrAVariableRaw) {
   }
 }
 
+// A run of a tool with its address space held to `limit` bytes (none in a sanitizer build,
+// whose shadow memory needs more), standard output and error together.
+struct LimitedRun {
+  int exitCode = -1;  // -1 when a signal ended it
+  int signal = 0;
+  std::string output;
+};
+LimitedRun RunWithLimitedMemory(const std::string& binary, const std::vector<std::string>& args,
+                                rlim_t limit) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+#ifndef __SANITIZE_ADDRESS__
+    rlimit bound{limit, limit};
+    ::setrlimit(RLIMIT_AS, &bound);
+#else
+    (void)limit;
+#endif
+    ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  LimitedRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    run.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+// Files of any size where a package's files belong: the tools hold them to the program's own
+// bound and say so, and nothing makes one of them abort.
+TEST(HostilePackageTest, NoFileMakesAToolAbort) {
+  TemporaryDirectory dir;
+  const std::string huge = dir.path() + "/PWORDSDC.DAT";
+  { std::ofstream(huge).close(); }
+  std::filesystem::resize_file(huge, std::uintmax_t{16} << 30);  // sparse: takes no room
+  const std::string data = WORDVIEW_DATA_BINARY;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"check of a 16 GiB word file", {"check", dir.path()}, "16 MiB"},
+      {"dump of a 16 GiB word file", {"dump", "D", dir.path()}, "16 MiB"},
+      {"build from /dev/zero", {"build", "/dev/zero", dir.path()}, "/dev/zero"},
+      {"build from a 16 GiB source", {"build", huge, dir.path()}, "16 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Far below what reading the file whole would take.
+    LimitedRun run = RunWithLimitedMemory(data, c.args, rlim_t{512} << 20);
+    EXPECT_EQ(run.signal, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    EXPECT_EQ(RawControls(run.output), "");
+  }
+}
+
 TEST(OwnTerminalTest, TheTerminalWordviewRunsInIsNoPrinter) {
   struct Case {
     std::vector<std::string> args;
@@ -155,21 +243,55 @@ TEST(OwnTerminalTest, TheTerminalWordviewRunsInIsNoPrinter) {
   }
 }
 
-TEST(HostileTextTest, TheLineAfterAFatalReportQuotesTheFolderEscaped) {
-  TemporaryDirectory root;
-  const std::string named = root.path() + "/pkg" + kHostile;
-  ASSERT_TRUE(std::filesystem::create_directory(named));
-  Session s(WORDVIEW_BINARY, {}, named, TerminalEnvironment(true));
-  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
-  EXPECT_EQ(s.ExitCode(), 1);
-  // The line begins after the terminal is restored; nothing of it may act on the terminal.
-  std::size_t line = s.output().find("wordview: error 53: ");
-  ASSERT_NE(line, std::string::npos) << s.output();
-  std::string said = s.output().substr(line);
-  said.erase(said.find_last_not_of("\r\n") + 1);
-  EXPECT_EQ(RawControls(said), "");
-  EXPECT_NE(said.find("pkg" + kHostileShown), std::string::npos) << said;
-  EXPECT_EQ(s.title(), "");
+TEST(HostileTextTest, ThePackagesListQuotesTheirFoldersNamesEscaped) {
+  TemporaryDirectory data;
+  ASSERT_TRUE(
+      std::filesystem::create_directories(data.path() + "/wordview/packages/pkg" + kHostile));
+  PlainRun run = RunWithoutTerminal(WORDVIEW_BINARY, {"--list-packages"},
+                                    {"LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                                     "XDG_DATA_HOME=" + data.path(), "XDG_DATA_DIRS=/none"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The name, a tab, and the folder.
+  std::string fields = run.output;
+  std::replace(fields.begin(), fields.end(), '\t', ' ');
+  EXPECT_EQ(RawControls(fields), "");
+  EXPECT_EQ(run.output.rfind("pkg" + kHostileShown + "\t", 0), 0u) << run.output;
+}
+
+TEST(HostileTextTest, TheLinesAfterTheRunQuoteTheFolderAndTermEscaped) {
+  struct Case {
+    const char* name;
+    std::string folder;  // in a fresh directory, holding no package
+    std::string term;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a folder named with controls", "pkg" + kHostile, "xterm-256color", "pkg" + kHostileShown},
+      {"a TERM with controls", "pkg", "x" + kHostile, "TERM=x" + kHostileShown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory root;
+    const std::string folder = root.path() + "/" + c.folder;
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::vector<std::string> environment = TerminalEnvironment(true);
+    for (std::string& variable : environment) {
+      if (variable.starts_with("TERM=")) variable = "TERM=" + c.term;
+    }
+    Session s(WORDVIEW_BINARY, {}, folder, environment);
+    ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+    EXPECT_EQ(s.ExitCode(), 1);
+    // The lines begin after the terminal is restored; nothing of them may act on the
+    // terminal (the terminal itself ends each with a carriage return).
+    std::size_t lines = s.output().find("wordview: ");
+    ASSERT_NE(lines, std::string::npos) << s.output();
+    std::string said = s.output().substr(lines);
+    std::erase(said, '\r');
+    EXPECT_NE(said.find("wordview: error 53: "), std::string::npos) << said;
+    EXPECT_EQ(RawControls(said), "");
+    EXPECT_NE(said.find(c.shown), std::string::npos) << said;
+    EXPECT_EQ(s.title(), "");
+  }
 }
 
 }  // namespace

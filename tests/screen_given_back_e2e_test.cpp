@@ -133,7 +133,7 @@ TEST_F(ScreenGivenBackTest, CtrlCAtTheSizeNoticeGivesTheShellItsScreen) {
   auto session = Start({}, {}, "", 20);
   Session& s = *session;
   ASSERT_TRUE(SendWhenReady(
-      s, [&] { return RowHas(s, 1, "80 x 25"); }, kCtrlC))
+      s, [&] { return RowHas(s, 1, "80 x 24"); }, kCtrlC))
       << s.ScreenText();
   ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 130);

@@ -286,7 +286,7 @@ TEST_F(ProbeTest, UnknownSequencesAreDroppedWhole) {
 TEST_F(ProbeTest, TooSmallATerminalShowsANoticeAndTheScreenComesBack) {
   auto s = Start(true);
   s->Resize(20, 60);
-  ASSERT_TRUE(s->WaitForText("80 x 25")) << s->ScreenText();
+  ASSERT_TRUE(s->WaitForText("80 x 24")) << s->ScreenText();
   EXPECT_EQ(s->ScreenText().find("terminal probe"), std::string::npos);
   // A key typed under the notice reaches the program once the terminal is large enough.
   s->Send("x");
@@ -294,7 +294,7 @@ TEST_F(ProbeTest, TooSmallATerminalShowsANoticeAndTheScreenComesBack) {
   ASSERT_TRUE(s->WaitFor([&] { return s->RowText(kKeyRow).starts_with("key 1: 120"); }))
       << s->ScreenText();
   EXPECT_TRUE(s->RowText(1).starts_with("terminal probe"));
-  EXPECT_EQ(s->ScreenText().find("80 x 25"), std::string::npos);
+  EXPECT_EQ(s->ScreenText().find("80 x 24"), std::string::npos);
   for (int code = 0; code < 256; ++code) {
     ASSERT_EQ(Shown(s->Cell(2 + code / 64, 1 + code % 64)),
               Cp437GlyphUtf8(static_cast<std::uint8_t>(code)))
@@ -310,7 +310,7 @@ TEST_F(ProbeTest, TooSmallATerminalShowsANoticeAndTheScreenComesBack) {
 TEST_F(ProbeTest, ATerminalOfNoSizeRunsAtEightyByTwentyFive) {
   auto s = Start(true);
   s->ReportSize(0, 0);
-  EXPECT_FALSE(s->WaitForText("80 x 25", 700ms)) << s->ScreenText();
+  EXPECT_FALSE(s->WaitForText("80 x 24", 700ms)) << s->ScreenText();
   EXPECT_TRUE(s->RowText(1).starts_with("terminal probe")) << s->ScreenText();
   int count = 0;
   EXPECT_EQ(KeyCodes(*s, count, "x"), "120");
@@ -319,7 +319,7 @@ TEST_F(ProbeTest, ATerminalOfNoSizeRunsAtEightyByTwentyFive) {
 TEST_F(ProbeTest, UnderTheTooSmallNoticeKeysWaitUntilTheScreenCanBeSeen) {
   auto s = Start(true);
   s->Resize(20, 60);
-  ASSERT_TRUE(s->WaitForText("80 x 25")) << s->ScreenText();
+  ASSERT_TRUE(s->WaitForText("80 x 24")) << s->ScreenText();
   // Q ends the probe; typed under the notice it must wait for the screen to come back.
   s->Send("Q");
   EXPECT_FALSE(s->WaitForExit(500ms));

@@ -217,14 +217,15 @@ TEST_F(FieldTest, CtrlCAtTheSizeNoticeEndsWithTheTerminalRestored) {
                         {"made too small at a menu, LANG=C", false, 0, "xterm-256color", "C"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = Start(c.smallFromTheStart ? 24 : 25, c.term, c.lang);
+    // 24 rows show a view of the screen; 23 are too few.
+    auto s = Start(c.smallFromTheStart ? 23 : 25, c.term, c.lang);
     if (!c.smallFromTheStart) {
       ASSERT_TRUE(s->WaitForText(messages_[16])) << s->ScreenText();
-      s->Resize(24, 80);
+      s->Resize(23, 80);
     }
     ASSERT_TRUE(s->WaitFor([&] {
       std::string screen = s->ScreenText();
-      return screen.find("80 x 25") != std::string::npos &&
+      return screen.find("80 x 24") != std::string::npos &&
              screen.find("Ctrl+C") != std::string::npos;
     })) << s->ScreenText();
     // Asked once to grow to 80 x 25 (the emulator here cannot, and ignores it).

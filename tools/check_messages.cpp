@@ -1,5 +1,6 @@
 // The checks of RODARIZA.DAT and INIT.DAT: whether the program can load them, and whether each
 // message fits the place where the program shows it.
+#include <iterator>
 #include <string>
 
 #include "library/printing.h"
@@ -7,6 +8,7 @@
 #include "menus/menu_blocks.h"
 #include "menus/menu_selector.h"
 #include "platform/platform.h"
+#include "screen/cursor_colours.h"
 #include "screen/keyboard_reader.h"
 #include "screen/message_lines.h"
 #include "shell/message_numbers.h"
@@ -101,23 +103,28 @@ class LayoutChecker {
 
   // A text written from `column` on one row is not written at all when it would pass column 80.
   void FitsRow(int number, std::size_t length, int column, const std::string& place) {
-    if (column + static_cast<int>(length) - 1 > kScreenColumns) {
+    if (!WithinRow(length, column)) {
       Add(number, "written from column " + std::to_string(column) + " " + place + ", its " +
                       Characters(length) + " pass column 80, so it is not shown at all");
     }
   }
 
-  // The message line: prefix, message and a blank, from two columns right of `messageColumn`.
+  // The message line as ShowMessage writes it from `messageColumn`.
   void FitsMessageLine(int number, int messageColumn, const std::string& place) {
-    FitsRow(number, texts_.messagePrefix.size() + Length(number) + 1,
+    FitsRow(number, MessageLineText(texts_.messagePrefix, texts_.messages[number]).size(),
             messageColumn + kLineTextOffset,
             "on the message line " + place + " (with the prefix of INIT.DAT and a blank)");
   }
 
-  // A prompt: a blank, the text and a blank, from two columns right of `promptColumn`.
+  // A prompt as ShowPrompt writes it from `promptColumn`.
   void FitsPrompt(int number, int promptColumn, const std::string& place) {
-    FitsRow(number, Length(number) + 2, promptColumn + kLineTextOffset,
+    FitsRow(number, PromptLineText(texts_.messages[number]).size(), promptColumn + kLineTextOffset,
             place + " (between two blanks)");
+  }
+
+  // Whether a text of `length` characters written from `column` stays within the row.
+  static bool WithinRow(std::size_t length, int column) {
+    return column + static_cast<int>(length) - 1 <= kScreenColumns;
   }
 
   void Centred(int number, const std::string& place) {
@@ -167,7 +174,7 @@ class LayoutChecker {
   // An item line lies inside the panel when it is at most one character longer than the title.
   void CheckItemLine(int number, std::size_t length, std::size_t title, int itemColumn,
                      const std::string& place) {
-    if (itemColumn + static_cast<int>(length) - 1 > kScreenColumns) {
+    if (!WithinRow(length, itemColumn)) {
       FitsRow(number, length, itemColumn, place);
     } else if (length > title + 1) {
       Add(number, "its line " + place + " is " + Characters(length) +
@@ -243,7 +250,8 @@ void CheckSettingsFile(const std::string& bytes, LoadedTexts& texts,
   if (contents.stop) {
     findings.push_back({kSettingsFileName, "",
                         "the data ends after " + std::to_string(contents.fields.size()) +
-                            " of its 11 fields: wordview stops at start with " +
+                            " of its " + std::to_string(kSettingsFieldCount) +
+                            " fields: wordview stops at start with " +
                             ErrorWords(kErrorInputPastEnd)});
     return;
   }
@@ -271,12 +279,17 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
                    "on row " + std::to_string(kFirstWordPromptRow));
   check.FitsPrompt(kMessageLastWordPrompt, kRangeLinesColumn,
                    "on row " + std::to_string(kLastWordPromptRow));
+  // A prompt that fits its row but leaves the console where it began: the answer is typed
+  // over it.
   for (int prompt : {kMessageFirstWordPrompt, kMessageLastWordPrompt}) {
-    std::size_t length = check.Length(prompt);
-    if (length <= 76 && length + 6 >= 80) {
-      check.Add(prompt, Characters(length) +
-                            ": the answer is typed from column 3, over the "
-                            "prompt (73 characters leave room behind it)");
+    const std::size_t written = PromptLineText(texts.messages[prompt]).size();
+    const int column = kRangeLinesColumn + kLineTextOffset;
+    if (LayoutChecker::WithinRow(written, column) &&
+        AdvancedColumn(static_cast<int>(written)) == 0) {
+      check.Add(prompt, Characters(check.Length(prompt)) + ": the answer is typed from column " +
+                            std::to_string(column) + ", over the prompt (" +
+                            Characters(static_cast<std::size_t>(kScreenColumns - 7)) +
+                            " leave room behind it)");
     }
   }
   int wordColumn = RangeWordColumn(static_cast<int>(check.Length(kMessageRangeLabel)));
@@ -292,7 +305,8 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   }
   // The hint line: the marker (a blank) at its column, then the marker, the hint and a blank.
   const ShellState shell;
-  check.FitsRow(kMessageRangeHint, shell.hintMarker.size() + check.Length(kMessageRangeHint) + 1,
+  check.FitsRow(kMessageRangeHint,
+                HintLineText(shell.hintMarker, texts.messages[kMessageRangeHint]).size(),
                 shell.hintColumn + kLineTextOffset, "on the hint line (between two blanks)");
 
   // Printing.
@@ -321,7 +335,7 @@ void CheckMessageLayout(const LoadedTexts& texts, std::vector<Finding>& findings
   check.FitsPrompt(kCollectionRBlock.base + kClosingPromptOffset, kClosingPromptColumn,
                    "on row " + std::to_string(kClosingPromptRow));
   if (texts.headingsRead) {
-    for (int heading = 0; heading < 2; ++heading) {
+    for (int heading = 0; heading < static_cast<int>(std::size(texts.headingIndents)); ++heading) {
       std::string where = "heading " + std::to_string(heading + 1);
       int indent = texts.headingIndents[heading];
       std::string item = std::to_string(heading + 2);

@@ -207,6 +207,37 @@ TEST(ExportTest, ThePageEscapesMarkup) {
   EXPECT_EQ(run.out.find("<script>alert"), std::string::npos);
 }
 
+// An export reaches standard output past the terminal filter, so it must carry no control
+// code of its own: every byte a text file can hold comes out as a printable character in
+// every code page, and only the formats' tabs and line ends are controls.
+TEST(ExportTest, NoByteOfAPackageBecomesAControlCode) {
+  TempDir dir;
+  std::string text;
+  for (int record = 0; record < kMaxTextRefs; ++record) {
+    std::string bytes(kTextRecordLength, ' ');
+    for (int i = 0; i < 3 * kCollectionDLineWidth; ++i) {
+      bytes[static_cast<std::size_t>(i)] = static_cast<char>((record * 225 + i) % 255 + 1);
+    }
+    text += bytes;
+  }
+  dir.Write("PWORDSDC.DAT", WordFileLine("ALL", 24, {1, 2, 3, 4, 5, 6, 7, 8}));
+  dir.Write("DTEXT.DAT", text);
+  for (const SupportedCodePage& page : SupportedCodePages()) {
+    for (const char* format : {"tsv", "csv", "json", "html"}) {
+      ToolRun run = RunData(
+          {"export", "--code-page", std::to_string(page.number), "--format", format, dir.path()});
+      ASSERT_EQ(run.code, 0) << run.err;
+      std::u32string characters;
+      ASSERT_TRUE(DecodeUtf8Text(run.out, characters)) << page.number << " " << format;
+      for (char32_t c : characters) {
+        bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        EXPECT_FALSE(control && c != '\t' && c != '\n' && c != '\r')
+            << page.number << " " << format << ": U+" << std::hex << static_cast<int>(c);
+      }
+    }
+  }
+}
+
 // The format comes from --format, else from the output's name, else TSV.
 TEST(ExportTest, GuessesTheFormatFromTheOutputsName) {
   TempDir dir;
@@ -236,6 +267,15 @@ std::string ManyEntries(int count) {
     table += "W" + std::to_string(100000 + i) + "\tx\n";
   }
   return table;
+}
+
+std::string ManyJsonEntries(int count) {
+  std::string json = "{\"collection\": \"D\", \"entries\": [\n";
+  for (int i = 0; i < count; ++i) {
+    json += std::string(i == 0 ? "" : ",\n") + "    {\"word\": \"W" + std::to_string(100000 + i) +
+            "\", \"lines\": [\"x\"]}";
+  }
+  return json + "\n]}\n";
 }
 
 const BadInputCase kBadInputs[] = {
@@ -294,9 +334,13 @@ const BadInputCase kBadInputs[] = {
      "{\"collection\": \"D\", \"entries\": [{\"word\": \"A\", \"lines\": "
      "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\",\"13\",\"14\","
      "\"15\",\"16\",\"17\",\"18\",\"19\",\"20\",\"21\",\"22\",\"23\",\"24\",\"25\"]}]}",
-     "line 1, column 42: 25 lines, more than the 24 an entry holds\n"},
+     "line 1, column 168: more than the 24 lines an entry holds\n"},
+    {"too_many_lines_in_a_table", "in.csv", "word,text\nA,\"" + std::string(24, '\n') + "x\"\n",
+     "line 26, column 1: more than the 24 lines an entry holds\n"},
     {"more_entries_than_the_word_list_takes", "in.tsv", ManyEntries(32768),
-     "32768 entries: the program's word list takes 32767\n"},
+     "line 32769: more than the 32767 entries the program's word list takes\n"},
+    {"more_entries_than_the_word_list_takes_in_json", "in.json", ManyJsonEntries(32768),
+     "line 32769, column 5: more than the 32767 entries the program's word list takes\n"},
     {"a_word_the_views_cannot_reach", "in.tsv", "word\ttext\nlower\tx\n",
      "line 2: entry 1 (lower): the word does not begin with a capital letter or @: browsing the "
      "whole collection and a range with an empty answer do not show the entry on the screen; "

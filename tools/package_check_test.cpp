@@ -5,8 +5,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
 
+#include "platform/memory/memory_machine.h"
+#include "platform/unix/directory_files.h"
+#include "shell/program.h"
 #include "testing/temp_dir.h"
+#include "testing/test_package.h"
 #include "tools/message_files.h"
 #include "tools/package_files.h"
 
@@ -82,10 +88,11 @@ TEST(PackageCheckTest, DemoPackageIsClean) {
   for (const Finding& finding : findings) ADD_FAILURE() << FormatFinding(finding);
 }
 
-TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
+// Copies of the demo package broken in one place each, with what the check finds in them.
+std::vector<BrokenCase> BrokenCases() {
   const std::string d = "PWORDSDC.DAT", r = "PWORDSRf.DAT", m = "RODARIZA.DAT";
   const std::string first = "entry 1 (@ SIGN)";
-  const BrokenCase cases[] = {
+  return {
       // Missing files.
       {"no message file",
        [](const Package& p) { p.Remove("RODARIZA.DAT"); },
@@ -262,11 +269,14 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        [](const Package& p) {
          p.SetFirstLine("PWORDSDC.DAT", Chars(79, 'A') + ",3,1,0,0,0,0,0,0,0");
        },
-       {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"}}},
+       {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"},
+        {d, "entry 1 (" + Chars(79, 'A') + ")",
+         "is longer than the 20 a range's answer takes: it cannot be typed", true}}},
       {"word no view shows",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "at sign,3,1,0,0,0,0,0,0,0"); },
        {{d, "entry 1 (at sign)",
-         "browsing the whole collection and a range with an empty answer do not show the entry"}}},
+         "browsing the whole collection and a range with an empty answer do not show the entry"},
+        {d, "entry 2 (ACCUMULATOR)", "the word sorts before that of entry 1 (at sign)", true}}},
       // Words in the code page's letters (\x90 is É in code page 850, \x9A Ü) lie past the
       // end of browsing: one note for the collection, naming the first and counting them,
       // beside the findings of other entries.
@@ -301,7 +311,25 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
         {d,
          "entry 1 (\x9A"
          "BER)",
-         "this word and 2 others sort after \"[\"", true}}},
+         "this word and 2 others sort after \"[\"", true},
+        {d, "entry 2 (ACCUMULATOR)", "sorts before that of entry 1", true}}},
+      // What a newcomer gets wrong without being told, as notes.
+      {"words out of order",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "ZULU,3,1,0,0,0,0,0,0,0"); },
+       {{d, "entry 2 (ACCUMULATOR)",
+         "the word sorts before that of entry 1 (ZULU): a range shows its entries in the file's "
+         "order",
+         true}}},
+      {"a word twice",
+       [](const Package& p) { p.Append("PWORDSDC.DAT", "ZIP,1,1,0,0,0,0,0,0,0\r\n"); },
+       {{d, "entry 185 (ZIP)", "the same word as entry 184 (ZIP): a range shows both entries",
+         true}}},
+      {"a word longer than a range's answer",
+       [](const Package& p) {
+         p.Append("PWORDSDC.DAT", "ZYMOTECHNOLOGICALNESSES,1,1,0,0,0,0,0,0,0\r\n");
+       },
+       {{d, "entry 185 (ZYMOTECHNOLOGICALNESSES)",
+         "a word of 23 characters is longer than the 20 a range's answer takes", true}}},
       {"note 2 missing",
        [](const Package& p) {
          std::string bytes = p.dir().Read("PWORDSRf.DAT");
@@ -347,7 +375,10 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
        },
        {}},
   };
-  for (const BrokenCase& c : cases) {
+}
+
+TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
+  for (const BrokenCase& c : BrokenCases()) {
     SCOPED_TRACE(c.name);
     Package package;
     c.breakIt(package);
@@ -362,6 +393,65 @@ TEST(PackageCheckTest, EachBrokenPackageShowsExactlyWhatIsWrong) {
       EXPECT_EQ(findings[i].note, c.findings[i].note) << all;
     }
   }
+}
+
+// The codes the findings say wordview stops with ("wordview stops ... with error 5 ...").
+std::set<int> CodesTheFindingsName(const std::vector<Finding>& findings) {
+  static const std::regex kStop("wordview stops[^:]*? with error ([0-9]+)");
+  std::set<int> codes;
+  for (const Finding& finding : findings) {
+    std::smatch match;
+    if (!finding.note && std::regex_search(finding.what, match, kStop)) {
+      codes.insert(std::stoi(match.str(1)));
+    }
+  }
+  return codes;
+}
+
+// The codes of the fatal reports wordview shows along each road through a package: start and
+// browse the whole of collection D, ask for a range with empty answers, go to the main menu,
+// and show each note of collection R. The program runs on the in-memory screen and keyboard
+// with the package's directory as its files.
+std::set<int> CodesTheProgramStopsWith(const std::string& directory) {
+  struct Road {
+    int request;
+    std::vector<std::string> keys;
+  };
+  std::vector<std::string> pages(300, "x");  // past every page-full and end-of-list notice
+  std::vector<Road> roads = {
+      {0, {"2"}}, {0, {"1", "\r", "\r"}}, {0, {"4"}}, {3, {"1", "x", "2", "x", "3", "x"}}};
+  for (int i = 0; i < 2; ++i) roads[i].keys.insert(roads[i].keys.end(), pages.begin(), pages.end());
+  std::set<int> codes;
+  for (const Road& road : roads) {
+    MemoryMachine machine;
+    DirectoryFiles files(directory);
+    Platform platform{machine.screen,
+                      machine.keyboard,
+                      machine.printer,
+                      machine.handOff,
+                      machine.launcher,
+                      machine.clock,
+                      files};
+    SetRequest(machine, road.request, 0, 0);
+    for (const std::string& key : road.keys) machine.keyboard.Type(key);
+    Program program(platform);
+    RunUntilScriptEnds(program);
+    if (program.fatal.reported) codes.insert(program.fatal.reported->code());
+  }
+  return codes;
+}
+
+// The check against the program: every stop a finding names is one the program makes along
+// its roads, and a package whose findings name none runs every road without a fatal report.
+TEST(PackageCheckTest, TheProgramDoesWhatTheFindingsSay) {
+  for (const BrokenCase& c : BrokenCases()) {
+    SCOPED_TRACE(c.name);
+    Package package;
+    c.breakIt(package);
+    const std::set<int> named = CodesTheFindingsName(CheckPackage(package.dir().path()));
+    EXPECT_EQ(CodesTheProgramStopsWith(package.dir().path()), named);
+  }
+  EXPECT_EQ(CodesTheProgramStopsWith(kDemo), std::set<int>());
 }
 
 }  // namespace

@@ -142,6 +142,13 @@ PdfOutcome PdfTarget::OpenTemporary(std::string& error) {
     error = path_ + " is a directory";
     return PdfOutcome::kCannotCreate;
   }
+  // The PDF is renamed into place: a device or a FIFO there (/dev/null, a terminal) would be
+  // replaced by it, not written to.
+  if (lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+      !S_ISLNK(existing.st_mode)) {
+    error = path_ + " is not a plain file; the PDF would take its place";
+    return PdfOutcome::kCannotCreate;
+  }
   auto slash = path_.rfind('/');
   std::string directory = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);

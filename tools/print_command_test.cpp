@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -353,12 +354,19 @@ TEST(PrintCommandTest, KilledWhileDrawingItLeavesNothingBehind) {
 
 TEST(PrintCommandTest, APdfThatCannotBeCreatedExitsWithFour) {
   TempDir dir;
-  for (const std::string& path : {dir.File("no/such/listing.pdf"), dir.path()}) {
+  // A FIFO stands for any node that is not a file (a device such as /dev/null): the PDF
+  // would replace it.
+  ASSERT_EQ(::mkfifo(dir.File("fifo.pdf").c_str(), 0644), 0);
+  for (const std::string& path :
+       {dir.File("no/such/listing.pdf"), dir.path(), dir.File("fifo.pdf")}) {
     SCOPED_TRACE(path);
     ToolRun run = Print({"--pdf", path}, "\r\n");
     EXPECT_EQ(run.code, 4);
     EXPECT_EQ(run.err.rfind("wordview-print: ", 0), 0u) << run.err;
   }
+  struct stat status {};
+  ASSERT_EQ(::lstat(dir.File("fifo.pdf").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -155,6 +156,7 @@ void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::str
   // part of it (a web terminal prints the space of a cursor-shape sequence): the first move
   // of every frame is absolute, so what follows never lands beside its place.
   absoluteNext_ = true;
+  shownRows_ = std::min(rows, kScreenRows);
   if (!alternateEnabled_ && encoder_->usesAlternate()) {
     out += profile_->enableAlternate;
     alternateEnabled_ = true;
@@ -186,6 +188,30 @@ void Painter::Paint(const ScreenSnapshot& frame, int rows, int columns, std::str
   paintedColumns_ = columns;
 }
 
+bool Painter::CanScroll() const {
+  return !profile_->scrollForward.empty() && !profile_->scrollReverse.empty();
+}
+
+void Painter::ScrollOneRow(bool up, int rows, std::string& out) {
+  const int last = std::min(rows, kScreenRows);
+  absoluteNext_ = true;
+  MoveTo(up ? last : 1, 1, out);
+  out += up ? profile_->scrollForward : profile_->scrollReverse;
+  // The rows move; the one that comes in holds whatever the terminal scrolls in.
+  auto row = [this](int r) { return shown_.begin() + Index(r, 1); };
+  if (up) {
+    std::move(row(2), row(last) + kScreenColumns, row(1));
+  } else {
+    std::move_backward(row(1), row(last), row(last) + kScreenColumns);
+  }
+  for (auto cell = row(up ? last : 1); cell != row(up ? last : 1) + kScreenColumns; ++cell) {
+    cell->known = Known::kNothing;
+  }
+  // What lies right of column 80 moved too, and the next frame is never the one painted.
+  border_.reset();
+  painted_.reset();
+}
+
 bool Painter::SameFrame(const ScreenSnapshot& a, const ScreenSnapshot& b) {
   return a.cells == b.cells && a.border == b.border && a.cursorShown == b.cursorShown &&
          (!a.cursorShown ||
@@ -195,7 +221,7 @@ bool Painter::SameFrame(const ScreenSnapshot& a, const ScreenSnapshot& b) {
 
 std::size_t Painter::LeastErasedSize(const ScreenSnapshot& frame) const {
   std::size_t size = std::string_view("\x1b[0m\x1b[2J").size();
-  for (const ScreenCell& cell : frame.cells) {
+  for (const ScreenCell& cell : std::span(frame.cells).first(shownRows_ * kScreenColumns)) {
     if (!IsBlank(cell.character)) size += encoder_->Of(cell.character).bytes.size();
   }
   return size;
@@ -216,7 +242,7 @@ int Painter::EraseBackground(const ScreenSnapshot& frame) const {
   // drawing; a terminal that erases in its own background only gets that.
   if (!profile_->backgroundErase) return kDefaultBackground;
   std::array<int, kDefaultBackground + 1> counts{};
-  for (const ScreenCell& cell : frame.cells) {
+  for (const ScreenCell& cell : std::span(frame.cells).first(shownRows_ * kScreenColumns)) {
     if (ErasableBlank(cell)) ++counts[BlankLook(cell.attribute).background];
   }
   int background = 0;
@@ -262,7 +288,7 @@ void Painter::PaintOutside(const ScreenSnapshot& frame, int rows, int columns, s
   int background = frame.border < 0 ? kDefaultBackground : frame.border & 7;
   if (mode_ == ColourMode::kMonochrome) background = kDefaultBackground;
   if (columns > kScreenColumns) {
-    for (int row = 1; row <= kScreenRows; ++row) {
+    for (int row = 1; row <= shownRows_; ++row) {
       Blank(row, kScreenColumns + 1, columns, background, out);
     }
   }
@@ -282,7 +308,7 @@ void Painter::PaintOutside(const ScreenSnapshot& frame, int rows, int columns, s
 
 std::vector<Painter::Run> Painter::ChangedRuns(const ScreenSnapshot& frame) const {
   std::vector<Run> runs;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= shownRows_; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       if (Shows(shown_[Index(row, column)], frame.At(row, column))) continue;
       if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1) {
@@ -432,17 +458,15 @@ void Painter::MarkErased(int row, int column, int background) {
 
 void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
   int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
+  // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.
+  const bool inPlace = absoluteNext_ && cursor_ == ScreenPosition{frame.visibleCursor.row, column};
   if (!frame.cursorShown) {
-    if (parkHidden_) MoveTo(frame.visibleCursor.row, column, out);
+    if (parkHidden_ && !inPlace) MoveTo(frame.visibleCursor.row, column, out);
     return;
   }
   const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
   const bool shapeChanges = cursorShape_ != shape && profile_->cursorShape;
-  // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.
-  if (absoluteNext_ && !shapeChanges && cursorShown_ == true &&
-      cursor_ == ScreenPosition{frame.visibleCursor.row, column}) {
-    return;
-  }
+  if (inPlace && !shapeChanges && cursorShown_ == true) return;
   MoveTo(frame.visibleCursor.row, column, out);
   if (shapeChanges) {
     // Steady underline or steady block. A terminal that does not know the sequence may

@@ -46,9 +46,18 @@ class Painter {
 
   // Appends to `out` the bytes that make a terminal of `rows` x `columns` show `frame`: the
   // cells at the top left, the border colour around them, the cursor. Appends nothing when
-  // the terminal already shows the frame.
-  // REQUIRES: rows >= 25, columns >= 80.
+  // the terminal already shows the frame. A terminal of 24 rows shows the frame's first 24.
+  // REQUIRES: rows >= 24, columns >= 80.
   void Paint(const ScreenSnapshot& frame, int rows, int columns, std::string& out);
+
+  // Whether the terminal's description says how to scroll its rows by one, up and down.
+  bool CanScroll() const;
+  // Appends the bytes that move what a terminal of `rows` rows shows one row up (`up`: the
+  // top row goes, a blank one comes in at the bottom) or down, with the terminal's own
+  // scrolling, and moves the record of what it shows with it; the next Paint draws the row
+  // that came in and whatever else differs.
+  // REQUIRES: CanScroll().
+  void ScrollOneRow(bool up, int rows, std::string& out);
 
   // The bytes that put the terminal's character set back before the terminal is handed back
   // ("" when it was never changed).
@@ -169,6 +178,8 @@ class Painter {
   int borderColumns_ = 0;
   // The frame last painted and the terminal's size then.
   std::optional<ScreenSnapshot> painted_;
+  // The rows of the frame the terminal shows: 25, or 24 on a terminal of 24 rows.
+  int shownRows_ = kScreenRows;
   int paintedRows_ = 0;
   int paintedColumns_ = 0;
 };

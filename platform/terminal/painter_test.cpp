@@ -1,7 +1,5 @@
 #include "platform/terminal/painter.h"
 
-#include <vterm.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
@@ -12,59 +10,21 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/terminal_profile.h"
+#include "testing/terminal_emulator.h"
 
 namespace wordview {
 namespace {
 
-// A terminal emulator that takes the painter's bytes, to check what they draw.
-class Emulator {
- public:
-  Emulator(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    static const VTermScreenCallbacks callbacks = [] {
-      VTermScreenCallbacks c{};
-      c.bell = [](void* user) {
-        ++static_cast<Emulator*>(user)->bells;
-        return 1;
-      };
-      c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) {
-          static_cast<Emulator*>(user)->cursorVisible = value->boolean != 0;
-        }
-        return 1;
-      };
-      return c;
-    }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vterm_); }
+// The terminal emulator that takes the painter's bytes, to check what they draw.
+using Emulator = TerminalEmulator;
 
-  void Take(const std::string& bytes) {
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
-    vterm_screen_flush_damage(screen_);
-  }
-  VTermScreenCell Cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
-    vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
-    return cell;
-  }
-  ScreenPosition Cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return {position.row + 1, position.col + 1};
-  }
-
-  int bells = 0;
-  bool cursorVisible = true;
-
- private:
-  VTerm* vterm_;
-  VTermScreen* screen_;
-};
+// Makes the first row of a 1 x 17 emulator show the 16 ANSI backgrounds, to compare with.
+void ShowAnsiPalette(Emulator& palette) {
+  std::string cells;
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
+  palette.Take(cells);
+}
 
 Rgb ToRgb(const VTermColor& colour) {
   return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
@@ -100,8 +60,8 @@ Rgb Expected(ColourMode mode, int colour, const Emulator& palette) {
 // it), its background, its foreground (unless blank) and its blinking (where the terminal
 // blinks). Without colour, reverse video stands for a light background.
 void ExpectShows(const Emulator& emulator, const ScreenSnapshot& frame, ColourMode mode,
-                 const Emulator& palette, bool blinks = true) {
-  for (int row = 1; row <= kScreenRows; ++row) {
+                 const Emulator& palette, bool blinks = true, int rows = kScreenRows) {
+  for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       ScreenCell wanted = frame.At(row, column);
       VTermScreenCell cell = emulator.Cell(row, column);
@@ -180,12 +140,7 @@ void ChangeAtRandom(ScreenSnapshot& frame, Painter& painter, std::mt19937& rando
 // The palette fixture's first row shows the 16 ANSI backgrounds, to compare with.
 class PainterTest : public ::testing::TestWithParam<ColourMode> {
  protected:
-  void SetUp() override {
-    std::string cells;
-    for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
-    for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
-    palette_.Take(cells);
-  }
+  void SetUp() override { ShowAnsiPalette(palette_); }
   Emulator palette_{1, 17};
 };
 
@@ -212,6 +167,73 @@ TEST_P(PainterTest, RandomScreensAreDrawnExactly) {
         EXPECT_EQ(emulator.Cursor(), expected);
       }
     }
+  }
+}
+
+// A terminal of 24 rows shows the frame's first 24, whatever scrolls by one row came between
+// two frames: the painter's record of the terminal moves with its rows, and nothing is ever
+// drawn below row 24 (it would scroll the terminal).
+TEST_P(PainterTest, ATerminalOf24RowsIsDrawnExactlyAcrossScrolls) {
+  ColourMode mode = GetParam();
+  for (int columns : {80, 100}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    Emulator emulator(24, columns);
+    Painter painter(mode);
+    ASSERT_TRUE(painter.CanScroll());
+    ScreenSnapshot frame;
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      ChangeAtRandom(frame, painter, random, round);
+      if (frame.visibleCursor.row > 24) frame.visibleCursor.row = 24;
+      std::string out;
+      if (round % 3 != 0) painter.ScrollOneRow(round % 3 == 1, 24, out);
+      painter.Paint(frame, 24, columns, out);
+      emulator.Take(out);
+      ExpectShows(emulator, frame, mode, palette_, true, 24);
+      if (frame.cursorShown) {
+        ScreenPosition expected = frame.visibleCursor;
+        if (expected.column > columns) expected.column = columns;
+        EXPECT_EQ(emulator.Cursor(), expected);
+      }
+    }
+  }
+}
+
+// A view moved by one row over a full screen costs less scrolled than drawn anew.
+TEST_P(PainterTest, MovingTheViewByOneRowIsCheaperScrolled) {
+  ScreenSnapshot screen;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      screen.At(row, column) = {static_cast<std::uint8_t>('A' + (row + column) % 26),
+                                static_cast<std::uint8_t>(0x10 + row % 7)};
+    }
+  }
+  auto rowsFrom = [&screen](int top) {
+    ScreenSnapshot view = screen;
+    for (int row = 1; row <= 24; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        view.At(row, column) = screen.At(row + top - 1, column);
+      }
+    }
+    return view;
+  };
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    Emulator emulator(24, 80);
+    Painter painter(GetParam());
+    std::string out;
+    painter.Paint(rowsFrom(up ? 1 : 2), 24, 80, out);
+    emulator.Take(out);
+    Painter drawn = painter;
+    std::string drawnOut;
+    drawn.Paint(rowsFrom(up ? 2 : 1), 24, 80, drawnOut);
+    std::string scrolledOut;
+    painter.ScrollOneRow(up, 24, scrolledOut);
+    painter.Paint(rowsFrom(up ? 2 : 1), 24, 80, scrolledOut);
+    EXPECT_LT(scrolledOut.size() * 4, drawnOut.size());
+    emulator.Take(scrolledOut);
+    ExpectShows(emulator, rowsFrom(up ? 2 : 1), GetParam(), palette_, true, 24);
   }
 }
 
@@ -468,10 +490,7 @@ TEST(PainterTerminalsTest, EachDescriptionGetsWhatItCanShow) {
       {"no-such-terminal", ColourMode::kAnsi16, "41", "93"},
   };
   Emulator palette(1, 17);
-  std::string cells;
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
-  palette.Take(cells);
+  ShowAnsiPalette(palette);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
     TerminalProfile profile = LoadTerminalProfile(c.term);
@@ -583,10 +602,7 @@ TEST(PainterCursorShapeTest, AFrameAfterAnUnknownSequenceLandsRight) {
       {"cursor moved down", "no-such-terminal", "\x1b[2B"},
   };
   Emulator palette(1, 17);
-  std::string cells;
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
-  palette.Take(cells);
+  ShowAnsiPalette(palette);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalProfile profile = LoadTerminalProfile(c.term);

@@ -27,7 +27,9 @@
 #include "platform/terminal/plain_lines.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/reading_view.h"
+#include "platform/terminal/row_view.h"
 #include "platform/terminal/signal_restore.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_profile.h"
 
@@ -71,6 +73,7 @@ class UnixTerminal final : public Terminal {
         note_(std::move(note)),
         decoder_(profile_.keys, codePage, LocaleCodeset()),
         reading_(modes.reading),
+        observer_(modes.observer),
         glyphs_(codePage.Glyphs()) {
     painter_.ParkHiddenCursor(reading_);
   }
@@ -161,7 +164,7 @@ class UnixTerminal final : public Terminal {
       return {};
     }
     decoder_.Expire(SteadyClock::now());
-    if (auto key = decoder_.Next()) return *key;
+    if (auto key = decoder_.Next()) return Read(*key);
     return {};
   }
 
@@ -175,7 +178,7 @@ class UnixTerminal final : public Terminal {
       }
       SteadyClock::time_point now = SteadyClock::now();
       decoder_.Expire(now);
-      if (auto key = decoder_.Next()) return *key;
+      if (auto key = decoder_.Next()) return Read(*key);
       int timeout = -1;
       if (auto deadline = decoder_.Deadline()) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
@@ -202,11 +205,7 @@ class UnixTerminal final : public Terminal {
     if (tooSmall_) return;
     changedSince_.reset();
     std::string out;
-    if (reading_) {
-      painter_.Paint(ReadingView(model_.state(), glyphs_), rows_, columns_, out);
-    } else {
-      painter_.Paint(model_.state(), rows_, columns_, out);
-    }
+    PaintScreen(out);
     WriteOut(out);
   }
 
@@ -220,7 +219,7 @@ class UnixTerminal final : public Terminal {
       // farewell, the error report) as plain text, so that they stay readable there.
       out += profile_.leaveScreen + PlainLines(model_.state(), encoder_, profile_);
     } else {
-      out += BelowLastRow(tooSmall_ ? noticeRows_ : LastUsedRow(model_.state()));
+      out += BelowLastRow(tooSmall_ ? noticeRows_ : LastShownRow());
     }
     GiveBack(out);
   }
@@ -232,14 +231,53 @@ class UnixTerminal final : public Terminal {
     // drawn whole on the normal screen.
     std::string out = LeaveLook(profile_, painter_) + profile_.leaveScreen;
     painter_.Invalidate();
-    painter_.Paint(model_.state(), rows_, columns_, out);
-    out += LeaveLook(profile_, painter_) + BelowLastRow(LastUsedRow(model_.state()));
+    PaintScreen(out);
+    out += LeaveLook(profile_, painter_) + BelowLastRow(LastShownRow());
     GiveBack(out);
   }
 
  private:
   static constexpr int kInput = STDIN_FILENO;
   static constexpr int kOutput = STDOUT_FILENO;
+
+  // Appends what brings the terminal to the screen: the whole of it, or on a terminal of 24
+  // rows the view of it, moved by one row with the terminal's own scrolling where that is
+  // shorter than drawing the rows anew.
+  void PaintScreen(std::string& out) {
+    std::optional<ScreenSnapshot> readingView;
+    if (reading_) readingView = ReadingView(model_.state(), glyphs_);
+    const ScreenSnapshot& frame = readingView ? *readingView : model_.state();
+    if (rows_ != kViewRows) {
+      painter_.Paint(frame, rows_, columns_, out);
+      return;
+    }
+    const int top = ViewTop(viewed_, frame, viewTop_);
+    const ScreenSnapshot view = ViewOf(frame, top);
+    if (top != viewTop_ && painter_.CanScroll()) {
+      Painter scrolled = painter_;
+      std::string scrolledOut;
+      scrolled.ScrollOneRow(top > viewTop_, rows_, scrolledOut);
+      scrolled.Paint(view, rows_, columns_, scrolledOut);
+      std::string drawnOut;
+      painter_.Paint(view, rows_, columns_, drawnOut);
+      if (scrolledOut.size() < drawnOut.size()) {
+        painter_ = std::move(scrolled);
+        drawnOut = std::move(scrolledOut);
+      }
+      out += drawnOut;
+    } else {
+      painter_.Paint(view, rows_, columns_, out);
+    }
+    viewTop_ = top;
+    viewed_ = frame;
+  }
+
+  // The last row that holds a glyph, as the terminal shows it (0 when none does).
+  int LastShownRow() const {
+    int last = LastUsedRow(model_.state());
+    if (rows_ != kViewRows || last == 0) return last;
+    return std::clamp(last - viewTop_ + 1, 0, kViewRows);
+  }
 
   // The cursor put where the shell's prompt is to follow: below `lastRow` (1-based), or at
   // the top when nothing was written.
@@ -252,6 +290,7 @@ class UnixTerminal final : public Terminal {
   void GiveBack(const std::string& out) {
     restored_ = true;
     // On the way out a terminal that takes nothing more is simply left as it is.
+    if (observer_ != nullptr) observer_->Sent(out);
     WriteAllToTerminal(kOutput, out);
     DropKeysInFlight();
     tcsetattr(kInput, TCSADRAIN, &original_);
@@ -312,6 +351,12 @@ class UnixTerminal final : public Terminal {
     }
   }
 
+  // A key the program is about to get, as the observer is told of it.
+  std::string Read(std::string key) {
+    if (observer_ != nullptr) observer_->KeyRead(key);
+    return key;
+  }
+
   // Notes when the screen model first changes after a flush.
   void Touch() {
     if (!changedSince_) changedSince_ = SteadyClock::now();
@@ -337,26 +382,23 @@ class UnixTerminal final : public Terminal {
     }
     rows_ = size.ws_row;
     columns_ = size.ws_col;
+    if (observer_ != nullptr) observer_->Resized(columns_, rows_);
     painter_.Invalidate();
-    tooSmall_ = rows_ < kScreenRows || columns_ < kScreenColumns;
+    // A terminal of 24 rows shows a view of 24 of the 25.
+    tooSmall_ = rows_ < kViewRows || columns_ < kScreenColumns;
     if (tooSmall_) ShowTooSmallNotice();
   }
 
-  // Says how large the terminal must be and how to end the program instead, on one line where
-  // it fits, and asks the terminal once to grow (the xterm window-size request; terminals
-  // that do not allow it ignore it).
+  // Says how large the terminal must be and how to end the program instead, and asks the
+  // terminal once to grow (the xterm window-size request; terminals that do not allow it
+  // ignore it).
   void ShowTooSmallNotice() {
-    std::string size = "Make the terminal at least 80 x 25; it is " + std::to_string(columns_) +
-                       " x " + std::to_string(rows_) + ".";
-    std::string end = "Ctrl+C ends wordview.";
-    std::vector<std::string> lines = {size + " " + end};
-    if (static_cast<int>(lines[0].size()) > columns_ && rows_ > 1) lines = {size, end};
+    std::vector<std::string> lines = SizeNoticeLines(columns_, rows_);
     // Out of the line-drawing set the last paint may have left on, in which letters are line
     // pieces. The cursor is hidden only where the description says how: a terminal told to
     // hide it in a way its description lacks would never be told to show it again.
     std::string out = painter_.LeaveSequence() + "\x1b[0m" + profile_.hideCursor + "\x1b[2J\x1b[H";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (static_cast<int>(lines[i].size()) > columns_) lines[i].resize(columns_);
       out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
     }
     noticeRows_ = static_cast<int>(lines.size());
@@ -370,7 +412,8 @@ class UnixTerminal final : public Terminal {
 
   // All of it, or the terminal counts as gone: a byte lost would leave the painter's record
   // of the screen wrong.
-  static void WriteOut(std::string_view bytes) {
+  void WriteOut(std::string_view bytes) {
+    if (observer_ != nullptr) observer_->Sent(bytes);
     if (!WriteAllToTerminal(kOutput, bytes)) {
       throw PlatformError(kErrorTerminalGone, "the terminal takes no output");
     }
@@ -387,6 +430,10 @@ class UnixTerminal final : public Terminal {
   ScreenModel model_;
   Painter painter_;
   std::string note_;
+  // On a terminal of 24 rows: the first screen row the view shows, and the screen as it was
+  // painted last, against which the next frame's changes are told.
+  int viewTop_ = 2;
+  ScreenSnapshot viewed_;
   std::optional<SteadyClock::time_point> changedSince_;
   KeyDecoder decoder_;
   PreviousHandlers previousHandlers_;
@@ -401,6 +448,7 @@ class UnixTerminal final : public Terminal {
   bool resizeNoted_ = false;
   bool restored_ = false;
   bool reading_;
+  TerminalObserver* observer_;
   std::array<char32_t, 256> glyphs_;
 };
 

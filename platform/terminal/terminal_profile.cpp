@@ -97,6 +97,8 @@ TerminalProfile ReadLoaded(std::string_view term) {
   profile.showCursor = StringOf("cnorm");
   if (profile.hideCursor.empty()) profile.showCursor.clear();
   profile.cursorShape = extended && !StringOf("Ss").empty();
+  profile.scrollForward = StringOf("ind");
+  profile.scrollReverse = StringOf("ri");
   profile.enterScreen = StringOf("smcup");
   profile.leaveScreen = StringOf("rmcup");
   if (profile.enterScreen.empty() || profile.leaveScreen.empty()) {

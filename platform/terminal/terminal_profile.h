@@ -35,6 +35,9 @@ struct TerminalProfile {
   // comes back at the end; both empty where the description has none.
   std::string enterScreen = "\x1b[?1049h";
   std::string leaveScreen = "\x1b[?1049l";
+  // ind and ri: the rows scrolled up by one at the bottom row, down by one at the top row.
+  std::string scrollForward = "\n";
+  std::string scrollReverse = "\x1bM";
   // The alternate character set for line drawing: acsc pairs (VT100 name, the byte to send
   // in the alternate set), and the strings that enable, enter and leave it.
   std::string alternatePairs;

@@ -58,11 +58,15 @@ int WriteTemporary(const std::string& path, const std::string& bytes, std::strin
 }  // namespace
 
 ReplaceFailure ReplaceFiles(const std::string& directory, const std::vector<NewFile>& files) {
-  // A directory where a file goes would stop the renames part of the way: it is found first.
+  // A directory where a file goes would stop the renames part of the way, and a device, a
+  // FIFO or a socket there (/dev/null, say) would be replaced by a file instead of written
+  // to: both are found first, and nothing is written.
   for (const NewFile& file : files) {
     std::string path = Join(directory, file.name);
     struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return {EISDIR, path};
+    if (::lstat(path.c_str(), &status) != 0) continue;
+    if (S_ISDIR(status.st_mode)) return {EISDIR, path};
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) return {EPERM, path};
   }
   std::vector<std::string> temporaries;
   ReplaceFailure failure;

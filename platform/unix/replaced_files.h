@@ -25,7 +25,9 @@ struct ReplaceFailure {
 };
 
 // Writes `files` into `directory`. A file that replaces a plain file keeps that file's
-// permission bits; a new one (or one in place of a link) gets 0666 less the umask.
+// permission bits; a new one (or one in place of a link) gets 0666 less the umask. Nothing is
+// written when a directory (EISDIR) or a device, FIFO or socket (EPERM) stands where a file
+// goes.
 // REQUIRES: the names are distinct and hold no '/'.
 ReplaceFailure ReplaceFiles(const std::string& directory, const std::vector<NewFile>& files);
 

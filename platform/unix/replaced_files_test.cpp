@@ -18,17 +18,6 @@
 namespace wordview {
 namespace {
 
-// Every entry of a directory with its bytes (a link as "-> target").
-std::map<std::string, std::string> Contents(const TempDir& dir) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    std::string name = entry.path().filename().string();
-    contents[name] =
-        entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string() : dir.Read(name);
-  }
-  return contents;
-}
-
 mode_t Mode(const std::string& path) {
   struct stat status {};
   ::lstat(path.c_str(), &status);
@@ -45,7 +34,7 @@ TEST(ReplaceFilesTest, WritesEveryFileAndKeepsThePermissionsOfThoseItReplaces) {
   EXPECT_EQ(failure.error, 0) << failure.path;
   std::map<std::string, std::string> expected = {{"WORDS.DAT", kNewPackage[0].bytes},
                                                  {"TEXT.DAT", kNewPackage[1].bytes}};
-  EXPECT_EQ(Contents(dir), expected);
+  EXPECT_EQ(dir.Contents(), expected);
   EXPECT_EQ(Mode(dir.File("WORDS.DAT")), 0640u);
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -75,7 +64,7 @@ TEST(ReplaceFilesTest, AFailurePartOfTheWayLeavesEveryFileAsItWas) {
     dir.Write("WORDS.DAT", "old words");
     dir.Write("TEXT.DAT", "old text");
     ASSERT_EQ(::symlink("WORDS.DAT", dir.File("LINK").c_str()), 0);
-    const std::map<std::string, std::string> before = Contents(dir);
+    const std::map<std::string, std::string> before = dir.Contents();
     pid_t child = ::fork();
     if (child == 0) {
       ::signal(SIGXFSZ, SIG_IGN);
@@ -87,21 +76,36 @@ TEST(ReplaceFilesTest, AFailurePartOfTheWayLeavesEveryFileAsItWas) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_EQ(Contents(dir), before);
+    EXPECT_EQ(dir.Contents(), before);
   }
 }
 
-TEST(ReplaceFilesTest, ADirectoryWhereAFileGoesChangesNothing) {
-  TempDir dir;
-  dir.Write("WORDS.DAT", "old words");
-  ASSERT_EQ(::mkdir(dir.File("TEXT.DAT").c_str(), 0755), 0);
-  ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
-  EXPECT_EQ(failure.error, EISDIR);
-  EXPECT_EQ(failure.path, dir.File("TEXT.DAT"));
-  EXPECT_EQ(dir.Read("WORDS.DAT"), "old words");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            2);
+TEST(ReplaceFilesTest, ADirectoryOrAFifoWhereAFileGoesChangesNothing) {
+  struct Case {
+    const char* name;
+    int (*make)(const char* path);
+    int error;
+  };
+  const Case cases[] = {
+      {"a directory", [](const char* path) { return ::mkdir(path, 0755); }, EISDIR},
+      {"a FIFO", [](const char* path) { return ::mkfifo(path, 0644); }, EPERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("WORDS.DAT", "old words");
+    ASSERT_EQ(c.make(dir.File("TEXT.DAT").c_str()), 0);
+    ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
+    EXPECT_EQ(failure.error, c.error);
+    EXPECT_EQ(failure.path, dir.File("TEXT.DAT"));
+    EXPECT_EQ(dir.Read("WORDS.DAT"), "old words");
+    struct stat status {};
+    ASSERT_EQ(::lstat(dir.File("TEXT.DAT").c_str(), &status), 0);
+    EXPECT_FALSE(S_ISREG(status.st_mode)) << "replaced by a file";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+  }
 }
 
 }  // namespace

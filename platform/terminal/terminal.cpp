@@ -182,8 +182,8 @@ class UnixTerminal final : public Terminal {
       if (auto key = decoder_.Next()) return Read(*key);
       int timeout = -1;
       if (auto deadline = decoder_.Deadline()) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - SteadyClock::now())
-                        .count();
+        auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*deadline - SteadyClock::now()).count();
         timeout = static_cast<int>(std::max<decltype(left)>(left, 0));
       }
       ReadWithin(timeout);

@@ -101,6 +101,7 @@ void FlushPrinterOutput(Program& program) {
 }
 
 void AwaitPrinterTaken(Program& program) {
+  FlushPrinterOutput(program);
   for (;;) {
     try {
       if (program.platform.printer.AwaitTaken()) return;

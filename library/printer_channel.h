@@ -34,10 +34,10 @@ void PrintLineEnd(Program& program);
 // Writes what has gathered to the printer. Raises ProgramError with the printer's condition
 // code when the printer does not take it; what it did not take is dropped.
 void FlushPrinterOutput(Program& program);
-// Waits until the printer has taken everything sent so far, looking at the keyboard
-// (PollKey) whenever a key arrives meanwhile; returns early, with specialKey set, when that
-// key is a special key. Raises ProgramError with the printer's condition code when the
-// printer fails meanwhile.
+// Writes what has gathered, then waits until the printer has taken everything sent so far,
+// looking at the keyboard (PollKey) whenever a key arrives meanwhile; returns early, with
+// specialKey set, when that key is a special key. Raises ProgramError with the printer's
+// condition code when the printer fails meanwhile.
 void AwaitPrinterTaken(Program& program);
 // Writes what has gathered and hands the finished job on (the printer's end of job). Raises
 // ProgramError with the printer's condition code when the destination did not take the job.

@@ -149,5 +149,21 @@ TEST(SlowDestinationTest, ACommandThatEndsWithoutReadingFailsTheWait) {
   }
 }
 
+// A PDF job cancelled part of the way is never written: its tool is ended before it has the
+// whole job, and leaves no file behind; the next job, handed on whole, is written.
+TEST(SlowDestinationTest, ACancelledPdfJobLeavesNoPdf) {
+  TempDir dir;
+  std::string error;
+  auto printer = OpenPrinterDestination("pdf:" + dir.File("listing.pdf"), error, {}, kTimeOutMs);
+  ASSERT_NE(printer, nullptr) << error;
+  printer->Write("\r\nA PART OF A LISTING\r\n");
+  printer->CancelJob();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the cancelled job left a file";
+  printer->Write("\r\nA WHOLE LISTING\r\n");
+  printer->EndJob();
+  EXPECT_TRUE(std::filesystem::exists(dir.File("listing.pdf")));
+}
+
 }  // namespace
 }  // namespace wordview

@@ -263,6 +263,7 @@ TEST(GlossaryPageBrowserTest, ShowsEveryEntryAndFiltersAsOneTypes) {
   EXPECT_EQ(browser.Evaluate("getComputedStyle(document.querySelector('main h2')).color"),
             "rgb(255, 255, 85)");
   EXPECT_EQ(browser.Evaluate("document.querySelector('#entry-1').id"), "entry-1");
+  EXPECT_EQ(browser.Evaluate("document.title"), "À table ! Glossaire de la cuisine française");
 
   // Typing into the search box leaves the entries that hold the typed text, folded as the
   // data tools' own search folds it.

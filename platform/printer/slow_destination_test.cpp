@@ -174,22 +174,21 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitWhileAPdfIsDrawn) {
   auto printer =
       OpenPrinterDestination("pdf:" + dir.File("listing.pdf"), error, keys.Hooks(), kTimeOutMs);
   ASSERT_NE(printer, nullptr) << error;
-  // Some hundreds of full sheets: seconds of drawing.
+  // A thousand full sheets: a while of drawing.
   std::string sheet;
   for (int line = 0; line < 66; ++line) sheet += std::string(80, 'W') + "\r\n";
   std::string listing;
-  for (int page = 0; page < 400; ++page) listing += sheet;
+  for (int page = 0; page < 1000; ++page) listing += sheet;
   printer->Write(listing);
-  std::thread typist([&] {
-    std::this_thread::sleep_for(300ms);
-    keys.Type();
-  });
+  ASSERT_TRUE(printer->AwaitTaken());
+  // The tool has read the whole listing; it draws once its input ends, at the job's end. A
+  // key waits there.
+  keys.Type();
   auto start = SteadyClock::now();
   bool finished = printer->FinishJob();
   long long waited = MsSince(start);
-  typist.join();
-  EXPECT_FALSE(finished) << "the drawing ended before the key, in " << waited << " ms";
-  EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
+  EXPECT_FALSE(finished) << "the drawing ended before the key was looked at";
+  EXPECT_LT(waited, 200) << "the key did not end the wait";
   keys.Take();
   printer->CancelJob();
   std::this_thread::sleep_for(100ms);

@@ -20,7 +20,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
   enscript ghostscript poppler-utils fonts-dejavu-core \
   libncurses-dev ncurses-base ncurses-term screen locales \
   dpkg-dev file lintian groff-base man-db asciinema nlohmann-json3-dev chromium \
-  openssh-server openssh-client shellinabox
+  openssh-server openssh-client shellinabox bash-completion
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
   fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-pdf bench-load \

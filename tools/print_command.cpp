@@ -215,11 +215,21 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     err << "wordview-print: " << error << '\n';
     return static_cast<int>(created);
   }
-  std::optional<std::string> read = ReadStream(line, fromInput, input, err);
-  if (!read) return 1;
-  std::string stream = std::move(*read);
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
-  PdfOutcome written = target.Write(stream, title, *page, error);
+  PdfOutcome written = PdfOutcome::kWritten;
+  if (fromInput) {
+    // Standard input is drawn as it comes, a sheet at a time.
+    written = target.Write(
+        [&input](char* buffer, std::size_t size) {
+          input.read(buffer, static_cast<std::streamsize>(size));
+          return static_cast<std::size_t>(input.gcount());
+        },
+        title, *page, error);
+  } else {
+    std::optional<std::string> read = ReadStream(line, fromInput, input, err);
+    if (!read) return 1;
+    written = target.Write(*read, title, *page, error);
+  }
   if (written != PdfOutcome::kWritten) err << "wordview-print: " << error << '\n';
   return static_cast<int>(written);
 }

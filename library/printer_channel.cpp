@@ -113,12 +113,16 @@ void AwaitPrinterTaken(Program& program) {
   }
 }
 
-void EndPrintedJob(Program& program) {
+bool EndPrintedJob(Program& program) {
   FlushPrinterOutput(program);
-  try {
-    program.platform.printer.EndJob();
-  } catch (const PrinterFailure& failure) {
-    throw ProgramError(failure.code(), Step::kPrinterEndJob);
+  for (;;) {
+    try {
+      if (program.platform.printer.FinishJob()) return true;
+    } catch (const PrinterFailure& failure) {
+      throw ProgramError(failure.code(), Step::kPrinterEndJob);
+    }
+    PollKey(program);
+    if (program.keys.specialKey != kSpecialNone) return false;
   }
 }
 

@@ -18,7 +18,7 @@ BENCH_RUNS ?= 100
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev libcups2-dev cups-daemon cups-client poppler-utils fonts-dejavu-core \
   libncurses-dev ncurses-base ncurses-term screen locales \
-  dpkg-dev file lintian groff-base man-db nlohmann-json3-dev chromium \
+  dpkg-dev file lintian groff-base man-db asciinema nlohmann-json3-dev chromium \
   openssh-server openssh-client shellinabox
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \

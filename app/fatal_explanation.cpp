@@ -14,7 +14,8 @@ std::string FileProblem(const ProgramError& error, const std::string& where) {
     case kErrorFileNotFound:
       return file + " is not in " + where +
              ". wordview runs in the directory of a package; try the demo package with "
-             "'wordview --demo DIR' (in wordview's source: make demo)";
+             "'wordview --package demo', or a copy of it with 'wordview --demo DIR' (in "
+             "wordview's source: make demo)";
     case kErrorInputPastEnd:
       return file + " in " + where + " ends before a field the program reads; " + kCheckPackage;
     case kErrorOverflow:

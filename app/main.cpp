@@ -19,6 +19,7 @@
 #include "app/run.h"
 #include "platform/code_page.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/terminal/session_recorder.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal_safe_text.h"
@@ -172,6 +173,17 @@ int main(int argc, char** argv) {
     std::cerr << "wordview: " << error << '\n';
     return 2;
   }
+  // A recording that cannot be written is refused before the screen is touched. It outlives
+  // the terminal, which tells it of everything up to the terminal given back.
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!line.record.empty()) {
+    const char* term = std::getenv("TERM");
+    recorder = SessionRecorder::Open(line.record, term != nullptr ? term : "", error);
+    if (!recorder) {
+      std::cerr << error << '\n';
+      return 2;
+    }
+  }
   std::unique_ptr<Terminal> terminal;
   PrinterHooks hooks;
   hooks.beforeWaiting = [&terminal] {
@@ -188,8 +200,10 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  terminal = Terminal::Open(line.colours, *codePage, !line.keepScreen, error,
-                            TerminalModes{.reading = line.reader, .cursorShape = line.cursorShape});
+  terminal = Terminal::Open(
+      line.colours, *codePage, !line.keepScreen, error,
+      TerminalModes{
+          .reading = line.reader, .cursorShape = line.cursorShape, .observer = recorder.get()});
   if (!terminal) {
     std::cerr << error << '\n';
     return 2;
@@ -224,6 +238,9 @@ int main(int argc, char** argv) {
     terminal->Restore();
   }
   if (std::string note = terminal->AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
+  if (recorder) {
+    if (std::string note = recorder->AfterwardsNote(); !note.empty()) std::cerr << note << '\n';
+  }
   if (program.fatal.reported) {
     std::cerr << FatalExplanation(*program.fatal.reported, {CurrentDirectory(), line.sibling})
               << '\n';

@@ -75,7 +75,7 @@ std::optional<std::string> SetReader(CommandLine& line, const std::string& value
   return std::nullopt;
 }
 
-const std::array<OptionRow, 13> kOptions = {{
+const std::array<OptionRow, 14> kOptions = {{
     {.name = "--handoff",
      .valueName = "FILE",
      .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
@@ -175,6 +175,18 @@ const std::array<OptionRow, 13> kOptions = {{
      .help = "set the cursor's shape even where the terminal's\n"
              "description does not say it can (by default only where it\n"
              "does)"},
+    {.name = "--record",
+     .valueName = "FILE",
+     .parse = [](CommandLine& line, const std::string& value) -> std::optional<std::string> {
+       line.record = value;
+       return std::nullopt;
+     },
+     .variable = "WORDVIEW_RECORD",
+     // Handed on empty, so that wordview started again by the sibling does not write over
+     // the recording of this run.
+     .exported = [](const CommandLine&) { return std::string(); },
+     .help = "record the terminal session into FILE (asciicast v2, for\n"
+             "asciinema play), at most 64 MiB of it"},
     {.name = "--help", .shortName = "-h", .flag = &CommandLine::help, .help = "show this text"},
     {.name = "--version", .flag = &CommandLine::version, .help = "show the version"},
 }};

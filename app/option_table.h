@@ -37,6 +37,9 @@ struct CommandLine {
   // --cursor-shape (or WORDVIEW_CURSOR_SHAPE=1): the cursor's shape is set even where the
   // terminal's description does not say the terminal can set it.
   bool cursorShape = false;
+  // --record FILE: the terminal session recorded as an asciicast v2 file; empty when not
+  // asked for.
+  std::string record;
   bool help = false;
   bool version = false;
 };

@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using wordview::bench::Measure;
 using wordview::bench::SideBySide;
+using wordview::bench::Timed;
 
 // Runs a program with its standard output into `output` (a path); fails the run loudly when
 // the program does not end with one of the `allowed` codes.
@@ -80,34 +81,41 @@ void Measure(const std::string& name, int entries, int lines, int rounds) {
   Run({data, "export", "--output", tsv, (dir / "built").string()}, null);
 
   std::printf("%s: %d entries of %d lines\n", name.c_str(), entries, lines);
-  SideBySide(
-      "export (TSV) vs dump", "dump", rounds, 1, Measure::kWall,
-      [&] {
-        Run({data, "export", (dir / "built").string()}, (dir / "out.tsv").string());
-      },
-      [&] {
-        Run({data, "dump", "D", (dir / "built").string()}, (dir / "out.txt").string());
-      });
-  SideBySide(
-      "import (TSV) vs build", "build", rounds, 1, Measure::kWall,
-      [&] {
-        Run({data, "import", tsv, (dir / "imported").string()}, null);
-      },
-      [&] {
-        Run({data, "build", source, (dir / "rebuilt").string()}, null);
-      });
+  for (const char* format : {"tsv", "csv", "json", "html"}) {
+    SideBySide(std::string("export (") + format + ") vs dump", "dump", rounds, 1,
+               Timed(Measure::kWall,
+                     [&] {
+                       Run({data, "export", "--format", format, (dir / "built").string()},
+                           (dir / "out").string());
+                     }),
+               Timed(Measure::kWall, [&] {
+                 Run({data, "dump", "D", (dir / "built").string()}, (dir / "out.txt").string());
+               }));
+  }
+  for (const char* format : {"tsv", "csv", "json"}) {
+    const std::string input = (dir / (std::string("entries.") + format)).string();
+    Run({data, "export", "--output", input, (dir / "built").string()}, null);
+    SideBySide(std::string("import (") + format + ") vs build", "build", rounds, 1,
+               Timed(Measure::kWall,
+                     [&] {
+                       Run({data, "import", input, (dir / "imported").string()}, null);
+                     }),
+               Timed(Measure::kWall, [&] {
+                 Run({data, "build", source, (dir / "rebuilt").string()}, null);
+               }));
+  }
   // Two words found in about one line of six, and a word found nowhere. The matches go to a
   // file: grep stops at its first match when its output is /dev/null.
   for (const char* pattern : {"glass wire", "xylophone"}) {
     SideBySide(
         std::string("find '") + pattern + "' vs grep -i -F", "grep -i -F over the TSV", rounds, 1,
-        Measure::kWall,
-        [&] {
-          Run({data, "find", pattern, (dir / "built").string()}, (dir / "found").string(), 1);
-        },
-        [&] {
+        Timed(Measure::kWall,
+              [&] {
+                Run({data, "find", pattern, (dir / "built").string()}, (dir / "found").string(), 1);
+              }),
+        Timed(Measure::kWall, [&] {
           Run({"grep", "-i", "-F", pattern, tsv}, (dir / "grepped").string(), 1);
-        });
+        }));
   }
   fs::remove_all(dir);
 }

@@ -136,6 +136,12 @@ std::vector<ShownRecord> RecordsShown(const Program& program, int entry) {
 
 }  // namespace
 
+void SelectCollection(Program& program, const CollectionLayout& layout) {
+  program.words.wordFileName = layout.wordFileName;
+  program.words.textFileName = layout.textFileName;
+  program.words.textLineWidth = static_cast<int16_t>(layout.lineWidth);
+}
+
 void LoadWordList(Program& program) {
   WordList& words = program.words;
   if (program.shell.requestCode == words.loadedCollection) return;

@@ -12,6 +12,9 @@ namespace wordview {
 
 struct Program;
 
+// Names the collection's files and line width (collection_format.h) for the next load.
+void SelectCollection(Program& program, const CollectionLayout& layout);
+
 // Reads the collection's word file into the list and opens its text file, unless the
 // collection (requestCode) is the one in memory. Raises ProgramError 53 when the word file is
 // missing, 62 when it ends inside an entry, 6 for a number out of range or too many entries.

@@ -72,9 +72,7 @@ NavigationState CollectionDMenu(Program& program) {
   const int choice = program.menu.menuChoice;
   if (choice == kMainMenuItem) return NavigationState::kMainMenu;
 
-  program.words.wordFileName = kCollectionDWordFile;
-  program.words.textFileName = kCollectionDTextFile;
-  program.words.textLineWidth = kCollectionDLineWidth;
+  SelectCollection(program, kCollectionDLayout);
   LoadWordList(program);
   switch (choice) {
     case 1:
@@ -100,9 +98,7 @@ NavigationState CollectionRMenu(Program& program) {
   const int choice = program.menu.menuChoice;
   if (choice == kMainMenuItem) return NavigationState::kMainMenu;
 
-  program.words.wordFileName = kCollectionRWordFile;
-  program.words.textFileName = kCollectionRTextFile;
-  program.words.textLineWidth = kCollectionRLineWidth;
+  SelectCollection(program, kCollectionRLayout);
   LoadWordList(program);
   ShowCollectionREntry(program, choice);
   if (program.keys.specialKey != kSpecialNone) return NavigationState::kSpecialKeyExit;

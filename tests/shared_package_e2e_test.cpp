@@ -15,6 +15,7 @@
 
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
+#include "tests/login_services.h"
 
 namespace wordview::e2e {
 namespace {
@@ -30,24 +31,14 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A data folder holding wordview/packages/demo as a Debian package installs it (owned by
-// root, or read-only for everyone), with a block without pauses of its own; and a home for
-// the user who runs it.
+// The demo package installed read-only by name (made read-only for its owner too where the
+// tests do not run as root), and a home for the user who runs it.
 class SharedPackage {
  public:
   SharedPackage() {
     ::chmod(root_.path().c_str(), 0755);
-    package_ = fs::path(root_.path()) / "share/wordview/packages/demo";
-    fs::create_directories(package_);
-    for (const fs::directory_entry& entry : fs::directory_iterator(DemoFile(""))) {
-      std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && name != "HANDOFF.BIN" && name != "PRINTER.PRN") {
-        fs::copy_file(entry.path(), package_ / name);
-      }
-    }
-    const std::array<std::uint8_t, 16> block = HandOffBlock(0, 0, 0);
-    std::ofstream(package_ / "HANDOFF.BIN", std::ios::binary)
-        .write(reinterpret_cast<const char*>(block.data()), block.size());
+    dataDirs_ = InstallDemoReadOnly(root_.path());
+    package_ = dataDirs_ / "wordview/packages/demo";
     home_ = fs::path(root_.path()) / "home";
     fs::create_directory(home_);
     if (geteuid() == 0) {
@@ -74,7 +65,7 @@ class SharedPackage {
       }
     }
     environment.push_back("HOME=" + home_.string());
-    environment.push_back("XDG_DATA_DIRS=" + root_.path() + "/share");
+    environment.push_back("XDG_DATA_DIRS=" + dataDirs_.string());
     for (const std::string& variable : extra) environment.push_back(variable);
     std::vector<std::string> args = {"--package", "demo"};
     std::string binary = WORDVIEW_BINARY;
@@ -102,6 +93,7 @@ class SharedPackage {
 
  private:
   TemporaryDirectory root_;
+  fs::path dataDirs_;
   fs::path package_;
   fs::path home_;
   std::vector<std::string> installed_;

@@ -34,7 +34,8 @@ TEST(WordviewEndToEndTest, MissingDataFileShowsTheFatalLineAndRestoresTheTermina
   std::string directory = std::filesystem::canonical(empty.path()).string();
   EXPECT_EQ(below, "wordview: error 53: RODARIZA.DAT is not in " + directory +
                        ". wordview runs in the directory of a package; try the demo package "
-                       "with 'wordview --demo DIR' (in wordview's source: make demo)");
+                       "with 'wordview --package demo', or a copy of it with 'wordview --demo "
+                       "DIR' (in wordview's source: make demo)");
   // The prompt follows on the line below it.
   EXPECT_EQ(s.Cursor().row, 2 + static_cast<int>(below.size() + 79) / 80);
   EXPECT_EQ(s.Cursor().column, 1);

@@ -9,6 +9,7 @@
 #include "library/viewer.h"
 #include "library/word_file.h"
 #include "platform/platform.h"
+#include "screen/screen_state.h"
 #include "tools/check_parts.h"
 #include "tools/collection_files.h"
 
@@ -172,6 +173,39 @@ class CollectionChecker {
                          first, true});
   }
 
+  // Notes on the words of collection D a newcomer gets wrong without being told: a word that
+  // sorts before the one above it (a range shows its entries in the file's order), a word that
+  // an earlier entry has already, and a word longer than a range's answer takes.
+  void NoteWordsAsARangeSeesThem(const std::vector<LoadedEntry>& entries) {
+    auto note = [this](std::size_t number, const std::string& word, const std::string& what) {
+      findings_.push_back({layout_.wordFileName, EntryName(number, word), what, number, true});
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const std::string& word = entries[i].word;
+      const std::size_t number = i + 1;
+      if (i > 0 && word < entries[i - 1].word) {
+        note(number, word,
+             "the word sorts before that of " + EntryName(i, entries[i - 1].word) +
+                 ": a range shows its entries in the file's order, so this one comes after "
+                 "words it sorts before, on the screen and in the printed listing");
+      }
+      for (std::size_t earlier = 0; earlier < i; ++earlier) {
+        if (entries[earlier].word != word) continue;
+        note(number, word,
+             "the same word as " + EntryName(earlier + 1, word) +
+                 ": a range shows both entries, one after the other");
+        break;
+      }
+      if (word.size() > static_cast<std::size_t>(kFieldLimit)) {
+        note(number, word,
+             "a word of " + std::to_string(word.size()) + " characters is longer than the " +
+                 std::to_string(kFieldLimit) +
+                 " a range's answer takes: it cannot be typed as the first or last word of a "
+                 "range, though a range around it shows it");
+      }
+    }
+  }
+
   // The notes of collection R: items 1, 2 and 3 show the first entry whose word is their digit.
   void CheckNotes(const std::vector<LoadedEntry>& entries) {
     if (entries.empty()) {
@@ -209,7 +243,10 @@ void CheckCollection(char letter, const std::string& wordFile,
   std::vector<LoadedEntry> entries;
   if (!check.Load(wordFile, entries)) return;
   for (std::size_t i = 0; i < entries.size(); ++i) check.CheckEntry(entries[i], i + 1);
-  if (letter == 'D') check.NoteWordsPastRangeEnd(entries);
+  if (letter == 'D') {
+    check.NoteWordsPastRangeEnd(entries);
+    check.NoteWordsAsARangeSeesThem(entries);
+  }
   if (letter == 'R') check.CheckNotes(entries);
 }
 

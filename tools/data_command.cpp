@@ -13,6 +13,7 @@
 #include "tools/message_files.h"
 #include "tools/package_check.h"
 #include "tools/package_files.h"
+#include "tools/starter_package.h"
 
 namespace wordview::tools {
 
@@ -115,6 +116,50 @@ int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
   return AnyFault(findings) ? kExitFindings : kExitClean;
 }
 
+// Makes a starter package in `directory` (new, or an empty folder): its sources, built into
+// its six data files, its sibling stand-in, and the check of the whole.
+int New(const fs::path& directory, const CodePage& page, std::ostream& out, std::ostream& err) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(directory, error)) &&
+      !(fs::is_directory(directory, error) && fs::is_empty(directory, error))) {
+    err << kProgram << ": " << directory.string()
+        << " is not an empty folder; new makes a package in a new or empty one\n";
+    return kExitFindings;
+  }
+  fs::create_directories(directory / "src", error);
+  if (error) {
+    err << FileFailure(kProgram, "make", directory / "src", error.value()) << "\n";
+    return kExitFindings;
+  }
+  const std::vector<StarterFile> files = StarterPackage(page);
+  for (const StarterFile& file : files) {
+    const fs::path path = directory / file.path;
+    if (!WriteInto(path.parent_path(), {{path.filename().string(), file.text}}, err)) {
+      return kExitFindings;
+    }
+    if (file.executable) {
+      fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                      fs::perm_options::add, error);
+    }
+  }
+  for (const StarterFile& file : files) {
+    if (!file.path.starts_with("src/")) continue;
+    if (int built = Build((directory / file.path).string(), directory, page, err); built != 0) {
+      return built;
+    }
+  }
+  if (int checked = Check(directory, page, err); checked != kExitClean) return checked;
+  const std::string codePage =
+      page.number() == kDefaultCodePage ? "" : " --code-page " + std::to_string(page.number());
+  out << "A new package in " << directory.string()
+      << ": its sources in src/, built and checked. Run it with\n"
+      << "  cd " << directory.string() << " && wordview" << codePage << "\n"
+      << "and after changing a source, build it again and check the package:\n"
+      << "  wordview-data build" << codePage << " src/collection-d.txt .\n"
+      << "  wordview-data check" << codePage << "\n";
+  return kExitClean;
+}
+
 // Takes "--code-page N" (or "--code-page=N") out of the arguments. Returns false, with the
 // problem in `error`, when the option is malformed or names an unknown code page.
 bool TakeCodePage(std::vector<std::string>& args, int& number, std::string& error) {
@@ -178,7 +223,8 @@ void ReportErrors(std::ostream& err, const std::string& where,
 }
 
 std::string DataUsageText() {
-  return "Usage: wordview-data build [--code-page N] SOURCE [DIR]\n"
+  return "Usage: wordview-data new [--code-page N] DIR\n"
+         "       wordview-data build [--code-page N] SOURCE [DIR]\n"
          "       wordview-data dump [--code-page N] D|R|messages|settings [DIR]\n"
          "       wordview-data check [--code-page N] [DIR]\n"
          "       wordview-data export [--format tsv|csv|json|html] [--collection D|R]\n"
@@ -189,6 +235,9 @@ std::string DataUsageText() {
          "                          PATTERN [DIR]\n"
          "       wordview-data show [--collection D|R] WORD [DIR]\n"
          "\n"
+         "  new    makes a starter package in DIR (a new or empty folder): sources that\n"
+         "         say what every message and setting is for, two words, three notes\n"
+         "         and a stand-in sibling, built and checked, ready to run\n"
          "  build  turns a readable source into the package file(s) it describes, written\n"
          "         into DIR (default: the current directory)\n"
          "  dump   writes the source form of collection D or R, the messages or the\n"
@@ -259,6 +308,10 @@ int RunDataCommandWithVariable(const std::vector<std::string>& givenArgs, std::o
   if (command == "--version") {
     out << kProgram << " " << WORDVIEW_VERSION << "\n";
     return kExitClean;
+  }
+  if (command == "new") {
+    if (args.size() != 2) return DataUsageError(err, "new takes DIR");
+    return New(args[1], *page, out, err);
   }
   if (command == "build") {
     if (args.size() < 2 || args.size() > 3) return DataUsageError(err, "build takes SOURCE [DIR]");

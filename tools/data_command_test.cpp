@@ -13,7 +13,9 @@
 #include <map>
 #include <sstream>
 
+#include "library/word_file.h"
 #include "testing/temp_dir.h"
+#include "tools/package_check.h"
 #include "tools/tool_run.h"
 
 namespace wordview::tools {
@@ -245,7 +247,15 @@ TEST(DataCommandTest, WordsPastTheEndOfBrowsingAreANoteNotAFault) {
                            "): this word and 1 other sort after \"[\", where browsing ends: "
                            "neither browsing the whole collection nor a range with an empty "
                            "last word shows them; only a range with a typed last word and the "
-                           "printed listing do\n");
+                           "printed listing do\n"
+                           "note: " +
+                           dir.File("words.txt") +
+                           ": line 6: entry 3 (\xD0\x93\xD0\xA0"
+                           "\xD0\xA3\xD0\xA8\xD0\x90): the word sorts before that of entry 2 (" +
+                           apple +
+                           "): a range shows its entries in the file's order, so this one "
+                           "comes after words it sorts before, on the screen and in the printed "
+                           "listing\n");
   ASSERT_TRUE(dir.Exists("PWORDSDC.DAT"));
 
   const std::string note = "note: PWORDSDC.DAT: entry 2 (" + apple + "): this word and 1 other";
@@ -349,6 +359,8 @@ TEST(DataCommandTest, UsageErrorsExitWithTwo) {
       {"check", "--code-page"},
       {"check", "--code-page", "1252"},
       {"dump", "--code-page=", "D"},
+      {"new"},
+      {"new", "a", "b"},
   };
   for (const std::vector<std::string>& args : cases) {
     ToolRun run = RunData(args);
@@ -363,6 +375,65 @@ TEST(DataCommandTest, UsageErrorsExitWithTwo) {
   ToolRun version = RunData({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "wordview-data " WORDVIEW_VERSION "\n");
+}
+
+// `new` makes a package that checks clean in the code page asked for, from sources in which
+// every message and every setting has a comment line above it naming what it is for, with
+// two words in collection D and the three notes of collection R.
+TEST(DataCommandTest, NewMakesAPackageThatBuildsAndChecksAtOnce) {
+  for (const char* codePage : {"437", "850", "864", "866"}) {
+    SCOPED_TRACE(codePage);
+    TempDir dir;
+    const std::string package = dir.File("my package");
+    ToolRun run = RunData({"new", "--code-page", codePage, package});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("cd " + package + " && wordview"), std::string::npos) << run.out;
+    std::string error;
+    std::optional<CodePage> page = CodePage::Load(std::stoi(codePage), error);
+    ASSERT_TRUE(page) << error;
+    for (const Finding& finding : CheckPackage(package, *page)) {
+      ADD_FAILURE() << FormatFinding(finding);
+    }
+    EXPECT_EQ(ParseWordFile(ReadFileBytes(package + "/PWORDSDC.DAT")).entries.size(), 2u);
+    EXPECT_EQ(ParseWordFile(ReadFileBytes(package + "/PWORDSRf.DAT")).entries.size(), 3u);
+    struct stat sibling {};
+    ASSERT_EQ(::stat((package + "/RORAZUZU").c_str(), &sibling), 0);
+    EXPECT_NE(sibling.st_mode & S_IXUSR, 0u);
+
+    struct Source {
+      const char* name;
+      int fields;
+    };
+    for (const Source& source : {Source{"messages", 45}, Source{"settings", 11}}) {
+      std::istringstream lines(ReadFileBytes(package + "/src/" + source.name + ".txt"));
+      std::string previous;
+      int fields = 0;
+      for (std::string line; std::getline(lines, line); previous = line) {
+        if (line.empty() || line[0] < '1' || line[0] > '9') continue;
+        ++fields;
+        const std::string number = line.substr(0, line.find(':'));
+        EXPECT_TRUE(previous.starts_with("# " + number + ": "))
+            << source.name << " " << number << " has no comment line saying what it is for";
+      }
+      EXPECT_EQ(fields, source.fields) << source.name;
+    }
+  }
+}
+
+TEST(DataCommandTest, NewKeepsOutOfAFolderInUse) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("mine"));
+  dir.Write("mine/RODARIZA.DAT", "my messages");
+  ToolRun run = RunData({"new", dir.File("mine")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("is not an empty folder"), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Read("mine/RODARIZA.DAT"), "my messages");
+  EXPECT_FALSE(dir.Exists("mine/src"));
+  dir.Write("file", "x");
+  EXPECT_EQ(RunData({"new", dir.File("file")}).code, 1);
+  std::filesystem::create_directory(dir.File("empty"));
+  EXPECT_EQ(RunData({"new", dir.File("empty")}).code, 0);
 }
 
 }  // namespace

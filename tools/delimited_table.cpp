@@ -13,9 +13,13 @@ class TableReader {
  public:
   TableReader(std::string_view input, const TableForm& form) : input_(input), form_(form) {}
 
-  ParsedTable Read() {
+  ParsedTable Read(std::size_t maxRecords) {
     ParsedTable table;
     while (at_ < input_.size()) {
+      if (table.records.size() == maxRecords) {
+        table.moreFromLine = line_;
+        return table;
+      }
       std::vector<TableField> record;
       bool recordEnded = false;
       while (!recordEnded) {
@@ -131,8 +135,8 @@ std::string TableRecord(const std::vector<std::string_view>& fields, const Table
   return record + form.recordEnd;
 }
 
-ParsedTable ParseTable(std::string_view input, const TableForm& form) {
-  return TableReader(input, form).Read();
+ParsedTable ParseTable(std::string_view input, const TableForm& form, std::size_t maxRecords) {
+  return TableReader(input, form).Read(maxRecords);
 }
 
 }  // namespace wordview::tools

@@ -32,7 +32,8 @@ struct TableField {
 // The records of a table, or the first fault in it, as "line N, column C: what is wrong".
 struct ParsedTable {
   std::vector<std::vector<TableField>> records;
-  std::string error;  // empty when the whole input was read
+  std::string error;     // empty when the whole input was read
+  int moreFromLine = 0;  // the line where a record past the most asked for begins; 0: none
 };
 
 // A field as `form` writes it: quoted when it must be.
@@ -44,8 +45,10 @@ std::string TableRecord(const std::vector<std::string_view>& fields, const Table
 // Reads a whole table. A line end inside a quoted field is part of the field; a line end after
 // the last record is optional. Refused: a quoted field without its closing quote, a double
 // quote inside a field that is not quoted, anything but a separator or a line end after a
-// closing quote.
-ParsedTable ParseTable(std::string_view input, const TableForm& form);
+// closing quote. Reading stops before a record past `maxRecords`, so that the records held
+// stay bounded whatever the input.
+ParsedTable ParseTable(std::string_view input, const TableForm& form,
+                       std::size_t maxRecords = static_cast<std::size_t>(-1));
 
 }  // namespace wordview::tools
 

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "tools/collection_files.h"
+
 namespace wordview::tools {
 
 namespace {
@@ -100,6 +102,9 @@ class CollectionReader : public nlohmann::json_sax<Json> {
   bool string(string_t& text) override {
     ExchangePlace place = Start();
     if (within_ == Within::kLines) {
+      if (read_.collection.entries.back().lines.size() == kMaxEntryLines) {
+        return Refuse(place, TooManyLines());
+      }
       read_.collection.entries.back().lines.push_back(std::move(text));
       read_.collection.entries.back().linePlaces.push_back(place);
       return true;
@@ -132,6 +137,7 @@ class CollectionReader : public nlohmann::json_sax<Json> {
       return true;
     }
     if (within_ == Within::kEntries) {
+      if (read_.collection.entries.size() == kWordListLimit) return Refuse(place, TooManyEntries());
       read_.collection.entries.emplace_back().wordPlace = place;
       entryPlace_ = place;
       sawWord_ = sawLines_ = false;

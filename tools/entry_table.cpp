@@ -1,6 +1,7 @@
 #include "tools/entry_table.h"
 
 #include "platform/file_names.h"
+#include "tools/collection_files.h"
 
 namespace wordview::tools {
 
@@ -22,7 +23,8 @@ void SplitLines(const TableField& field, ExchangeEntry& entry) {
     }
     entry.lines.emplace_back(line);
     entry.linePlaces.push_back(place);
-    if (end == std::string_view::npos) return;
+    // One line past what an entry holds is enough to refuse it.
+    if (end == std::string_view::npos || entry.lines.size() > kMaxEntryLines) return;
     rest.remove_prefix(end + 1);
     place = {place.line + 1, 1};
   }
@@ -50,9 +52,14 @@ ReadExchange ParseEntryTable(std::string_view input, const TableForm& form, char
   if (input.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     input.remove_prefix(kByteOrderMark.size());
   }
-  ParsedTable table = ParseTable(input, form);
+  // The header and the entries a word list takes; a record after them is refused.
+  ParsedTable table = ParseTable(input, form, kWordListLimit + 1);
   if (!table.error.empty()) {
     read.error = table.error;
+    return read;
+  }
+  if (table.moreFromLine > 0) {
+    read.error = PlaceText({table.moreFromLine, 0}) + ": " + TooManyEntries();
     return read;
   }
   std::string names = form.separator == '\t' ? "word<TAB>text" : "word,text";

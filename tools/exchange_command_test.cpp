@@ -269,6 +269,15 @@ std::string ManyEntries(int count) {
   return table;
 }
 
+std::string ManyJsonEntries(int count) {
+  std::string json = "{\"collection\": \"D\", \"entries\": [\n";
+  for (int i = 0; i < count; ++i) {
+    json += std::string(i == 0 ? "" : ",\n") + "    {\"word\": \"W" + std::to_string(100000 + i) +
+            "\", \"lines\": [\"x\"]}";
+  }
+  return json + "\n]}\n";
+}
+
 const BadInputCase kBadInputs[] = {
     {"unclosed_quote", "in.csv", "word,text\r\nA,\"never closed\r\n",
      "line 2, column 3: the quoted field begun here has no closing quote\n"},
@@ -325,9 +334,13 @@ const BadInputCase kBadInputs[] = {
      "{\"collection\": \"D\", \"entries\": [{\"word\": \"A\", \"lines\": "
      "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\",\"13\",\"14\","
      "\"15\",\"16\",\"17\",\"18\",\"19\",\"20\",\"21\",\"22\",\"23\",\"24\",\"25\"]}]}",
-     "line 1, column 42: 25 lines, more than the 24 an entry holds\n"},
+     "line 1, column 168: more than the 24 lines an entry holds\n"},
+    {"too_many_lines_in_a_table", "in.csv", "word,text\nA,\"" + std::string(24, '\n') + "x\"\n",
+     "line 26, column 1: more than the 24 lines an entry holds\n"},
     {"more_entries_than_the_word_list_takes", "in.tsv", ManyEntries(32768),
-     "32768 entries: the program's word list takes 32767\n"},
+     "line 32769: more than the 32767 entries the program's word list takes\n"},
+    {"more_entries_than_the_word_list_takes_in_json", "in.json", ManyJsonEntries(32768),
+     "line 32769, column 5: more than the 32767 entries the program's word list takes\n"},
     {"a_word_the_views_cannot_reach", "in.tsv", "word\ttext\nlower\tx\n",
      "line 2: entry 1 (lower): the word does not begin with a capital letter or @: browsing the "
      "whole collection and a range with an empty answer do not show the entry on the screen; "

@@ -1,8 +1,8 @@
 #include "tools/exchange_entries.h"
 
+#include "shell/field_writer.h"
 #include "tools/code_page_text.h"
 #include "tools/collection_files.h"
-#include "shell/field_writer.h"
 
 namespace wordview::tools {
 
@@ -30,6 +30,15 @@ class Refusals {
 std::string PlaceText(const ExchangePlace& place) {
   std::string text = "line " + std::to_string(place.line);
   return place.column > 0 ? text + ", column " + std::to_string(place.column) : text;
+}
+
+std::string TooManyEntries() {
+  return "more than the " + std::to_string(kWordListLimit) +
+         " entries the program's word list takes";
+}
+
+std::string TooManyLines() {
+  return "more than the " + std::to_string(kMaxEntryLines) + " lines an entry holds";
 }
 
 ExchangeCollection ToExchange(const DataSource& source, const CodePage& page) {
@@ -69,8 +78,9 @@ ParsedSource FromExchange(const ExchangeCollection& collection, const CodePage& 
     built.word = std::move(word.bytes);
     if (entry.lines.empty()) refusals.Add(entry.wordPlace, "an entry needs at least one text line");
     if (entry.lines.size() > kMaxEntryLines) {
-      refusals.Add(entry.wordPlace, std::to_string(entry.lines.size()) + " lines, more than the " +
-                                        std::to_string(kMaxEntryLines) + " an entry holds");
+      refusals.Add(entry.linePlaces.size() > kMaxEntryLines ? entry.linePlaces[kMaxEntryLines]
+                                                            : entry.wordPlace,
+                   TooManyLines());
     }
     built.lines.reserve(entry.lines.size());
     for (std::size_t i = 0; i < entry.lines.size(); ++i) {

@@ -49,6 +49,12 @@ struct ReadExchange {
 // any format. A larger file is refused before it is read, so an import's memory is bounded.
 inline constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
 
+// What an importer holds of a file at most: the entries a word list takes and the lines an
+// entry holds, and one more of each, to be refused by its place. Reading stops there, so that
+// an import's memory stays bounded by its input's size.
+std::string TooManyEntries();
+std::string TooManyLines();
+
 // A dumped collection's entries in UTF-8 through `page`.
 ExchangeCollection ToExchange(const DataSource& source, const CodePage& page);
 

@@ -269,11 +269,14 @@ std::vector<BrokenCase> BrokenCases() {
        [](const Package& p) {
          p.SetFirstLine("PWORDSDC.DAT", Chars(79, 'A') + ",3,1,0,0,0,0,0,0,0");
        },
-       {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"}}},
+       {{d, "entry 1 (" + Chars(79, 'A') + ")", "a word of 79 characters makes a word line"},
+        {d, "entry 1 (" + Chars(79, 'A') + ")",
+         "is longer than the 20 a range's answer takes: it cannot be typed", true}}},
       {"word no view shows",
        [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "at sign,3,1,0,0,0,0,0,0,0"); },
        {{d, "entry 1 (at sign)",
-         "browsing the whole collection and a range with an empty answer do not show the entry"}}},
+         "browsing the whole collection and a range with an empty answer do not show the entry"},
+        {d, "entry 2 (ACCUMULATOR)", "the word sorts before that of entry 1 (at sign)", true}}},
       // Words in the code page's letters (\x90 is É in code page 850, \x9A Ü) lie past the
       // end of browsing: one note for the collection, naming the first and counting them,
       // beside the findings of other entries.
@@ -308,7 +311,25 @@ std::vector<BrokenCase> BrokenCases() {
         {d,
          "entry 1 (\x9A"
          "BER)",
-         "this word and 2 others sort after \"[\"", true}}},
+         "this word and 2 others sort after \"[\"", true},
+        {d, "entry 2 (ACCUMULATOR)", "sorts before that of entry 1", true}}},
+      // What a newcomer gets wrong without being told, as notes.
+      {"words out of order",
+       [](const Package& p) { p.SetFirstLine("PWORDSDC.DAT", "ZULU,3,1,0,0,0,0,0,0,0"); },
+       {{d, "entry 2 (ACCUMULATOR)",
+         "the word sorts before that of entry 1 (ZULU): a range shows its entries in the file's "
+         "order",
+         true}}},
+      {"a word twice",
+       [](const Package& p) { p.Append("PWORDSDC.DAT", "ZIP,1,1,0,0,0,0,0,0,0\r\n"); },
+       {{d, "entry 185 (ZIP)", "the same word as entry 184 (ZIP): a range shows both entries",
+         true}}},
+      {"a word longer than a range's answer",
+       [](const Package& p) {
+         p.Append("PWORDSDC.DAT", "ZYMOTECHNOLOGICALNESSES,1,1,0,0,0,0,0,0,0\r\n");
+       },
+       {{d, "entry 185 (ZYMOTECHNOLOGICALNESSES)",
+         "a word of 23 characters is longer than the 20 a range's answer takes", true}}},
       {"note 2 missing",
        [](const Package& p) {
          std::string bytes = p.dir().Read("PWORDSRf.DAT");

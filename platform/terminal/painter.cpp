@@ -458,17 +458,15 @@ void Painter::MarkErased(int row, int column, int background) {
 
 void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out) {
   int column = frame.visibleCursor.column > columns ? columns : frame.visibleCursor.column;
+  // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.
+  const bool inPlace = absoluteNext_ && cursor_ == ScreenPosition{frame.visibleCursor.row, column};
   if (!frame.cursorShown) {
-    if (parkHidden_) MoveTo(frame.visibleCursor.row, column, out);
+    if (parkHidden_ && !inPlace) MoveTo(frame.visibleCursor.row, column, out);
     return;
   }
   const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
   const bool shapeChanges = cursorShape_ != shape && profile_->cursorShape;
-  // A frame that changes nothing leaves the cursor where it is known to be: it sends nothing.
-  if (absoluteNext_ && !shapeChanges && cursorShown_ == true &&
-      cursor_ == ScreenPosition{frame.visibleCursor.row, column}) {
-    return;
-  }
+  if (inPlace && !shapeChanges && cursorShown_ == true) return;
   MoveTo(frame.visibleCursor.row, column, out);
   if (shapeChanges) {
     // Steady underline or steady block. A terminal that does not know the sequence may

@@ -66,6 +66,14 @@ class Emulator {
   VTermScreen* screen_;
 };
 
+// Makes the first row of a 1 x 17 emulator show the 16 ANSI backgrounds, to compare with.
+void ShowAnsiPalette(Emulator& palette) {
+  std::string cells;
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
+  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
+  palette.Take(cells);
+}
+
 Rgb ToRgb(const VTermColor& colour) {
   return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
 }
@@ -180,12 +188,7 @@ void ChangeAtRandom(ScreenSnapshot& frame, Painter& painter, std::mt19937& rando
 // The palette fixture's first row shows the 16 ANSI backgrounds, to compare with.
 class PainterTest : public ::testing::TestWithParam<ColourMode> {
  protected:
-  void SetUp() override {
-    std::string cells;
-    for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
-    for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
-    palette_.Take(cells);
-  }
+  void SetUp() override { ShowAnsiPalette(palette_); }
   Emulator palette_{1, 17};
 };
 
@@ -535,10 +538,7 @@ TEST(PainterTerminalsTest, EachDescriptionGetsWhatItCanShow) {
       {"no-such-terminal", ColourMode::kAnsi16, "41", "93"},
   };
   Emulator palette(1, 17);
-  std::string cells;
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
-  palette.Take(cells);
+  ShowAnsiPalette(palette);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
     TerminalProfile profile = LoadTerminalProfile(c.term);
@@ -650,10 +650,7 @@ TEST(PainterCursorShapeTest, AFrameAfterAnUnknownSequenceLandsRight) {
       {"cursor moved down", "no-such-terminal", "\x1b[2B"},
   };
   Emulator palette(1, 17);
-  std::string cells;
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(40 + i) + "m ";
-  for (int i = 0; i < 8; ++i) cells += "\x1b[" + std::to_string(100 + i) + "m ";
-  palette.Take(cells);
+  ShowAnsiPalette(palette);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalProfile profile = LoadTerminalProfile(c.term);

@@ -73,6 +73,7 @@ class UnixTerminal final : public Terminal {
         note_(std::move(note)),
         decoder_(profile_.keys, codePage, LocaleCodeset()),
         reading_(modes.reading),
+        observer_(modes.observer),
         glyphs_(codePage.Glyphs()) {
     painter_.ParkHiddenCursor(reading_);
   }
@@ -163,7 +164,7 @@ class UnixTerminal final : public Terminal {
       return {};
     }
     decoder_.Expire(SteadyClock::now());
-    if (auto key = decoder_.Next()) return *key;
+    if (auto key = decoder_.Next()) return Read(*key);
     return {};
   }
 
@@ -177,7 +178,7 @@ class UnixTerminal final : public Terminal {
       }
       SteadyClock::time_point now = SteadyClock::now();
       decoder_.Expire(now);
-      if (auto key = decoder_.Next()) return *key;
+      if (auto key = decoder_.Next()) return Read(*key);
       int timeout = -1;
       if (auto deadline = decoder_.Deadline()) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
@@ -289,6 +290,7 @@ class UnixTerminal final : public Terminal {
   void GiveBack(const std::string& out) {
     restored_ = true;
     // On the way out a terminal that takes nothing more is simply left as it is.
+    if (observer_ != nullptr) observer_->Sent(out);
     WriteAllToTerminal(kOutput, out);
     DropKeysInFlight();
     tcsetattr(kInput, TCSADRAIN, &original_);
@@ -349,6 +351,12 @@ class UnixTerminal final : public Terminal {
     }
   }
 
+  // A key the program is about to get, as the observer is told of it.
+  std::string Read(std::string key) {
+    if (observer_ != nullptr) observer_->KeyRead(key);
+    return key;
+  }
+
   // Notes when the screen model first changes after a flush.
   void Touch() {
     if (!changedSince_) changedSince_ = SteadyClock::now();
@@ -374,6 +382,7 @@ class UnixTerminal final : public Terminal {
     }
     rows_ = size.ws_row;
     columns_ = size.ws_col;
+    if (observer_ != nullptr) observer_->Resized(columns_, rows_);
     painter_.Invalidate();
     // A terminal of 24 rows shows a view of 24 of the 25.
     tooSmall_ = rows_ < kViewRows || columns_ < kScreenColumns;
@@ -403,7 +412,8 @@ class UnixTerminal final : public Terminal {
 
   // All of it, or the terminal counts as gone: a byte lost would leave the painter's record
   // of the screen wrong.
-  static void WriteOut(std::string_view bytes) {
+  void WriteOut(std::string_view bytes) {
+    if (observer_ != nullptr) observer_->Sent(bytes);
     if (!WriteAllToTerminal(kOutput, bytes)) {
       throw PlatformError(kErrorTerminalGone, "the terminal takes no output");
     }
@@ -438,6 +448,7 @@ class UnixTerminal final : public Terminal {
   bool resizeNoted_ = false;
   bool restored_ = false;
   bool reading_;
+  TerminalObserver* observer_;
   std::array<char32_t, 256> glyphs_;
 };
 

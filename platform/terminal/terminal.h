@@ -6,12 +6,26 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/code_page.h"
 #include "platform/platform.h"
 #include "platform/terminal/colours.h"
 
 namespace wordview {
+
+// Told of everything that passes between the program and the terminal, as it passes: a
+// recording of the session (platform/terminal/session_recorder.h) is one.
+class TerminalObserver {
+ public:
+  virtual ~TerminalObserver() = default;
+  // The terminal's size when it is first looked at, and after each resize.
+  virtual void Resized(int columns, int rows) = 0;
+  // Bytes sent to the terminal, all of each write.
+  virtual void Sent(std::string_view bytes) = 0;
+  // A key as the program reads it (one byte, or byte 0 and a scan code).
+  virtual void KeyRead(std::string_view key) = 0;
+};
 
 // How the terminal is used besides its colours and code page.
 struct TerminalModes {
@@ -20,6 +34,8 @@ struct TerminalModes {
   bool reading = false;
   // The cursor's shape set even where the description does not say the terminal can.
   bool cursorShape = false;
+  // Told of the session as it goes, or null. It must outlive the terminal.
+  TerminalObserver* observer = nullptr;
 };
 
 class Terminal : public TextScreen, public KeyboardInput {

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/environment_of.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An environment of the given variables only.
-VariableLookup EnvironmentOf(const std::map<std::string, std::string>& variables) {
-  return [variables](const char* name) -> const char* {
-    auto found = variables.find(name);
-    return found == variables.end() ? nullptr : found->second.c_str();
-  };
-}
 
 std::vector<std::string> Strings(const std::vector<fs::path>& paths) {
   std::vector<std::string> strings;

@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/environment_of.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
 namespace {
 
 namespace fs = std::filesystem;
-
-VariableLookup EnvironmentOf(const std::map<std::string, std::string>& variables) {
-  return [variables](const char* name) -> const char* {
-    auto found = variables.find(name);
-    return found == variables.end() ? nullptr : found->second.c_str();
-  };
-}
 
 // Runs `body` in a child process as an ordinary user (the nobody account when the tests run
 // as root, whose permission checks would let everything through) and returns what it

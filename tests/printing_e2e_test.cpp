@@ -1,6 +1,7 @@
 // Printing collection D of the demo package from wordview in a terminal, as a person does it:
 // item 3 of the collection D menu, a key at the dialogue, and the listing in the destination
 // of --printer, a raw printer file or a PDF.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -18,7 +19,10 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/unix/file_lock.h"
+#include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
+#include "testing/private_cupsd.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {
@@ -50,9 +54,14 @@ class PrintingEndToEndTest : public ::testing::Test {
   }
 
   std::unique_ptr<Session> Start(const std::string& destination) {
+    std::vector<std::string> environment = TerminalEnvironment(true);
+    // A scheduler of the test's own, when it runs one.
+    if (const char* server = std::getenv("CUPS_SERVER")) {
+      environment.push_back(std::string("CUPS_SERVER=") + server);
+    }
     return std::make_unique<Session>(WORDVIEW_BINARY,
                                      std::vector<std::string>{"--printer", destination},
-                                     directory_.path(), TerminalEnvironment(true));
+                                     directory_.path(), environment);
   }
 
   static bool MenuShown(const Session& s) {
@@ -137,6 +146,31 @@ TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
       std::system(("'" + tool + "' --pdf '" + later + "' '" + Path("PRINTER.PRN") + "'").c_str()),
       0);
   EXPECT_EQ(CommandOutput("pdftotext -layout '" + later + "' -"), text);
+}
+
+// Another session's job holds the printer file: this job waits for it, and a wait past the
+// printer's time-out is the printer's time-out, with its message and the tries again; once
+// the other job has ended, the job is printed whole after it.
+TEST_F(PrintingEndToEndTest, AJobWaitsForAnotherSessionsJobAndTimesOutIntoTheRecovery) {
+  const std::string other = "another session's job\r\n";
+  { std::ofstream(Path("PRINTER.PRN"), std::ios::binary) << other; }
+  // Not inherited by wordview: the lock is the other session's alone.
+  auto holder = std::make_unique<UnixFd>(::open(Path("PRINTER.PRN").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_EQ(LockWholeFile(holder->get(), FileLockKind::kExclusive, 1000), 0);
+  auto s = Start("file:PRINTER.PRN");
+  StartJob(*s);
+  // Ten seconds without the file: the printer's time-out message.
+  ASSERT_TRUE(s->WaitForText("The printer does not answer; trying again.", 30s)) << s->ScreenText();
+  EXPECT_EQ(ReadFile(Path("PRINTER.PRN")), other) << "written while the other job held it";
+  holder.reset();  // the other job ends; the job is tried again, and goes on to its end
+  std::string end = QuitAndReadTheEnd(*s);
+  std::string stream = ReadFile(Path("PRINTER.PRN"));
+  ASSERT_TRUE(stream.starts_with(other)) << stream.substr(0, 100);
+  EXPECT_EQ(Count(stream, "PAGE 1 "), 1) << "the job is not there once, whole";
+  EXPECT_NE(end.find("wordview: 1 print job appended to " + Path("PRINTER.PRN") +
+                     ", 1 failed: " + "PRINTER.PRN: another job holds the file"),
+            std::string::npos)
+      << end;
 }
 
 // When the program ends, one line on standard error says where the run's jobs went.
@@ -245,13 +279,25 @@ TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
 // those of the job that met them.
 TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  PrivateCupsd cupsd;
+  if (cupsd.why().empty()) {
+    cupsd.AddQueue("stopped");
+    cupsd.Run("cupsdisable stopped");
+  } else {
+    std::printf("The CUPS cases are left out: %s\n", cupsd.why().c_str());
+  }
   struct Case {
     const char* name;
     std::string destination;
     std::string message;
     bool dialogueAgain;  // the retried test line goes through, the dialogue comes back
+    bool cups = false;
   };
   const Case cases[] = {
+      {"a missing CUPS queue", "cups:nosuch", "No printer is connected; trying again.", false,
+       true},
+      {"a stopped CUPS queue", "cups:stopped", "The printer does not answer; trying again.", false,
+       true},
       {"a missing command", "command:/no/such/wordview-spooler",
        "No printer is connected; trying again.", false},
       {"a command that exits before reading", "command:sh -c 'exit 1'",
@@ -262,6 +308,7 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.cups && !cupsd.why().empty()) continue;
     auto s = Start(c.destination);
     StartJob(*s);
     ASSERT_TRUE(s->WaitForText(c.message, 30s)) << s->ScreenText();

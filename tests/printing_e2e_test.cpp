@@ -1,6 +1,7 @@
 // Printing collection D of the demo package from wordview in a terminal, as a person does it:
 // item 3 of the collection D menu, a key at the dialogue, and the listing in the destination
 // of --printer, a raw printer file or a PDF.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/unix/file_lock.h"
+#include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
 #include "testing/private_cupsd.h"
 #include "tests/harness/session.h"
@@ -143,6 +146,31 @@ TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
       std::system(("'" + tool + "' --pdf '" + later + "' '" + Path("PRINTER.PRN") + "'").c_str()),
       0);
   EXPECT_EQ(CommandOutput("pdftotext -layout '" + later + "' -"), text);
+}
+
+// Another session's job holds the printer file: this job waits for it, and a wait past the
+// printer's time-out is the printer's time-out, with its message and the tries again; once
+// the other job has ended, the job is printed whole after it.
+TEST_F(PrintingEndToEndTest, AJobWaitsForAnotherSessionsJobAndTimesOutIntoTheRecovery) {
+  const std::string other = "another session's job\r\n";
+  { std::ofstream(Path("PRINTER.PRN"), std::ios::binary) << other; }
+  // Not inherited by wordview: the lock is the other session's alone.
+  auto holder = std::make_unique<UnixFd>(::open(Path("PRINTER.PRN").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_EQ(LockWholeFile(holder->get(), FileLockKind::kExclusive, 1000), 0);
+  auto s = Start("file:PRINTER.PRN");
+  StartJob(*s);
+  // Ten seconds without the file: the printer's time-out message.
+  ASSERT_TRUE(s->WaitForText("The printer does not answer; trying again.", 30s)) << s->ScreenText();
+  EXPECT_EQ(ReadFile(Path("PRINTER.PRN")), other) << "written while the other job held it";
+  holder.reset();  // the other job ends; the job is tried again, and goes on to its end
+  std::string end = QuitAndReadTheEnd(*s);
+  std::string stream = ReadFile(Path("PRINTER.PRN"));
+  ASSERT_TRUE(stream.starts_with(other)) << stream.substr(0, 100);
+  EXPECT_EQ(Count(stream, "PAGE 1 "), 1) << "the job is not there once, whole";
+  EXPECT_NE(end.find("wordview: 1 print job appended to " + Path("PRINTER.PRN") +
+                     ", 1 failed: " + "PRINTER.PRN: another job holds the file"),
+            std::string::npos)
+      << end;
 }
 
 // When the program ends, one line on standard error says where the run's jobs went.

@@ -19,6 +19,8 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/unix/file_lock.h"
 #include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
@@ -192,6 +194,22 @@ TEST_F(PrintingEndToEndTest, TheLineAfterTheEndSaysWhereTheJobsWent) {
     EXPECT_NE(end.find("\r\n" + c.line + "\r\n"), std::string::npos) << end;
     EXPECT_EQ(s->ExitCode(), 0);
   }
+}
+
+// A printer file that is a link to nothing is a printer that cannot be reached: no file is
+// made wherever the link points.
+TEST_F(PrintingEndToEndTest, APrinterFileThatLinksToNothingIsUnavailableAndMakesNoFile) {
+  TemporaryDirectory elsewhere;
+  const std::string target = elsewhere.path() + "/made-through-the-link";
+  ASSERT_EQ(::symlink(target.c_str(), Path("PRINTER.PRN").c_str()), 0);
+  auto s = Start("file:PRINTER.PRN");
+  StartJob(*s);
+  std::string end = QuitAndReadTheEnd(*s);
+  EXPECT_NE(end.find("0 print jobs appended to " + Path("PRINTER.PRN")), std::string::npos) << end;
+  EXPECT_NE(end.find("failed: PRINTER.PRN: cannot open: No such file or directory"),
+            std::string::npos)
+      << end;
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 // A spooler that takes the whole job and then refuses it: the job is tried again from the

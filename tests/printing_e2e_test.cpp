@@ -24,6 +24,7 @@
 #include "platform/unix/file_lock.h"
 #include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
+#include "testing/full_file_system.h"
 #include "testing/private_cupsd.h"
 #include "tests/harness/session.h"
 
@@ -301,21 +302,29 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
   if (cupsd.why().empty()) {
     cupsd.AddQueue("stopped");
     cupsd.Run("cupsdisable stopped");
+    cupsd.AddQueue("denied");
+    cupsd.Run("lpadmin -p denied -u deny:$(id -un)");
   } else {
     std::printf("The CUPS cases are left out: %s\n", cupsd.why().c_str());
   }
+  TemporaryDirectory disk;
+  FullFileSystem full(disk.path() + "/full");
+  if (!full.mounted()) std::printf("The full disk cases are left out: %s\n", full.why().c_str());
   struct Case {
     const char* name;
     std::string destination;
     std::string message;
     bool dialogueAgain;  // the retried test line goes through, the dialogue comes back
     bool cups = false;
+    bool fullDisk = false;
   };
   const Case cases[] = {
       {"a missing CUPS queue", "cups:nosuch", "No printer is connected; trying again.", false,
        true},
       {"a stopped CUPS queue", "cups:stopped", "The printer does not answer; trying again.", false,
        true},
+      {"a CUPS queue that refuses the job", "cups:denied",
+       "The printer does not answer; trying again.", true, true},
       {"a missing command", "command:/no/such/wordview-spooler",
        "No printer is connected; trying again.", false},
       {"a command that exits before reading", "command:sh -c 'exit 1'",
@@ -323,10 +332,16 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
       {"a spooler that refuses the job after reading it", "command:sh -c 'cat >/dev/null; exit 1'",
        "The printer does not answer; trying again.", true},
       {"a FIFO without a reader", "file:fifo", "No printer is connected; trying again.", false},
+      // Both take the test line, which puts nothing on paper yet, and fail on the listing
+      // (the PDF when it is written at the end).
+      {"a full disk under a PDF", "pdf:" + disk.path() + "/full/listing.pdf",
+       "The printer is out of paper; trying again.", true, false, true},
+      {"a full disk under a text copy", "text:" + disk.path() + "/full/listing.txt",
+       "The printer is out of paper; trying again.", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.cups && !cupsd.why().empty()) continue;
+    if ((c.cups && !cupsd.why().empty()) || (c.fullDisk && !full.mounted())) continue;
     auto s = Start(c.destination);
     StartJob(*s);
     ASSERT_TRUE(s->WaitForText(c.message, 30s)) << s->ScreenText();

@@ -56,8 +56,10 @@ class PrintingEndToEndTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<Session> Start(const std::string& destination) {
+  std::unique_ptr<Session> Start(const std::string& destination,
+                                 const std::vector<std::string>& variables = {}) {
     std::vector<std::string> environment = TerminalEnvironment(true);
+    environment.insert(environment.end(), variables.begin(), variables.end());
     // A scheduler of the test's own, when it runs one.
     if (const char* server = std::getenv("CUPS_SERVER")) {
       environment.push_back(std::string("CUPS_SERVER=") + server);
@@ -94,8 +96,8 @@ class PrintingEndToEndTest : public ::testing::Test {
   }
 
   // Runs wordview, prints from the collection D menu and waits for the menu to come back.
-  void PrintTo(const std::string& destination) {
-    auto s = Start(destination);
+  void PrintTo(const std::string& destination, const std::vector<std::string>& variables = {}) {
+    auto s = Start(destination, variables);
     StartJob(*s);
     ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 30s)) << s->ScreenText();
   }
@@ -132,11 +134,13 @@ TEST_F(PrintingEndToEndTest, CollectionDToARawPrinterFile) {
 TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
   PrintTo("file:PRINTER.PRN");
   if (IsSkipped()) return;
-  PrintTo("pdf:glossary.pdf");
+  // The user's paper over the system's.
+  PrintTo("pdf:glossary.pdf", {"PAPERSIZE=a4", "WORDVIEW_PAPER=legal"});
   int pages = Count(ReadFile(Path("PRINTER.PRN")), "              PAGE ");
   std::string info = CommandOutput("pdfinfo '" + Path("glossary.pdf") + "'");
   EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
       << info;
+  EXPECT_NE(info.find("Page size:       612 x 1008 pts\n"), std::string::npos) << info;
   std::string text = CommandOutput("pdftotext -layout '" + Path("glossary.pdf") + "' -");
   EXPECT_EQ(Count(text, "PAGE "), pages);
   EXPECT_NE(text.find("@ SIGN"), std::string::npos);
@@ -145,9 +149,10 @@ TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
   // The stream captured in the file becomes the same PDF later, by wordview-print.
   std::string tool = std::filesystem::path(WORDVIEW_BINARY).parent_path() / "wordview-print";
   std::string later = Path("later.pdf");
-  ASSERT_EQ(
-      std::system(("'" + tool + "' --pdf '" + later + "' '" + Path("PRINTER.PRN") + "'").c_str()),
-      0);
+  ASSERT_EQ(std::system(
+                ("'" + tool + "' --pdf '" + later + "' --paper legal '" + Path("PRINTER.PRN") + "'")
+                    .c_str()),
+            0);
   EXPECT_EQ(CommandOutput("pdftotext -layout '" + later + "' -"), text);
 }
 

@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "testing/environment_of.h"
 #include "testing/temp_dir.h"
 #include "tools/tool_run.h"
 
@@ -167,6 +170,42 @@ TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {
     EXPECT_EQ(run.code, kExitBadInput);
     EXPECT_NE(run.err.find("s.script:1: cannot write shots into " + locked), std::string::npos)
         << run.err;
+  }
+}
+
+TEST_F(ScriptCommandTest, APackageIsFoundByItsNameAsWordviewFindsIt) {
+  const std::string packages = dir_.File("data/wordview/packages");
+  std::filesystem::create_directories(packages);
+  std::filesystem::create_directory_symlink(kDemo, packages + "/demo");
+  const auto environment = EnvironmentOf(
+      {{"XDG_DATA_HOME", dir_.File("data")}, {"XDG_DATA_DIRS", dir_.File("nowhere")}});
+  const std::string script =
+      Script("s.script", "handoff delay-factor 1\nexpect \"Your choice:\" 20\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--package", "demo", script}, 0, ""},
+      {{"--package", "nope", script},
+       kExitBadInput,
+       "wordview-script: no package nope in " + packages + ", " + dir_.File("nowhere") +
+           "/wordview/packages\n"},
+      {{"--package", "../demo", script}, kExitBadInput, "package name '../demo' holds a '/'"},
+      {{"--dir", kDemo, "--package", "demo", script},
+       kExitBadInput,
+       "--dir and --package name two packages"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    const int code = RunScriptCommandWith(c.args, out, err, environment);
+    EXPECT_EQ(code, c.code) << err.str();
+    if (c.err.empty()) {
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
   }
 }
 

@@ -16,14 +16,15 @@ LOAD_SESSIONS ?= 200
 BENCH_RUNS ?= 100
 
 DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev libcups2-dev cups-daemon cups-client poppler-utils fonts-dejavu-core \
+  libbenchmark-dev libvterm-dev libcairo2-dev libpaper-dev libcups2-dev cups-daemon cups-client \
+  enscript ghostscript poppler-utils fonts-dejavu-core \
   libncurses-dev ncurses-base ncurses-term screen locales \
   dpkg-dev file lintian groff-base man-db asciinema nlohmann-json3-dev chromium \
-  openssh-server openssh-client shellinabox
+  openssh-server openssh-client shellinabox bash-completion
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
-  fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-load bench-loader \
-  screenshots clean
+  fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-pdf bench-load \
+  bench-loader screenshots clean
 
 all: build
 
@@ -133,6 +134,10 @@ bench-painter: bench
 # Printing 30,000 entries to a file against a bare buffered writer of the same bytes.
 bench-print: bench
 	$(BUILD_DIR)/bench/print_bench
+
+# The PDF of a 32,767-entry listing: wordview-print beside enscript + ps2pdf on the same text.
+bench-pdf: bench
+	$(BUILD_DIR)/bench/pdf_bench
 
 # Loading 30,000 entries against a bare split of the word file.
 bench-loader: bench

@@ -59,8 +59,8 @@ std::size_t Split(const std::string& bytes, std::vector<SplitEntry>& entries) {
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 51;
   int entries = argc > 2 ? std::atoi(argv[2]) : 30000;
-  std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("wordview-loader-bench-" + std::to_string(getpid()));
+  std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                    ("wordview-loader-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(directory);
   std::ofstream(directory / wordview::kCollectionDWordFile, std::ios::binary)
       << wordview::bench::LargeWordFile(entries);
@@ -69,13 +69,7 @@ int main(int argc, char** argv) {
 
   wordview::MemoryMachine machine;
   wordview::DirectoryFiles files(directory.string());
-  wordview::Platform platform{machine.screen,
-                              machine.keyboard,
-                              machine.printer,
-                              machine.handOff,
-                              machine.launcher,
-                              machine.clock,
-                              files};
+  wordview::Platform platform = machine.WithFiles(files);
   wordview::Program program(platform);
   program.shell.requestCode = wordview::kCollectionDCode;
   program.words.wordFileName = wordview::kCollectionDWordFile;

@@ -1,8 +1,6 @@
 // The fuzz entries of the Unix machine's readers of outside bytes: the hand-off file, the
 // keys a terminal sends, and the painter, which must keep every byte of the cells from
 // reaching the terminal as a control code.
-#include <vterm.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "platform/terminal/terminal_profile.h"
 #include "platform/unix/handoff_file.h"
 #include "testing/temp_dir.h"
+#include "testing/terminal_emulator.h"
 
 namespace wordview {
 namespace {
@@ -136,24 +135,16 @@ Painter PainterFor(std::uint8_t choice, const CodePage& page, Charset& charset) 
 // sent raw, a backspace, line feed or carriage return among them, shows as a wrong glyph.
 class Emulator {
  public:
-  Emulator(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vterm_); }
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
+  Emulator(int rows, int columns) : terminal_(rows, columns) {}
 
-  void Take(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+  void Take(const std::string& bytes) { terminal_.Take(bytes); }
 
   // The 80 x 25 cells show the glyphs of `screen` in `page` (a blank glyph as an empty cell
   // or a blank).
   void RequireShows(const ScreenSnapshot& screen, const CodePage& page) const {
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        const VTermScreenCell cell = terminal_.Cell(row, column);
         const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
         const char32_t wanted = page.Glyph(screen.At(row, column).character);
         const bool blank = wanted == U' ' || wanted == 0 || wanted == 0xA0;
@@ -165,8 +156,7 @@ class Emulator {
   }
 
  private:
-  VTerm* vterm_;
-  VTermScreen* screen_;
+  TerminalEmulator terminal_;
 };
 
 }  // namespace

@@ -101,6 +101,7 @@ void FlushPrinterOutput(Program& program) {
 }
 
 void AwaitPrinterTaken(Program& program) {
+  FlushPrinterOutput(program);
   for (;;) {
     try {
       if (program.platform.printer.AwaitTaken()) return;
@@ -112,12 +113,16 @@ void AwaitPrinterTaken(Program& program) {
   }
 }
 
-void EndPrintedJob(Program& program) {
+bool EndPrintedJob(Program& program) {
   FlushPrinterOutput(program);
-  try {
-    program.platform.printer.EndJob();
-  } catch (const PrinterFailure& failure) {
-    throw ProgramError(failure.code(), Step::kPrinterEndJob);
+  for (;;) {
+    try {
+      if (program.platform.printer.FinishJob()) return true;
+    } catch (const PrinterFailure& failure) {
+      throw ProgramError(failure.code(), Step::kPrinterEndJob);
+    }
+    PollKey(program);
+    if (program.keys.specialKey != kSpecialNone) return false;
   }
 }
 

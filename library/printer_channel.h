@@ -34,14 +34,16 @@ void PrintLineEnd(Program& program);
 // Writes what has gathered to the printer. Raises ProgramError with the printer's condition
 // code when the printer does not take it; what it did not take is dropped.
 void FlushPrinterOutput(Program& program);
-// Waits until the printer has taken everything sent so far, looking at the keyboard
-// (PollKey) whenever a key arrives meanwhile; returns early, with specialKey set, when that
-// key is a special key. Raises ProgramError with the printer's condition code when the
-// printer fails meanwhile.
+// Writes what has gathered, then waits until the printer has taken everything sent so far,
+// looking at the keyboard (PollKey) whenever a key arrives meanwhile; returns early, with
+// specialKey set, when that key is a special key. Raises ProgramError with the printer's
+// condition code when the printer fails meanwhile.
 void AwaitPrinterTaken(Program& program);
-// Writes what has gathered and hands the finished job on (the printer's end of job). Raises
-// ProgramError with the printer's condition code when the destination did not take the job.
-void EndPrintedJob(Program& program);
+// Writes what has gathered and hands the finished job on (the printer's end of job), looking
+// at the keyboard (PollKey) whenever a key arrives while the destination finishes it.
+// Returns false, the job not ended, when that key is a special key. Raises ProgramError with
+// the printer's condition code when the destination did not take the job.
+bool EndPrintedJob(Program& program);
 
 }  // namespace wordview
 

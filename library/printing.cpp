@@ -251,14 +251,12 @@ void PrintList(Program& program) {
         if (step == JobStep::kLeave) leaver.Cancelled();
       } else {
         // Still armed: a destination that did not take the job fails here as a write does.
-        // A special key while it takes the last of the job cancels the job there.
-        FlushPrinterOutput(program);
-        AwaitPrinterTaken(program);
-        if (program.keys.specialKey != kSpecialNone) {
-          leaver.Cancelled();
-        } else {
-          EndPrintedJob(program);
+        // A special key while it finishes the job (takes the last of it, draws it) cancels
+        // the job there.
+        if (EndPrintedJob(program)) {
           leaver.HandedOn();
+        } else {
+          leaver.Cancelled();
         }
         step = JobStep::kLeave;
       }

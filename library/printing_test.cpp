@@ -120,8 +120,17 @@ class WatchedPrinter : public PrinterPort {
     machine_.printer.Write(bytes);
   }
   // A slow destination: the first wait ends because `keyWhileTaking` arrives (when there is
-  // one); the first `takeFailures` fail as a spooler that ends without its input does.
-  bool AwaitTaken() override {
+  // one); the first `takeFailures` waits fail as a spooler that ends without its input does.
+  bool AwaitTaken() override { return Waited(); }
+  bool FinishJob() override {
+    if (!Waited()) return false;
+    EndJob();
+    return true;
+  }
+  void EndJob() override { machine_.printer.EndJob(); }
+  void CancelJob() override { machine_.printer.CancelJob(); }
+
+  bool Waited() {
     awaitedAt.push_back(machine_.printer.bytes().size());
     if (takeFailures > 0) {
       --takeFailures;
@@ -134,8 +143,6 @@ class WatchedPrinter : public PrinterPort {
     }
     return true;
   }
-  void EndJob() override { machine_.printer.EndJob(); }
-  void CancelJob() override { machine_.printer.CancelJob(); }
 
   std::vector<ScreenSnapshot> screens;
   std::vector<long> writeCounts;       // the clock at every write

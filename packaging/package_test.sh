@@ -165,10 +165,12 @@ install_remove() {
 }
 
 # Completes COMMAND-LINE with the function bash would call for its program, printing the
-# replies one per line (with bash's own COMP_WORDBREAKS, which splits at ':' and '=').
+# replies one per line (with bash's own COMP_WORDBREAKS, which splits at ':' and '='), with
+# bash-completion loaded, as it is where it loads the program's completion.
 complete_line() {
   local completions=$1 program=$2 line=$3
   bash --norc --noprofile -c '
+    . /usr/share/bash-completion/bash_completion || exit 1
     . "$1/$2" || exit 1
     spec=$(complete -p "$2") || exit 1
     function=${spec#*-F }

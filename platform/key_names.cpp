@@ -83,16 +83,6 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
-std::optional<int> Number(std::string_view text, int highest) {
-  int value = 0;
-  auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || problem != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > highest) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::string Key(int byte, int scanCode) {
   return byte != 0 ? std::string(1, static_cast<char>(byte)) : ExtendedKey(scanCode);
 }
@@ -119,7 +109,7 @@ std::optional<std::string> KeyNamed(std::string_view name) {
   }
   for (const FunctionKeyRun& run : kFunctionKeys) {
     if (!StartsWithName(name, std::string(run.prefix) + "F")) continue;
-    std::optional<int> number = Number(name.substr(run.prefix.size() + 1), 10);
+    std::optional<int> number = DecimalNumber(name.substr(run.prefix.size() + 1), 10);
     if (number && *number >= 1) return ExtendedKey(run.firstScanCode + *number - 1);
   }
   if (StartsWithName(name, "Ctrl+") && name.size() == 6 &&
@@ -131,12 +121,13 @@ std::optional<std::string> KeyNamed(std::string_view name) {
     if (int scanCode = AltScanCode(name[4]); scanCode != 0) return ExtendedKey(scanCode);
   }
   if (StartsWithName(name, "Byte+")) {
-    if (std::optional<int> byte = Number(name.substr(5), 255); byte && *byte != 0) {
+    if (std::optional<int> byte = DecimalNumber(name.substr(5), 255); byte && *byte != 0) {
       return std::string(1, static_cast<char>(*byte));
     }
   }
   if (StartsWithName(name, "Scan+")) {
-    if (std::optional<int> scanCode = Number(name.substr(5), 255)) return ExtendedKey(*scanCode);
+    if (std::optional<int> scanCode = DecimalNumber(name.substr(5), 255))
+      return ExtendedKey(*scanCode);
   }
   return std::nullopt;
 }
@@ -169,6 +160,16 @@ std::string KeyName(std::string_view key) {
     return "Alt+" + std::to_string((scanCode - kAltDigitOne + 1) % 10);
   }
   return "Scan+" + std::to_string(scanCode);
+}
+
+std::optional<int> DecimalNumber(std::string_view text, int highest) {
+  int value = 0;
+  auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || problem != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > highest) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace wordview

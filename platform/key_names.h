@@ -20,6 +20,10 @@ std::optional<std::string> KeyNamed(std::string_view name);
 // REQUIRES: key is one byte, or byte 0 and one more.
 std::string KeyName(std::string_view key);
 
+// A whole number from 0 to `highest` written in decimal digits and nothing else, as key names
+// ("F5", "Byte+27") and the scripts that name keys write numbers; nothing for any other text.
+std::optional<int> DecimalNumber(std::string_view text, int highest);
+
 }  // namespace wordview
 
 #endif  // WORDVIEW_PLATFORM_KEY_NAMES_H_

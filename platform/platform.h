@@ -160,6 +160,13 @@ class PrinterPort {
   // Raises PrinterFailure, as a write does, when the destination did not take the job (a
   // spooler that failed, a file that could not be finished).
   virtual void EndJob() = 0;
+  // EndJob for a destination that may take long to finish the job (a spooler reading the rest
+  // of it, a tool drawing it): returns false, the job still ending, when a key arrives first;
+  // call it again to go on, or CancelJob to drop the job.
+  virtual bool FinishJob() {
+    EndJob();
+    return true;
+  }
   // Drops the current job without handing it on: a spooled destination ends its command
   // before the command has the whole job, so that nothing of it is printed there; bytes that
   // have reached a file or a device stay. Harmless without a job.

@@ -1,8 +1,8 @@
 // The house rules of the source tree: each folder of the program includes only its own layer
 // and those below it (the platform, the records, the screen toolkit, the library, the menus,
 // the run loop and the executable in app/), nothing of the program reaches into the tools or
-// the test support, the program's own code never includes GoogleTest, and the root holds only
-// build files and docs.
+// the test support, the program's own code never includes GoogleTest nor a file format's
+// writer, and the root holds only build files and docs.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -242,6 +242,22 @@ bool SendWhenReady(Session& session, const std::function<bool()>& condition,
   return true;
 }
 
+std::string RowAsSeen(const Session& session, int row) {
+  auto rgb = [](Rgb colour) {
+    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue);
+  };
+  std::string all;
+  for (int column = 1; column <= session.columns(); ++column) {
+    CellView cell = session.Cell(row, column);
+    const bool blank = cell.text.empty() || cell.text == " ";
+    all += (blank ? " " : cell.text) + "/" + rgb(cell.background);
+    if (!blank) all += "/" + rgb(cell.foreground) + (cell.blink ? "/blink" : "");
+    all += " ";
+  }
+  return all;
+}
+
 std::string ScreenText(const Session& session, int row, int column, int length) {
   std::string text;
   for (int c = column; c < column + length && c <= session.columns(); ++c) {

@@ -109,6 +109,11 @@ bool SendWhenReady(Session& session, const std::function<bool()>& condition, std
 // Row `row` from column `column` on, `length` columns of it (1-based).
 std::string ScreenText(const Session& session, int row, int column, int length);
 
+// Row `row` as a person sees it: every cell's glyph and background, and the foreground and
+// blinking of the cells that show a glyph (a blank shows neither). Two runs that show the
+// same give the same text.
+std::string RowAsSeen(const Session& session, int row);
+
 // Compares the terminal's settings field by field.
 void ExpectSameTerminalSettings(const termios& before, const termios& after);
 

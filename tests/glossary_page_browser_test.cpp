@@ -258,18 +258,19 @@ TEST(GlossaryPageBrowserTest, ShowsEveryEntryAndFiltersAsOneTypes) {
   }
   EXPECT_EQ(Strings(Json::parse(browser.Evaluate(kShownWords).get<std::string>())), words);
   // The collection D screen's colours: bright white on blue, the word line yellow on red.
-  EXPECT_EQ(browser.Evaluate("getComputedStyle(document.body).backgroundColor"),
-            "rgb(0, 0, 170)");
+  EXPECT_EQ(browser.Evaluate("getComputedStyle(document.body).backgroundColor"), "rgb(0, 0, 170)");
   EXPECT_EQ(browser.Evaluate("getComputedStyle(document.querySelector('main h2')).color"),
             "rgb(255, 255, 85)");
   EXPECT_EQ(browser.Evaluate("document.querySelector('#entry-1').id"), "entry-1");
+  EXPECT_EQ(browser.Evaluate("document.title"), "À table ! Glossaire de la cuisine française");
 
   // Typing into the search box leaves the entries that hold the typed text, folded as the
   // data tools' own search folds it.
   ASSERT_EQ(browser.Evaluate("document.getElementById('search').offsetParent !== null"), true);
   for (const char* typed : {"creme", "PÂTE", "zzz"}) {
-    browser.Evaluate("var box = document.getElementById('search'); box.value = ''; "
-                     "box.dispatchEvent(new Event('input')); box.focus(); true");
+    browser.Evaluate(
+        "var box = document.getElementById('search'); box.value = ''; "
+        "box.dispatchEvent(new Event('input')); box.focus(); true");
     browser.Call("Input.insertText", {{"text", typed}});
     std::optional<tools::TextMatcher> matcher =
         tools::TextMatcher::Make(typed, *codePage, false, error);
@@ -286,8 +287,9 @@ TEST(GlossaryPageBrowserTest, ShowsEveryEntryAndFiltersAsOneTypes) {
         << typed;
   }
   // The screenshot, of the page filtered to "creme", beside the test's output.
-  browser.Evaluate("var box = document.getElementById('search'); box.value = 'creme'; "
-                   "box.dispatchEvent(new Event('input')); true");
+  browser.Evaluate(
+      "var box = document.getElementById('search'); box.value = 'creme'; "
+      "box.dispatchEvent(new Event('input')); true");
   Json shot = browser.Call("Page.captureScreenshot", {{"format", "png"}});
   ASSERT_TRUE(shot.contains("data")) << shot.dump();
   std::ofstream(WORDVIEW_TEST_OUTPUT_DIR "/glossary_page.png", std::ios::binary)

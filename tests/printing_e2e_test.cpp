@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "testing/command_output.h"
+#include "testing/private_cupsd.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {
@@ -50,9 +51,14 @@ class PrintingEndToEndTest : public ::testing::Test {
   }
 
   std::unique_ptr<Session> Start(const std::string& destination) {
+    std::vector<std::string> environment = TerminalEnvironment(true);
+    // A scheduler of the test's own, when it runs one.
+    if (const char* server = std::getenv("CUPS_SERVER")) {
+      environment.push_back(std::string("CUPS_SERVER=") + server);
+    }
     return std::make_unique<Session>(WORDVIEW_BINARY,
                                      std::vector<std::string>{"--printer", destination},
-                                     directory_.path(), TerminalEnvironment(true));
+                                     directory_.path(), environment);
   }
 
   static bool MenuShown(const Session& s) {
@@ -245,13 +251,25 @@ TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
 // those of the job that met them.
 TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  PrivateCupsd cupsd;
+  if (cupsd.why().empty()) {
+    cupsd.AddQueue("stopped");
+    cupsd.Run("cupsdisable stopped");
+  } else {
+    std::printf("The CUPS cases are left out: %s\n", cupsd.why().c_str());
+  }
   struct Case {
     const char* name;
     std::string destination;
     std::string message;
     bool dialogueAgain;  // the retried test line goes through, the dialogue comes back
+    bool cups = false;
   };
   const Case cases[] = {
+      {"a missing CUPS queue", "cups:nosuch", "No printer is connected; trying again.", false,
+       true},
+      {"a stopped CUPS queue", "cups:stopped", "The printer does not answer; trying again.", false,
+       true},
       {"a missing command", "command:/no/such/wordview-spooler",
        "No printer is connected; trying again.", false},
       {"a command that exits before reading", "command:sh -c 'exit 1'",
@@ -262,6 +280,7 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.cups && !cupsd.why().empty()) continue;
     auto s = Start(c.destination);
     StartJob(*s);
     ASSERT_TRUE(s->WaitForText(c.message, 30s)) << s->ScreenText();

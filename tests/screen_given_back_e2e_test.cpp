@@ -5,6 +5,7 @@
 // terminal without an alternate screen keep the last screen as on the PC.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -31,20 +32,10 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// Everything the terminal shows: each cell's glyph and colours, and the cursor.
+// Everything the terminal shows: every row as a person sees it, and the cursor.
 std::string ScreenAndColours(const Session& s) {
   std::string all;
-  for (int row = 1; row <= s.rows(); ++row) {
-    for (int column = 1; column <= s.columns(); ++column) {
-      CellView cell = s.Cell(row, column);
-      all += cell.text + "/" + std::to_string(cell.foreground.red) + "," +
-             std::to_string(cell.foreground.green) + "," + std::to_string(cell.foreground.blue) +
-             "," + std::to_string(cell.background.red) + "," +
-             std::to_string(cell.background.green) + "," + std::to_string(cell.background.blue) +
-             " ";
-    }
-    all += "\n";
-  }
+  for (int row = 1; row <= s.rows(); ++row) all += RowAsSeen(s, row) + "\n";
   return all + "cursor " + std::to_string(s.Cursor().row) + "," + std::to_string(s.Cursor().column);
 }
 
@@ -55,7 +46,8 @@ class ScreenGivenBackTest : public ::testing::Test {
   // harness's).
   std::unique_ptr<Session> Start(const std::vector<std::string>& extra,
                                  const std::vector<std::string>& environment = {},
-                                 const std::string& directory = "", int rows = 25) {
+                                 const std::string& directory = "", int rows = 25,
+                                 bool asShellJob = false) {
     demo_.WriteHandOff(HandOffBlock(0, 0, 1));
     std::vector<std::string> args = {"--sibling", demo_.WriteSibling()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -65,8 +57,9 @@ class ScreenGivenBackTest : public ::testing::Test {
         std::erase_if(variables, [](const std::string& v) { return v.starts_with("TERM="); });
       variables.push_back(variable);
     }
-    auto session = std::make_unique<Session>(
-        WORDVIEW_BINARY, args, directory.empty() ? demo_.path() : directory, variables, rows);
+    auto session = std::make_unique<Session>(WORDVIEW_BINARY, args,
+                                             directory.empty() ? demo_.path() : directory,
+                                             variables, rows, 80, asShellJob);
     session->EnableAlternateScreen();
     return session;
   }
@@ -140,6 +133,24 @@ TEST_F(ScreenGivenBackTest, CtrlCAtTheSizeNoticeGivesTheShellItsScreen) {
   EXPECT_FALSE(s.OnAlternateScreen());
   for (int row = 1; row <= 20; ++row) EXPECT_EQ(Trimmed(s.RowText(row)), "") << "row " << row;
   ExpectSameTerminalSettings(s.initialSettings(), s.CurrentSettings());
+}
+
+// Stopped from outside, wordview gives the shell its screen; continued, it takes its own again
+// and draws it anew there.
+TEST_F(ScreenGivenBackTest, AStopGivesTheShellItsScreenAndTheContinueTakesItBack) {
+  auto session = Start({}, {}, "", 25, /*asShellJob=*/true);
+  Session& s = *session;
+  ASSERT_TRUE(AtGlossaryMenu(s)) << s.ScreenText();
+  ASSERT_TRUE(s.OnAlternateScreen());
+  s.Signal(SIGTSTP);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Stopped(); })) << "the program did not stop";
+  EXPECT_TRUE(s.WaitFor([&] { return !s.OnAlternateScreen(); })) << s.ScreenText();
+  EXPECT_EQ(s.ScreenText().find(messages_[22]), std::string::npos) << s.ScreenText();
+  s.Signal(SIGCONT);
+  EXPECT_TRUE(s.WaitFor([&] { return s.OnAlternateScreen() && RowHas(s, 4, messages_[22]); }))
+      << s.ScreenText();
+  ASSERT_TRUE(Quit(s)) << s.ScreenText();
+  EXPECT_EQ(Trimmed(s.RowText(1)), messages_[10]) << s.ScreenText();
 }
 
 // Where the last screen is kept, as on the PC: the farewell stays in the main menu's red

@@ -272,6 +272,8 @@ TEST_F(TerminalsTest, ATerminalThatCannotMoveItsCursorIsRefusedUntouched) {
   const Case cases[] = {
       {"dumb", "wordview: the terminal TERM=dumb cannot move its cursor"},
       {"lpr", "wordview: the terminal TERM=lpr cannot move its cursor"},
+      // A cursor addressed another way than the ANSI one the screen is drawn with.
+      {"vt52", "wordview: the terminal TERM=vt52 cannot move its cursor"},
       {nullptr, "wordview: TERM is not set"},
   };
   for (const Case& c : cases) {

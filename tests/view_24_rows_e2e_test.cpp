@@ -15,24 +15,6 @@
 namespace wordview::e2e {
 namespace {
 
-// One row as a person sees it: every cell's glyph and background, and the foreground and
-// blinking of the cells that show a glyph (a blank shows neither).
-std::string RowAndColours(const Session& s, int row) {
-  std::string all;
-  for (int column = 1; column <= s.columns(); ++column) {
-    CellView cell = s.Cell(row, column);
-    auto rgb = [](Rgb colour) {
-      return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-             std::to_string(colour.blue);
-    };
-    const bool blank = cell.text.empty() || cell.text == " ";
-    all += (blank ? " " : cell.text) + "/" + rgb(cell.background);
-    if (!blank) all += "/" + rgb(cell.foreground) + (cell.blink ? "/blink" : "");
-    all += " ";
-  }
-  return all;
-}
-
 struct Run {
   DemoCopy demo;
   std::unique_ptr<Session> session;
@@ -138,7 +120,7 @@ TEST(TwentyFourRowsTest, EveryScreenShowsTheRowsThatHoldTheCursorAndTheLatestCha
     // emulators, so both are read until the view shows its rows or the deadline passes.
     auto shown = [&] {
       for (int row = 1; row <= 24; ++row) {
-        if (RowAndColours(view, row) != RowAndColours(full, row + c.top - 1)) return false;
+        if (RowAsSeen(view, row) != RowAsSeen(full, row + c.top - 1)) return false;
       }
       return true;
     };
@@ -148,7 +130,7 @@ TEST(TwentyFourRowsTest, EveryScreenShowsTheRowsThatHoldTheCursorAndTheLatestCha
       view.WaitFor(shown, 20ms);
     }
     for (int row = 1; row <= 24; ++row) {
-      EXPECT_EQ(RowAndColours(view, row), RowAndColours(full, row + c.top - 1))
+      EXPECT_EQ(RowAsSeen(view, row), RowAsSeen(full, row + c.top - 1))
           << "row " << row << " of the view\n"
           << view.ScreenText() << "the whole screen:\n"
           << full.ScreenText();

@@ -31,36 +31,52 @@ std::string Named(const std::string& queue) {
 
 }  // namespace
 
-CupsResult SendToCups(const std::string& queue, std::string_view document, bool pdf,
-                      const std::string& title) {
-  std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                                       cupsEncryption(), 1, 30000, nullptr));
-  if (!http) {
+struct CupsQueue::Connection {
+  std::unique_ptr<http_t, HttpClose> http;
+  std::unique_ptr<cups_dest_t, DestinationFree> destination;
+  std::string name;
+};
+
+CupsQueue::CupsQueue() : connection_(std::make_unique<Connection>()) {}
+CupsQueue::~CupsQueue() = default;
+
+CupsResult CupsQueue::Open(const std::string& queue) {
+  Connection& c = *connection_;
+  c.http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
+                            nullptr));
+  if (!c.http) {
     return Failed(CupsOutcome::kNoQueue, std::string("cannot reach the CUPS server ") +
                                              cupsServer() + ": " + cupsLastErrorString());
   }
-  std::unique_ptr<cups_dest_t, DestinationFree> destination(
-      cupsGetNamedDest(http.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
-  if (!destination) {
+  c.destination.reset(
+      cupsGetNamedDest(c.http.get(), queue.empty() ? nullptr : queue.c_str(), nullptr));
+  if (!c.destination) {
     return Failed(CupsOutcome::kNoQueue, queue.empty()
                                              ? std::string("there is no default CUPS queue")
                                              : "there is no CUPS queue " + queue);
   }
-  std::string name = destination->name;
+  c.name = c.destination->name;
   auto option = [&](const char* key) {
-    const char* value = cupsGetOption(key, destination->num_options, destination->options);
+    const char* value = cupsGetOption(key, c.destination->num_options, c.destination->options);
     return std::string(value != nullptr ? value : "");
   };
   if (option("printer-state") == std::to_string(kPrinterStopped)) {
-    return Failed(CupsOutcome::kNotAccepting, Named(name) + " is stopped");
+    return Failed(CupsOutcome::kNotAccepting, Named(c.name) + " is stopped");
   }
   if (option("printer-is-accepting-jobs") == "false") {
-    return Failed(CupsOutcome::kNotAccepting, Named(name) + " does not accept jobs");
+    return Failed(CupsOutcome::kNotAccepting, Named(c.name) + " does not accept jobs");
   }
-  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http.get(), destination.get()));
+  return {};
+}
+
+CupsResult CupsQueue::Send(std::string_view document, bool pdf, const std::string& title) {
+  http_t* http = connection_->http.get();
+  cups_dest_t* destination = connection_->destination.get();
+  const std::string& name = connection_->name;
+  std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, destination));
   int job = 0;
   ipp_status_t created =
-      cupsCreateDestJob(http.get(), destination.get(), info.get(), &job, title.c_str(), 0, nullptr);
+      cupsCreateDestJob(http, destination, info.get(), &job, title.c_str(), 0, nullptr);
   auto refusal = [&](ipp_status_t status) {
     CupsOutcome outcome = status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? CupsOutcome::kNotAccepting
                           : status == IPP_STATUS_ERROR_NOT_FOUND        ? CupsOutcome::kNoQueue
@@ -69,19 +85,19 @@ CupsResult SendToCups(const std::string& queue, std::string_view document, bool 
   };
   if (created != IPP_STATUS_OK || job <= 0) return refusal(created);
   const char* format = pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
-  if (cupsStartDestDocument(http.get(), destination.get(), info.get(), job, title.c_str(), format,
-                            0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+  if (cupsStartDestDocument(http, destination, info.get(), job, title.c_str(), format, 0, nullptr,
+                            1) != HTTP_STATUS_CONTINUE) {
     ipp_status_t status = cupsLastError();
-    cupsCancelDestJob(http.get(), destination.get(), job);
+    cupsCancelDestJob(http, destination, job);
     return refusal(status);
   }
-  if (cupsWriteRequestData(http.get(), document.data(), document.size()) != HTTP_STATUS_CONTINUE) {
+  if (cupsWriteRequestData(http, document.data(), document.size()) != HTTP_STATUS_CONTINUE) {
     ipp_status_t status = cupsLastError();
-    cupsFinishDestDocument(http.get(), destination.get(), info.get());
-    cupsCancelDestJob(http.get(), destination.get(), job);
+    cupsFinishDestDocument(http, destination, info.get());
+    cupsCancelDestJob(http, destination, job);
     return refusal(status);
   }
-  ipp_status_t finished = cupsFinishDestDocument(http.get(), destination.get(), info.get());
+  ipp_status_t finished = cupsFinishDestDocument(http, destination, info.get());
   if (finished > IPP_STATUS_OK_CONFLICTING) return refusal(finished);
   return {.outcome = CupsOutcome::kSent, .job = name + "-" + std::to_string(job), .error = {}};
 }

@@ -5,6 +5,7 @@
 #ifndef WORDVIEW_TOOLS_CUPS_SENDER_H_
 #define WORDVIEW_TOOLS_CUPS_SENDER_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,24 @@ struct CupsResult {
   std::string error;  // why not, otherwise
 };
 
-// Sends `document` to `queue` (the default destination when empty) under `title`, as a PDF
-// or as raw printer data.
-CupsResult SendToCups(const std::string& queue, std::string_view document, bool pdf,
-                      const std::string& title);
+// A CUPS queue to send a job to: opened (found and looked at) first, so that a queue that
+// cannot take a job is known before the job is read, then sent the job.
+class CupsQueue {
+ public:
+  CupsQueue();
+  ~CupsQueue();
+  CupsQueue(const CupsQueue&) = delete;
+  CupsQueue& operator=(const CupsQueue&) = delete;
+
+  // Finds `queue` (the default destination when empty) and checks that it takes jobs.
+  CupsResult Open(const std::string& queue);
+  // Sends `document` under `title`, as a PDF or as raw printer data. REQUIRES: Open succeeded.
+  CupsResult Send(std::string_view document, bool pdf, const std::string& title);
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> connection_;
+};
 
 }  // namespace wordview::tools
 

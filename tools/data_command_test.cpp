@@ -120,6 +120,8 @@ TEST(DataCommandTest, FaultsAreReportedWithTheFileAndExitOne) {
 
 // Files and directories the command cannot use are named with the system's reason.
 TEST(DataCommandTest, FileFailuresCarryTheSystemsReason) {
+  // A FIFO that is waited on would hang the test: the alarm ends it as a failure instead.
+  ::alarm(20);
   TempDir dir;
   dir.Write("plain", "x");
   ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
@@ -148,6 +150,7 @@ TEST(DataCommandTest, FileFailuresCarryTheSystemsReason) {
     EXPECT_EQ(run.code, 1) << c.message;
     EXPECT_EQ(run.err, c.message);
   }
+  ::alarm(0);
 }
 
 // A source in UTF-8 is written in the chosen code page, dumped back from it the same, and

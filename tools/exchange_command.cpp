@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <system_error>
 
+#include "menus/menu_blocks.h"
 #include "platform/unix/directory_files.h"
 #include "platform/unix/replaced_files.h"
+#include "shell/message_file.h"
 #include "tools/code_page_text.h"
 #include "tools/data_command.h"
 #include "tools/entry_json.h"
 #include "tools/entry_table.h"
 #include "tools/glossary_page.h"
+#include "tools/message_files.h"
 #include "tools/package_check.h"
 #include "tools/package_files.h"
 #include "tools/text_matcher.h"
@@ -143,6 +146,21 @@ std::optional<DumpedCollection> ReadForCommand(const fs::path& directory, char l
   return dumped;
 }
 
+// The title of the collection's menu in the package's messages, blanks around it removed;
+// empty when the messages cannot be read.
+std::string MenuTitle(const fs::path& directory, char letter, const CodePage& page) {
+  ToolRead messages = ReadPackageFile(directory, kMessageFileName);
+  if (!messages.bytes) return "";
+  const DumpedSource dumped = DumpMessageFile(*messages.bytes);
+  const std::size_t number =
+      static_cast<std::size_t>(letter == 'R' ? kCollectionRBlock.title : kCollectionDBlock.title);
+  if (dumped.source.fields.size() < number) return "";
+  std::string title = dumped.source.fields[number - 1];
+  title.erase(0, title.find_first_not_of(' '));
+  title.erase(title.find_last_not_of(' ') + 1);
+  return CodePageToUtf8(title, page);
+}
+
 std::string WordFileWhere(const fs::path& directory, char letter) {
   return (directory / LayoutOf(letter).wordFileName).string();
 }
@@ -189,7 +207,9 @@ int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream&
   fs::path directory = options.operands.empty() ? "." : options.operands[0];
   std::optional<DumpedCollection> dumped = ReadForCommand(directory, options.collection, err);
   if (!dumped) return kExitRefused;
-  std::string text = ExportText(ToExchange(dumped->source, page), *format);
+  ExchangeCollection collection = ToExchange(dumped->source, page);
+  if (*format == Format::kHtml) collection.title = MenuTitle(directory, options.collection, page);
+  std::string text = ExportText(collection, *format);
   if (options.output) {
     fs::path output = *options.output;
     std::string folder = output.has_parent_path() ? output.parent_path().string() : ".";

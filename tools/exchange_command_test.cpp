@@ -205,6 +205,21 @@ TEST(ExportTest, ThePageEscapesMarkup) {
   EXPECT_NE(run.out.find("<h2>A&lt;B &amp; &quot;C&quot;&gt;</h2>"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   EXPECT_EQ(run.out.find("<script>alert"), std::string::npos);
+  // Without the package's messages the page is named by its collection.
+  EXPECT_NE(run.out.find("<title>Collection D</title>"), std::string::npos);
+}
+
+// The page takes its title from the title of the collection's menu.
+TEST(ExportTest, ThePageIsNamedByTheMenuTitle) {
+  for (const auto& [collection, title] :
+       {std::pair<std::string, std::string>{"D", "Glossary of computing and typography"},
+        {"R", "Notes on using the demo package"}}) {
+    ToolRun run = RunData(
+        {"export", "--format", "html", "--collection", collection, kSource + "/examples/demo"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("<title>" + title + "</title>"), std::string::npos) << collection;
+    EXPECT_NE(run.out.find("<h1>" + title + "</h1>"), std::string::npos) << collection;
+  }
 }
 
 // An export reaches standard output past the terminal filter, so it must carry no control
@@ -411,6 +426,23 @@ TEST(ImportTest, NamesTheFormatWhenTheNameDoesNot) {
   ToolRun given = RunData({"import", "--format=csv", dir.File("entries.txt"), dir.path()});
   EXPECT_EQ(given.code, 0) << given.err;
   EXPECT_EQ(RunData({"dump", "D", dir.path()}).out, "collection D\n\n= A\n| x\n");
+}
+
+// What check tells only in a note (words out of order) is told at the input's line, and the
+// files are written all the same, as build does.
+TEST(ImportTest, NotesWordsOutOfOrderAtTheirLine) {
+  TempDir dir;
+  dir.Write("in.csv", "word,text\nZEBRA,x\n\"APPLE\",\"one\ntwo\"\n");
+  ToolRun run = RunData({"import", dir.File("in.csv"), dir.path()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("note: " + dir.File("in.csv") +
+                              ": line 3: entry 2 (APPLE): the word sorts before that of entry 1 "
+                              "(ZEBRA)",
+                          0),
+            0u)
+      << run.err;
+  EXPECT_EQ(RunData({"dump", "D", dir.path()}).out,
+            "collection D\n\n= ZEBRA\n| x\n\n= APPLE\n| one\n| two\n");
 }
 
 // A package whose files carry other names (copied from DOS media) keeps them.

@@ -36,6 +36,7 @@ struct ExchangeCollection {
   char collection = 'D';
   int codePage = kDefaultCodePage;
   std::vector<ExchangeEntry> entries;
+  std::string title;  // the collection menu's title in UTF-8, for the web page; may be empty
 };
 
 // What an importer read: the collection, or the fault that stopped it ("line N, column C:

@@ -69,7 +69,9 @@ constexpr const char* kSearchScript = R"(<script>
 
 std::string FormatGlossaryPage(const ExchangeCollection& collection) {
   const ColourScheme colours = CollectionColoursOnColourDisplay(collection.collection);
-  const std::string title = std::string("Collection ") + collection.collection;
+  const std::string title = collection.title.empty()
+                                ? std::string("Collection ") + collection.collection
+                                : Escaped(collection.title);
   // Text lines start in column 3 of collection D and column 1 of collection R.
   const int textIndent = collection.collection == 'R' ? 0 : 2;
   std::string page =

@@ -1,4 +1,5 @@
-// A collection as one web page that opens anywhere: no file or script from elsewhere. An index
+// A collection as one web page that opens anywhere: no file or script from elsewhere. Under
+// the title of the collection's menu (or "Collection D" when there is none), an index
 // of the words, then each entry under an anchor of its own ("entry-N" for entry N), its word in
 // the colours of the program's word line and its text lines in a monospaced block, the page in
 // the screen colours of the collection's scheme on a colour display. A search box filters the

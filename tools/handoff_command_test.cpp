@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -122,6 +123,8 @@ TEST(HandOffCommandTest, UsageErrorsExitWithTwoAndTouchNothing) {
 // The block is opened as wordview opens it: what stands in its place is refused at once,
 // never waited on, in the program's words.
 TEST(HandOffCommandTest, FileFailuresCarryTheSystemsReason) {
+  // A FIFO that is waited on would hang the test: the alarm ends it as a failure instead.
+  ::alarm(20);
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.File("FIFO.BIN").c_str(), 0600), 0);
   const std::string inMissing = dir.File("none/HANDOFF.BIN");
@@ -142,6 +145,7 @@ TEST(HandOffCommandTest, FileFailuresCarryTheSystemsReason) {
     EXPECT_EQ(run.code, 1) << c.message;
     EXPECT_EQ(run.err, c.message);
   }
+  ::alarm(0);
 }
 
 // The named bytes are written in place: the file is never truncated, so bytes past the block

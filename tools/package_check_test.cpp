@@ -425,13 +425,7 @@ std::set<int> CodesTheProgramStopsWith(const std::string& directory) {
   for (const Road& road : roads) {
     MemoryMachine machine;
     DirectoryFiles files(directory);
-    Platform platform{machine.screen,
-                      machine.keyboard,
-                      machine.printer,
-                      machine.handOff,
-                      machine.launcher,
-                      machine.clock,
-                      files};
+    Platform platform = machine.WithFiles(files);
     SetRequest(machine, road.request, 0, 0);
     for (const std::string& key : road.keys) machine.keyboard.Type(key);
     Program program(platform);

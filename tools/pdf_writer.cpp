@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -35,6 +38,8 @@ constexpr double kTopEdge = 0.3 * kPointsPerInch;
 constexpr double kNaturalFontSize = 11.5;
 constexpr double kNaturalBaseline = 9.0;  // from the top of a line
 constexpr char kFontFamily[] = "DejaVu Sans Mono";
+// The stream is read and laid out this much at a time.
+constexpr std::size_t kStreamChunkBytes = 64 * 1024;
 
 // Where the cells of a sheet stand on the paper: at their natural size where it fits inside
 // the edges, else shrunk alike in both directions until they do, and centred.
@@ -86,26 +91,83 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
   return sink->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-void DrawSheet(cairo_t* cr, const PrintedSheet& sheet, const CodePage& page,
-               const SheetLayout& at) {
-  for (const PrintedGlyph& glyph : sheet.glyphs) {
-    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           glyph.emphasised ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_save(cr);
-    cairo_translate(cr, at.left + glyph.column * at.cellWidth,
-                    at.top + glyph.line * at.lineHeight + at.baseline);
-    if (glyph.doubleWidth) cairo_scale(cr, 2.0, 1.0);
-    cairo_set_font_size(cr, at.fontSize);
-    cairo_move_to(cr, 0, 0);
-    std::string text;
-    AppendUtf8(text, page.Glyph(glyph.code));
-    cairo_show_text(cr, text.c_str());
-    cairo_restore(cr);
+// The glyphs of the sheets, drawn a sheet at a time: each sheet's glyphs of one style (normal
+// or emphasised, single or double width) with one call, from a font made once for each style
+// and the glyph of each code looked up once.
+class SheetPainter {
+ public:
+  SheetPainter(cairo_t* cr, const CodePage& page, const SheetLayout& at)
+      : cr_(cr), page_(page), at_(at) {
+    for (int style = 0; style < kStyles; ++style) {
+      bool bold = (style & kEmphasised) != 0;
+      cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                             bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      // A double-width glyph is its glyph drawn twice as wide from the same place.
+      cairo_matrix_t size;
+      cairo_matrix_init_scale(&size, (style & kDoubleWidth) ? 2 * at_.fontSize : at_.fontSize,
+                              at_.fontSize);
+      cairo_set_font_matrix(cr_, &size);
+      fonts_[style] = cairo_scaled_font_reference(cairo_get_scaled_font(cr_));
+    }
   }
-}
+  ~SheetPainter() {
+    for (cairo_scaled_font_t* font : fonts_) cairo_scaled_font_destroy(font);
+  }
+  SheetPainter(const SheetPainter&) = delete;
+  SheetPainter& operator=(const SheetPainter&) = delete;
 
-// Draws the sheets; false when cairo failed.
-bool Render(std::string_view stream, const std::string& title, const CodePage& page,
+  void Draw(const PrintedSheet& sheet) {
+    for (std::vector<cairo_glyph_t>& glyphs : placed_) glyphs.clear();
+    for (const PrintedGlyph& glyph : sheet.glyphs) {
+      int style = (glyph.emphasised ? kEmphasised : 0) | (glyph.doubleWidth ? kDoubleWidth : 0);
+      double x = at_.left + glyph.column * at_.cellWidth;
+      double y = at_.top + glyph.line * at_.lineHeight + at_.baseline;
+      for (const cairo_glyph_t& shape : Shapes(style, glyph.code)) {
+        placed_[style].push_back({shape.index, x + shape.x, y + shape.y});
+      }
+    }
+    for (int style = 0; style < kStyles; ++style) {
+      if (placed_[style].empty()) continue;
+      cairo_set_scaled_font(cr_, fonts_[style]);
+      cairo_show_glyphs(cr_, placed_[style].data(), static_cast<int>(placed_[style].size()));
+    }
+  }
+
+ private:
+  static constexpr int kEmphasised = 1;
+  static constexpr int kDoubleWidth = 2;
+  static constexpr int kStyles = 4;
+
+  // The glyphs that draw `code` in a style, placed from its origin.
+  const std::vector<cairo_glyph_t>& Shapes(int style, std::uint8_t code) {
+    std::optional<std::vector<cairo_glyph_t>>& shapes = shapes_[style][code];
+    if (!shapes) {
+      shapes.emplace();
+      std::string text;
+      AppendUtf8(text, page_.Glyph(code));
+      cairo_glyph_t* glyphs = nullptr;
+      int count = 0;
+      if (cairo_scaled_font_text_to_glyphs(fonts_[style], 0, 0, text.data(),
+                                           static_cast<int>(text.size()), &glyphs, &count, nullptr,
+                                           nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+        shapes->assign(glyphs, glyphs + count);
+      }
+      cairo_glyph_free(glyphs);
+    }
+    return *shapes;
+  }
+
+  cairo_t* cr_;
+  const CodePage& page_;
+  const SheetLayout& at_;
+  std::array<cairo_scaled_font_t*, kStyles> fonts_{};
+  std::array<std::array<std::optional<std::vector<cairo_glyph_t>>, 256>, kStyles> shapes_;
+  std::array<std::vector<cairo_glyph_t>, kStyles> placed_;
+};
+
+// Draws the sheets of the stream `read` gives, each as soon as it is laid out; false when
+// cairo failed.
+bool Render(const StreamReader& read, const std::string& title, const CodePage& page,
             const PaperSize& paper, Sink& sink) {
   SheetLayout layout(paper);
   cairo_surface_t* surface =
@@ -114,9 +176,17 @@ bool Render(std::string_view stream, const std::string& title, const CodePage& p
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "wordview-print");
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const PrintedSheet& sheet : LayOutSheets(stream)) {
-    DrawSheet(cr, sheet, page, layout);
-    cairo_show_page(cr);
+  {
+    SheetPainter painter(cr, page, layout);
+    SheetLayouter layouter([&](const PrintedSheet& sheet) {
+      painter.Draw(sheet);
+      cairo_show_page(cr);
+    });
+    std::vector<char> buffer(kStreamChunkBytes);
+    for (std::size_t got; (got = read(buffer.data(), buffer.size())) > 0;) {
+      layouter.Feed(std::string_view(buffer.data(), got));
+    }
+    layouter.Finish();
   }
   bool good = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
@@ -215,9 +285,21 @@ PdfOutcome PdfTarget::Create(std::string& error) {
 
 PdfOutcome PdfTarget::Write(std::string_view stream, const std::string& title, const CodePage& page,
                             std::string& error) {
+  return Write(
+      [&stream](char* buffer, std::size_t size) {
+        std::size_t taken = std::min(size, stream.size());
+        std::copy_n(stream.data(), taken, buffer);
+        stream.remove_prefix(taken);
+        return taken;
+      },
+      title, page, error);
+}
+
+PdfOutcome PdfTarget::Write(const StreamReader& read, const std::string& title,
+                            const CodePage& page, std::string& error) {
   if (PdfOutcome opened = OpenTemporary(error); opened != PdfOutcome::kWritten) return opened;
   Sink sink{fd_};
-  bool rendered = Render(stream, title, page, paper_, sink);
+  bool rendered = Render(read, title, page, paper_, sink);
   if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;
   if (sink.error == 0 && rendered && temporary_.empty()) sink.error = NameUnnamed();
   int closed = close(fd_);

@@ -1,4 +1,5 @@
-// The PDF of a printer stream: its sheets drawn on pages of the chosen paper, the 80 columns
+// The PDF of a printer stream: its sheets drawn, one at a time as the stream comes, on pages of
+// the chosen paper, the 80 columns
 // and 66 lines of a sheet kept, every glyph at least a quarter inch inside the edges (shrunk
 // only where the sheet would not fit), in DejaVu Sans Mono. The file is written in the target's
 // directory without a name (or, on a file system without unnamed files, under a name of its own),
@@ -6,6 +7,8 @@
 #ifndef WORDVIEW_TOOLS_PDF_WRITER_H_
 #define WORDVIEW_TOOLS_PDF_WRITER_H_
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,10 @@ enum class PdfOutcome : int {
   kDiskFull = 3,      // no room left for the file (ENOSPC, EDQUOT)
   kCannotCreate = 4,  // no such directory, no permission, a directory in the way
 };
+
+// Where a stream comes from: reads up to `size` bytes into `buffer` and returns how many, 0
+// at the end of the stream.
+using StreamReader = std::function<std::size_t(char* buffer, std::size_t size)>;
 
 // The PDF's place: a file of its own made in the target's directory for each PDF, removed
 // again unless the PDF is put in place. Create checks first that one can be made, so that a
@@ -39,6 +46,10 @@ class PdfTarget {
   // glyph in `page`, and renames it to the path. On failure `error` says why, and the new
   // file is gone.
   PdfOutcome Write(std::string_view stream, const std::string& title, const CodePage& page,
+                   std::string& error);
+  // The same for a stream read as it comes: each sheet is drawn as soon as its bytes are
+  // in, so that what the drawing holds is one sheet, however long the stream.
+  PdfOutcome Write(const StreamReader& read, const std::string& title, const CodePage& page,
                    std::string& error);
 
  private:

@@ -98,6 +98,12 @@ int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::
 // the job's name on standard output.
 int SendJob(const PrintLine& line, bool fromInput, const CodePage& page, const PaperSize& paper,
             std::istream& input, std::ostream& out, std::ostream& err) {
+  // The queue first, so that one that cannot take the job fails before the stream is read.
+  CupsQueue queue;
+  if (CupsResult opened = queue.Open(*line.cups); opened.outcome != CupsOutcome::kSent) {
+    err << "wordview-print: " << opened.error << '\n';
+    return static_cast<int>(opened.outcome);
+  }
   std::optional<std::string> stream = ReadStream(line, fromInput, input, err);
   if (!stream) return 1;
   std::string title = line.title ? *line.title : fromInput ? "listing" : TitleOf(*line.stream);
@@ -124,7 +130,7 @@ int SendJob(const PrintLine& line, bool fromInput, const CodePage& page, const P
     }
     document = std::move(*bytes);
   }
-  CupsResult sent = SendToCups(*line.cups, document, !line.raw, title);
+  CupsResult sent = queue.Send(document, !line.raw, title);
   if (sent.outcome != CupsOutcome::kSent) {
     err << "wordview-print: " << sent.error << '\n';
     return static_cast<int>(sent.outcome);
@@ -209,11 +215,21 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     err << "wordview-print: " << error << '\n';
     return static_cast<int>(created);
   }
-  std::optional<std::string> read = ReadStream(line, fromInput, input, err);
-  if (!read) return 1;
-  std::string stream = std::move(*read);
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
-  PdfOutcome written = target.Write(stream, title, *page, error);
+  PdfOutcome written = PdfOutcome::kWritten;
+  if (fromInput) {
+    // Standard input is drawn as it comes, a sheet at a time.
+    written = target.Write(
+        [&input](char* buffer, std::size_t size) {
+          input.read(buffer, static_cast<std::streamsize>(size));
+          return static_cast<std::size_t>(input.gcount());
+        },
+        title, *page, error);
+  } else {
+    std::optional<std::string> read = ReadStream(line, fromInput, input, err);
+    if (!read) return 1;
+    written = target.Write(*read, title, *page, error);
+  }
   if (written != PdfOutcome::kWritten) err << "wordview-print: " << error << '\n';
   return static_cast<int>(written);
 }

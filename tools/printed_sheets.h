@@ -5,7 +5,9 @@
 #define WORDVIEW_TOOLS_PRINTED_SHEETS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/printer_stream.h"
@@ -28,6 +30,31 @@ struct PrintedGlyph {
 
 struct PrintedSheet {
   std::vector<PrintedGlyph> glyphs;  // blanks are left out
+};
+
+// Lays out a stream as it comes, a piece at a time, and hands on each sheet as soon as nothing
+// more can land on it, so that a stream of any length is laid out in the room of one sheet.
+// The rules are those of LayOutSheets below.
+class SheetLayouter {
+ public:
+  explicit SheetLayouter(std::function<void(const PrintedSheet&)> take) : take_(std::move(take)) {}
+  // Lays out the next bytes of the stream.
+  void Feed(std::string_view bytes);
+  // Hands on the last sheet that holds a glyph (the first sheet where none does).
+  void Finish();
+
+ private:
+  void Print(std::uint8_t code);
+  void LineFeed();
+
+  std::function<void(const PrintedSheet&)> take_;
+  PrintedSheet sheet_;  // the sheet glyphs land on now
+  std::size_t sheetIndex_ = 0;
+  int line_ = 0;  // line of the whole stream; its sheet is line_ / 66
+  int column_ = 0;
+  bool doubleWidth_ = false;
+  bool emphasised_ = false;
+  bool afterEscape_ = false;  // the next byte is an ESC command
 };
 
 // Lays out a stream: CR returns to column 0, LF goes down a line (66 lines make a sheet), FF

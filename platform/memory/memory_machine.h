@@ -209,6 +209,10 @@ class MemoryMachine {
   MemoryMachine& operator=(const MemoryMachine&) = delete;
 
   Platform& platform() { return platform_; }
+  // The machine with other data files in place of its own (a real directory, say).
+  Platform WithFiles(DataFiles& otherFiles) {
+    return {screen, keyboard, printer, handOff, launcher, clock, otherFiles};
+  }
 
   MemoryScreen screen;
   MemoryClock clock;

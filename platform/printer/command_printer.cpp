@@ -213,30 +213,39 @@ void CommandPrinter::CloseOutputs() {
   }
 }
 
-std::optional<int> CommandPrinter::Finish() {
-  if (input_ >= 0) close(input_);
-  input_ = -1;
-  if (child_ <= 0) return lastStatus_;
+bool CommandPrinter::AwaitEnd(bool stopForKeys, std::optional<int>& status) {
+  if (input_ >= 0) {
+    close(input_);
+    input_ = -1;
+    // A spooler ends soon after its input does; one that does not is stopped, so that the
+    // program never hangs at the end of a job.
+    endDeadline_ = MonotonicNowMs() + EndTimeOutMs();
+  }
+  if (child_ <= 0) {
+    status = lastStatus_;
+    return true;
+  }
   settings_.hooks.BeforeWaiting();
-  // A spooler ends soon after its input does; one that does not is stopped, so that the
-  // program never hangs at the end of a job.
-  long long deadline = MonotonicNowMs() + EndTimeOutMs();
-  int status = 0;
-  while (waitpid(child_, &status, WNOHANG) == 0) {
-    long long left = deadline - MonotonicNowMs();
+  int ended = 0;
+  while (waitpid(child_, &ended, WNOHANG) == 0) {
+    long long left = endDeadline_ - MonotonicNowMs();
     if (left <= 0) {
       Stop();
-      return std::nullopt;
+      status = std::nullopt;
+      return true;
     }
-    pollfd entry{errors_, POLLIN, 0};
-    poll(&entry, 1, static_cast<int>(std::min<long long>(left, kEndPollMs)));
+    if (stopForKeys && settings_.hooks.KeyArrived()) return false;
+    pollfd entries[2] = {{errors_, POLLIN, 0},
+                         {stopForKeys ? settings_.hooks.keyboard : -1, POLLIN, 0}};
+    poll(entries, 2, static_cast<int>(std::min<long long>(left, kEndPollMs)));
     KeepErrorOutput();
   }
   child_ = -1;
-  lastStatus_ = status;
+  lastStatus_ = ended;
   settings_.hooks.CommandGroup(0);
   CloseOutputs();
-  return status;
+  status = ended;
+  return true;
 }
 
 long long CommandPrinter::EndTimeOutMs() const {
@@ -255,7 +264,7 @@ void CommandPrinter::FailEnded(const std::string& why, std::optional<int> status
   if (status) {
     Stop();
   } else {
-    status = Finish();
+    AwaitEnd(false, status);
   }
   std::string detail = words_[0] + " " + why;
   PrinterCondition condition = PrinterCondition::kDeviceFault;
@@ -334,12 +343,20 @@ bool CommandPrinter::AwaitTaken() {
 }
 
 void CommandPrinter::EndJob() {
-  if (child_ < 0 && input_ < 0) return;
-  if (child_ > 0) {
-    Send({}, false);
-    AwaitInputTaken(false);
+  EndJobWaiting(false);
+}
+
+bool CommandPrinter::FinishJob() {
+  return EndJobWaiting(true);
+}
+
+bool CommandPrinter::EndJobWaiting(bool stopForKeys) {
+  if (child_ < 0 && input_ < 0) return true;
+  if (child_ > 0 && input_ >= 0) {
+    if (!Send({}, stopForKeys) || !AwaitInputTaken(stopForKeys)) return false;
   }
-  std::optional<int> status = Finish();
+  std::optional<int> status;
+  if (!AwaitEnd(stopForKeys, status)) return false;
   std::string detail;
   if (!status) {
     detail = words_[0] + " did not end within " + Seconds(EndTimeOutMs()) + " of its job";
@@ -360,6 +377,7 @@ void CommandPrinter::EndJob() {
     std::string said = jobOutput_.substr(jobOutput_.rfind('\n') + 1);
     if (!said.empty()) jobNotes_.push_back(said);
   }
+  return true;
 }
 
 void CommandPrinter::CancelJob() {

@@ -60,6 +60,8 @@ class CommandPrinter : public PrinterDestination {
   // it ended, whatever its exit, with bytes of the job still unread, and kTimeOut when it
   // takes no byte or does not end within the time-out.
   void EndJob() override;
+  // EndJob, stopping its waits when a key arrives.
+  bool FinishJob() override;
   // Ends the command and whatever it started without closing its input first, so that it
   // never sees the end of the job and hands nothing on.
   void CancelJob() override;
@@ -77,9 +79,12 @@ class CommandPrinter : public PrinterDestination {
   // without the whole job never counts as having printed it. With `stopForKeys`, false when
   // a key arrives first.
   bool AwaitInputTaken(bool stopForKeys);
-  // Closes the input and waits for the command up to the time-out, then stops it. Returns
-  // its wait status, or nothing when it had to be stopped.
-  std::optional<int> Finish();
+  // Closes the input (once) and waits for the command up to the end time-out counted from
+  // then, and stops it there. Sets `status` to its wait status, or to nothing when it had to
+  // be stopped. With `stopForKeys`, false, the command still running, when a key arrives.
+  bool AwaitEnd(bool stopForKeys, std::optional<int>& status);
+  // The end of the job, its waits stopped by keys with `stopForKeys` (then false).
+  bool EndJobWaiting(bool stopForKeys);
   // The command is gone or going: reaps it and raises the condition its end calls for.
   [[noreturn]] void FailEnded(const std::string& why, std::optional<int> status);
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
@@ -103,6 +108,7 @@ class CommandPrinter : public PrinterDestination {
   std::string jobOutput_;              // what it wrote there for the current job
   std::vector<std::string> jobNotes_;  // its last line for each job it took
   std::optional<int> lastStatus_;
+  long long endDeadline_ = 0;  // when a command whose input has ended is stopped
   JobTally tally_;
 };
 

@@ -179,5 +179,19 @@ TEST(DestinationFailuresTest, APdfOnAFullFileSystemIsOutOfPaperAndLeavesNothing)
   EXPECT_EQ(left, std::vector<std::string>{"filler"}) << "no PDF and no half file";
 }
 
+// The text of a listing on a full disk is out of paper too, as the raw stream is.
+TEST(DestinationFailuresTest, TextOnAFullFileSystemIsOutOfPaper) {
+  TempDir dir;
+  FullFileSystem full(dir.File("full"));
+  if (!full.mounted()) GTEST_SKIP() << full.why();
+  for (const char* kind : {"file:", "text:"}) {
+    SCOPED_TRACE(kind);
+    JobResult result = RunJob(kind + dir.File("full/listing"));
+    ASSERT_TRUE(result.condition.has_value()) << "the job claimed success";
+    EXPECT_EQ(*result.condition, PrinterCondition::kOutOfPaper);
+    EXPECT_NE(result.report.find("No space left on device"), std::string::npos) << result.report;
+  }
+}
+
 }  // namespace
 }  // namespace wordview

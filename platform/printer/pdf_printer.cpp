@@ -18,7 +18,9 @@ constexpr int kToolCannotCreate = 4;
 // Its exit codes for no such queue, and for a queue stopped or not accepting jobs.
 constexpr int kToolNoQueue = 6;
 constexpr int kToolQueueNotAccepting = 7;
-// The tool draws the whole PDF after the job's last byte: some seconds for a long listing.
+// The tool draws each sheet as soon as its bytes are in, so it takes the job as it draws, and
+// the time-out of a destination that takes no input counts from the last byte it took; after
+// the job's last byte it has only the last sheet to draw and the file to finish and sync.
 constexpr long long kDrawingTimeOutMs = 120000;
 
 }  // namespace

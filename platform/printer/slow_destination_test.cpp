@@ -149,5 +149,52 @@ TEST(SlowDestinationTest, ACommandThatEndsWithoutReadingFailsTheWait) {
   }
 }
 
+// A PDF job cancelled part of the way is never written: its tool is ended before it has the
+// whole job, and leaves no file behind; the next job, handed on whole, is written.
+TEST(SlowDestinationTest, ACancelledPdfJobLeavesNoPdf) {
+  TempDir dir;
+  std::string error;
+  auto printer = OpenPrinterDestination("pdf:" + dir.File("listing.pdf"), error, {}, kTimeOutMs);
+  ASSERT_NE(printer, nullptr) << error;
+  printer->Write("\r\nA PART OF A LISTING\r\n");
+  printer->CancelJob();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the cancelled job left a file";
+  printer->Write("\r\nA WHOLE LISTING\r\n");
+  printer->EndJob();
+  EXPECT_TRUE(std::filesystem::exists(dir.File("listing.pdf")));
+}
+
+// A key also ends the wait while the PDF tool draws a long listing after its last byte; the
+// job cancelled then leaves no PDF.
+TEST(SlowDestinationTest, AKeyEndsTheWaitWhileAPdfIsDrawn) {
+  TempDir dir;
+  KeyPipe keys;
+  std::string error;
+  auto printer =
+      OpenPrinterDestination("pdf:" + dir.File("listing.pdf"), error, keys.Hooks(), kTimeOutMs);
+  ASSERT_NE(printer, nullptr) << error;
+  // A thousand full sheets: a while of drawing.
+  std::string sheet;
+  for (int line = 0; line < 66; ++line) sheet += std::string(80, 'W') + "\r\n";
+  std::string listing;
+  for (int page = 0; page < 1000; ++page) listing += sheet;
+  printer->Write(listing);
+  ASSERT_TRUE(printer->AwaitTaken());
+  // The tool has read the whole listing; it draws once its input ends, at the job's end. A
+  // key waits there.
+  keys.Type();
+  auto start = SteadyClock::now();
+  bool finished = printer->FinishJob();
+  long long waited = MsSince(start);
+  EXPECT_FALSE(finished) << "the drawing ended before the key was looked at";
+  EXPECT_LT(waited, 200) << "the key did not end the wait";
+  keys.Take();
+  printer->CancelJob();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the cancelled job left a file";
+  EXPECT_EQ(printer->Report(), "");
+}
+
 }  // namespace
 }  // namespace wordview

@@ -1,7 +1,5 @@
 #include "platform/terminal/painter.h"
 
-#include <vterm.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
@@ -12,59 +10,13 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/terminal_profile.h"
+#include "testing/terminal_emulator.h"
 
 namespace wordview {
 namespace {
 
-// A terminal emulator that takes the painter's bytes, to check what they draw.
-class Emulator {
- public:
-  Emulator(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    static const VTermScreenCallbacks callbacks = [] {
-      VTermScreenCallbacks c{};
-      c.bell = [](void* user) {
-        ++static_cast<Emulator*>(user)->bells;
-        return 1;
-      };
-      c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) {
-          static_cast<Emulator*>(user)->cursorVisible = value->boolean != 0;
-        }
-        return 1;
-      };
-      return c;
-    }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vterm_); }
-
-  void Take(const std::string& bytes) {
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
-    vterm_screen_flush_damage(screen_);
-  }
-  VTermScreenCell Cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
-    vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
-    return cell;
-  }
-  ScreenPosition Cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return {position.row + 1, position.col + 1};
-  }
-
-  int bells = 0;
-  bool cursorVisible = true;
-
- private:
-  VTerm* vterm_;
-  VTermScreen* screen_;
-};
+// The terminal emulator that takes the painter's bytes, to check what they draw.
+using Emulator = TerminalEmulator;
 
 // Makes the first row of a 1 x 17 emulator show the 16 ANSI backgrounds, to compare with.
 void ShowAnsiPalette(Emulator& palette) {

@@ -80,7 +80,10 @@ TerminalProfile ReadLoaded(std::string_view term) {
   TerminalProfile profile;
   profile.term = std::string(term);
   profile.described = true;
-  profile.canAddress = !StringOf("cup").empty() && !FlagOf("hc") && !FlagOf("gn");
+  // The painter moves the cursor with ECMA-48 sequences (CSI row;column H and the relative
+  // moves): a terminal whose description addresses the cursor another way (a VT52, an ADM-3A)
+  // cannot follow them, and is refused as one that cannot move its cursor at all.
+  profile.canAddress = Is("cup", "\x1b[%i%p1%d;%p2%dH") && !FlagOf("hc") && !FlagOf("gn");
   profile.backgroundErase = FlagOf("bce");
   profile.eraseCharacters = Is("ech", "\x1b[%p1%dX");
   profile.eraseLine = Is("el", "\x1b[K");

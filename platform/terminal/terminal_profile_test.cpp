@@ -35,6 +35,8 @@ TEST(TerminalProfileTest, RealDescriptionsSayWhatTheTerminalCanDo) {
       {"linux", true, true, true, true, true, 8, false, true, "\x1b[[E"},
       {"vt100", true, true, false, false, false, 0, false, true, "\x1bOt"},
       {"dumb", true, false, false, false, false, 0, false, false, ""},
+      {"vt52", true, false, false, false, false, 0, false, false, ""},
+      {"adm3a", true, false, false, false, false, 0, false, false, ""},
       {"lpr", true, false, false, false, false, 0, false, false, ""},
       {"no-such-terminal", false, true, true, true, true, 16, false, false, ""},
   };

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/code_page.h"
+#include "platform/unix/handoff_file.h"
 #include "tools/package_files.h"
 #include "tools/script/package_folder.h"
 #include "tools/script/screen_shot.h"
@@ -60,11 +61,14 @@ std::optional<std::string> ReadScript(const std::string& path, std::ostream& err
 std::array<std::uint8_t, kHandOffBlockSize> StartBlock(const std::string& path) {
   std::array<std::uint8_t, kHandOffBlockSize> block{};
   if (path.empty()) return block;
-  if (std::optional<std::string> bytes = tools::ReadToolInput(path).bytes) {
-    for (std::size_t i = 0; i < block.size() && i < bytes->size(); ++i) {
-      block[i] = static_cast<std::uint8_t>((*bytes)[i]);
-    }
+  // Read as wordview reads the block; one it cannot read starts as zeros, and writing it
+  // back at the end reports why.
+  std::string stored;
+  try {
+    stored = HandOffFile(path).ReadStored();
+  } catch (const PlatformError&) {
   }
+  for (std::size_t i = 0; i < stored.size(); ++i) block[i] = static_cast<std::uint8_t>(stored[i]);
   return block;
 }
 
@@ -116,11 +120,17 @@ int RunOne(const Options& options, const std::string& path, const CodePage& page
     err << tools::FileFailure(kProgram, "write", options.printer, errno) << '\n';
     return kExitBadInput;
   }
-  if (!options.handOff.empty() &&
-      !tools::WriteFileBytes(options.handOff,
-                             std::string(result.handOff.begin(), result.handOff.end()))) {
-    err << tools::FileFailure(kProgram, "write", options.handOff, errno) << '\n';
-    return kExitBadInput;
+  if (!options.handOff.empty()) {
+    // Written as wordview writes the block: in place, byte by byte, never truncated.
+    try {
+      HandOffFile block(options.handOff);
+      for (int offset = 0; offset < kHandOffBlockSize; ++offset) {
+        block.WriteByte(offset, result.handOff[static_cast<std::size_t>(offset)]);
+      }
+    } catch (const PlatformError& error) {
+      err << kProgram << ": " << error.what() << '\n';
+      return kExitBadInput;
+    }
   }
   if (result.error) {
     err << path << ":" << result.error->line << ": " << result.error->message << '\n';

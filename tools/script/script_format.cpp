@@ -42,16 +42,6 @@ std::string_view TakeWord(std::string_view& text) {
   return word;
 }
 
-std::optional<long> Number(std::string_view text, long highest) {
-  long value = 0;
-  auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || problem != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > highest) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // A quoted text ("..." with \" and \\ inside) at the start of `text`, taken off it.
 std::optional<std::string> TakeQuoted(std::string_view& text) {
   if (text.empty() || text.front() != '"') return std::nullopt;
@@ -95,7 +85,7 @@ std::optional<int> Offset(std::string_view text) {
   for (const NamedOffset& named : kNamedOffsets) {
     if (text == named.name) return named.offset;
   }
-  if (std::optional<long> number = Number(text, kHandOffBlockSize - 1)) {
+  if (std::optional<long> number = DecimalNumber(text, kHandOffBlockSize - 1)) {
     return static_cast<int>(*number);
   }
   return std::nullopt;
@@ -138,7 +128,7 @@ std::string ParseLine(std::string_view line, int number, const CodePage& codePag
              " needs a byte of the hand-off block (0 to 15, request, display-kind, background or "
              "delay-factor) and a value";
     }
-    std::optional<long> value = Number(TakeWord(rest), 255);
+    std::optional<long> value = DecimalNumber(TakeWord(rest), 255);
     if (!value || !rest.empty()) {
       return std::string(what) + " needs a value from 0 to 255 after the byte";
     }
@@ -212,7 +202,7 @@ std::string ParseLine(std::string_view line, int number, const CodePage& codePag
       action.text = bytes.bytes;
     } else {
       if (!rest.empty()) {
-        std::optional<long> row = Number(TakeWord(rest), 25);
+        std::optional<long> row = DecimalNumber(TakeWord(rest), 25);
         if (!row || *row == 0 || !rest.empty()) return "expect's row is a number from 1 to 25";
         action.row = static_cast<int>(*row);
       }

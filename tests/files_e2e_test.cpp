@@ -143,6 +143,41 @@ TEST_F(OddFilesTest, ALinkToNothingWhereAFileWouldBeCreatedIsTheReportAndMakesNo
   }
 }
 
+TEST_F(OddFilesTest, AFileThatMayNotBeReadIsTheReport70WithTheReason) {
+  DemoCopy demo;
+  demo.WriteHandOff(HandOffBlock(0, 0, 1));
+  // The run has an ordinary user's rights, for whom the folder is open and the text file is
+  // not (root may read any file).
+  ::chmod(demo.path().c_str(), 0755);
+  ::chmod(demo.File("HANDOFF.BIN").c_str(), 0666);
+  ::chmod(demo.File("DTEXT.DAT").c_str(), 0);
+  std::string binary = WORDVIEW_BINARY;
+  std::vector<std::string> args;
+  if (::geteuid() == 0) {
+    binary = "/usr/bin/setpriv";
+    args = {"--reuid=65534", "--regid=65534", "--clear-groups", WORDVIEW_BINARY};
+  }
+  // A home of that user's own.
+  TemporaryDirectory home;
+  ::chmod(home.path().c_str(), 0777);
+  std::vector<std::string> environment = TerminalEnvironment(true);
+  std::erase_if(environment,
+                [](const std::string& variable) { return variable.starts_with("HOME="); });
+  environment.push_back("HOME=" + home.path());
+  Session s(binary, args, demo.path(), environment);
+  const std::string& title = messages_[22];
+  ASSERT_TRUE(SendWhenReady(
+      s, [&] { return s.ScreenText().find(title) != std::string::npos; }, "1"))
+      << s.ScreenText();
+  EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find(" 70 LINE ") != std::string::npos; }))
+      << s.ScreenText();
+  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 1);
+  std::string below = BelowTheReport(s);
+  EXPECT_EQ(below.rfind("wordview: error 70: ", 0), 0u) << below;
+  EXPECT_NE(below.find("DTEXT.DAT: Permission denied"), std::string::npos) << below;
+}
+
 TEST_F(OddFilesTest, ASiblingThatCannotStartIsTheReport53AfterTheHandOff) {
   struct Case {
     const char* name;

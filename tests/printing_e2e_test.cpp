@@ -1,6 +1,7 @@
 // Printing collection D of the demo package from wordview in a terminal, as a person does it:
 // item 3 of the collection D menu, a key at the dialogue, and the listing in the destination
 // of --printer, a raw printer file or a PDF.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -18,6 +19,10 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
+#include "platform/unix/file_lock.h"
+#include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
 #include "testing/private_cupsd.h"
 #include "tests/harness/session.h"
@@ -145,6 +150,31 @@ TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
   EXPECT_EQ(CommandOutput("pdftotext -layout '" + later + "' -"), text);
 }
 
+// Another session's job holds the printer file: this job waits for it, and a wait past the
+// printer's time-out is the printer's time-out, with its message and the tries again; once
+// the other job has ended, the job is printed whole after it.
+TEST_F(PrintingEndToEndTest, AJobWaitsForAnotherSessionsJobAndTimesOutIntoTheRecovery) {
+  const std::string other = "another session's job\r\n";
+  { std::ofstream(Path("PRINTER.PRN"), std::ios::binary) << other; }
+  // Not inherited by wordview: the lock is the other session's alone.
+  auto holder = std::make_unique<UnixFd>(::open(Path("PRINTER.PRN").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_EQ(LockWholeFile(holder->get(), FileLockKind::kExclusive, 1000), 0);
+  auto s = Start("file:PRINTER.PRN");
+  StartJob(*s);
+  // Ten seconds without the file: the printer's time-out message.
+  ASSERT_TRUE(s->WaitForText("The printer does not answer; trying again.", 30s)) << s->ScreenText();
+  EXPECT_EQ(ReadFile(Path("PRINTER.PRN")), other) << "written while the other job held it";
+  holder.reset();  // the other job ends; the job is tried again, and goes on to its end
+  std::string end = QuitAndReadTheEnd(*s);
+  std::string stream = ReadFile(Path("PRINTER.PRN"));
+  ASSERT_TRUE(stream.starts_with(other)) << stream.substr(0, 100);
+  EXPECT_EQ(Count(stream, "PAGE 1 "), 1) << "the job is not there once, whole";
+  EXPECT_NE(end.find("wordview: 1 print job appended to " + Path("PRINTER.PRN") +
+                     ", 1 failed: " + "PRINTER.PRN: another job holds the file"),
+            std::string::npos)
+      << end;
+}
+
 // When the program ends, one line on standard error says where the run's jobs went.
 TEST_F(PrintingEndToEndTest, TheLineAfterTheEndSaysWhereTheJobsWent) {
   struct Case {
@@ -164,6 +194,22 @@ TEST_F(PrintingEndToEndTest, TheLineAfterTheEndSaysWhereTheJobsWent) {
     EXPECT_NE(end.find("\r\n" + c.line + "\r\n"), std::string::npos) << end;
     EXPECT_EQ(s->ExitCode(), 0);
   }
+}
+
+// A printer file that is a link to nothing is a printer that cannot be reached: no file is
+// made wherever the link points.
+TEST_F(PrintingEndToEndTest, APrinterFileThatLinksToNothingIsUnavailableAndMakesNoFile) {
+  TemporaryDirectory elsewhere;
+  const std::string target = elsewhere.path() + "/made-through-the-link";
+  ASSERT_EQ(::symlink(target.c_str(), Path("PRINTER.PRN").c_str()), 0);
+  auto s = Start("file:PRINTER.PRN");
+  StartJob(*s);
+  std::string end = QuitAndReadTheEnd(*s);
+  EXPECT_NE(end.find("0 print jobs appended to " + Path("PRINTER.PRN")), std::string::npos) << end;
+  EXPECT_NE(end.find("failed: PRINTER.PRN: cannot open: No such file or directory"),
+            std::string::npos)
+      << end;
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 // A spooler that takes the whole job and then refuses it: the job is tried again from the

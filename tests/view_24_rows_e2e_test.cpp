@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,10 @@ TEST(TwentyFourRowsTest, EveryScreenShowsTheRowsThatHoldTheCursorAndTheLatestCha
       EXPECT_EQ(view.Cursor().row, full.Cursor().row - c.top + 1);
       EXPECT_EQ(view.Cursor().column, full.Cursor().column);
     }
-    // Never the notice of a terminal too small, and never a request to grow.
+    // Nothing addressed to a 25th row, never the notice of a terminal too small, and never
+    // a request to grow.
+    static const std::regex kRow25("\x1b\\[25(;[0-9]+)?[Hfd]");
+    EXPECT_FALSE(std::regex_search(view.output(), kRow25));
     EXPECT_EQ(view.output().find("Make the terminal"), std::string::npos);
     EXPECT_EQ(view.output().find("\x1b[8;"), std::string::npos);
   }

@@ -72,13 +72,20 @@ TEST(DataCommandTest, ABuildThatRunsOutOfRoomLeavesThePackageAsItWas) {
 }
 
 TEST(DataCommandTest, ABuildReplacesALinkInPlaceOfAFileAndWritesNothingThroughIt) {
-  for (const char* linked : {"PWORDSDC.DAT", "DTEXT.DAT"}) {
+  struct Case {
+    const char* linked;
+    const char* source;
+  };
+  const Case cases[] = {{"PWORDSDC.DAT", "collection-d"}, {"DTEXT.DAT", "collection-d"},
+                        {"PWORDSRf.DAT", "collection-r"}, {"RTEXT.DAT", "collection-r"},
+                        {"RODARIZA.DAT", "messages"},     {"INIT.DAT", "settings"}};
+  for (const auto& [linked, source] : cases) {
     SCOPED_TRACE(linked);
     TempDir dir;
     TempDir users;
     users.Write("theirs", "the user's own file");
     ASSERT_EQ(::symlink(users.File("theirs").c_str(), dir.File(linked).c_str()), 0);
-    ToolRun run = RunData({"build", kDemo + "/src/collection-d.txt", dir.path()});
+    ToolRun run = RunData({"build", kDemo + "/src/" + source + ".txt", dir.path()});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(users.Read("theirs"), "the user's own file");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.File(linked)));

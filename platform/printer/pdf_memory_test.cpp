@@ -70,6 +70,10 @@ int Pages(const std::string& pdf) {
 }
 
 TEST(PdfMemoryTest, ALongStreamIsDrawnInTheRoomOfASheet) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the tool is built with the address sanitizer, whose shadow memory alone "
+                  "takes more address space than any limit that shows the tool's own needs";
+#endif
   struct Case {
     const char* name;
     int sheets;

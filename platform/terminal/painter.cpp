@@ -271,7 +271,6 @@ void Painter::EraseAll(const ScreenSnapshot& frame, std::string& out) {
 
 void Painter::Blank(int row, int first, int last, int background, std::string& out) {
   MoveTo(row, first, out);
-  SetAlternate(false, out);
   SetLook(ErasingLook(background), out);
   if (profile_->eraseLine && CanEraseIn(background)) {
     out += "\x1b[K";
@@ -412,7 +411,8 @@ int Painter::PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column
   bool lineEraseFits =
       columns == kScreenColumns || (border_ == frame.border && outside == background);
   MoveTo(row, column, out);
-  SetAlternate(false, out);
+  // Blanks and erases look the same in either character set: the alternate set stays as it
+  // is, rather than going off and on again around every blank between line-drawing glyphs.
   SetLook(ErasingLook(background), out);
   if (CanEraseIn(background) && toRowEnd && profile_->eraseLine && lineEraseFits && count > 3) {
     out += "\x1b[K";
@@ -504,7 +504,7 @@ bool Painter::DrawnInPen(const ShownCell& shown) const {
 bool Painter::BlankInPen(const ShownCell& shown) const {
   bool blank = shown.known == Known::kErased ||
                (shown.known == Known::kExactly && ErasableBlank(shown.cell));
-  if (!blank || pen_.alternate == 1) return false;
+  if (!blank) return false;
   int background =
       shown.known == Known::kErased ? shown.background : BlankLook(shown.cell.attribute).background;
   return pen_.look.background == background && pen_.look.reverse != 1 && pen_.look.blink != 1;

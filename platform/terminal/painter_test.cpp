@@ -577,6 +577,46 @@ TEST(PainterCursorShapeTest, TheShapeGoesOnlyWhereTheDescriptionHasIt) {
   }
 }
 
+// Outside UTF-8 the line-drawing glyphs come from the terminal's alternate character set;
+// the blanks inside a box (erased or written) look the same in either set, so the set stays
+// on across them instead of going off and on again on every row.
+TEST(PainterAlternateSetTest, BlanksBetweenLineDrawingKeepTheAlternateSet) {
+  struct Case {
+    const char* term;
+    bool blanksWritten;  // a terminal without erase-characters gets spaces
+  };
+  const Case cases[] = {
+      {"xterm", false},
+      {"linux", false},
+      {"vt100", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    TerminalProfile profile = LoadTerminalProfile(c.term);
+    GlyphEncoder encoder = GlyphEncoder::ForCodeset(Cp437Glyphs(), "ANSI_X3.4-1968", profile);
+    ASSERT_TRUE(encoder.usesAlternate());
+    ASSERT_NE(profile.eraseCharacters, c.blanksWritten);
+    Painter painter(ColourMode::kAnsi16, profile, encoder);
+    // A box of blue blanks framed by double lines, on a screen of black blanks.
+    ScreenSnapshot frame;
+    frame.cells.fill({' ', 0x07});
+    for (int row = 5; row <= 12; ++row) {
+      for (int column = 10; column <= 40; ++column) frame.At(row, column) = {' ', 0x1F};
+      frame.At(row, 10) = {186, 0x1F};
+      frame.At(row, 40) = {186, 0x1F};
+    }
+    std::string out;
+    painter.Paint(frame, 25, 80, out);
+    auto count = [&out](const std::string& what) {
+      int n = 0;
+      for (auto at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count(profile.enterAlternate), 1) << out;
+    EXPECT_EQ(count(profile.leaveAlternate), 0) << out;
+  }
+}
+
 // `out` as a terminal shows it that prints the space of every cursor-shape sequence instead
 // of taking it (a web terminal does).
 std::string AsTerminalWithoutShapes(std::string out) {

@@ -163,7 +163,9 @@ class UnixTerminal final : public Terminal {
       if (interrupted_) throw Interrupted();
       return {};
     }
-    decoder_.Expire(SteadyClock::now());
+    // The clock is read only while a key is unfinished: a flood of keys already decoded is
+    // handed out without it.
+    if (decoder_.Deadline()) decoder_.Expire(SteadyClock::now());
     if (auto key = decoder_.Next()) return Read(*key);
     return {};
   }
@@ -176,12 +178,12 @@ class UnixTerminal final : public Terminal {
         ReadWithin(-1);  // until the terminal is large enough again
         continue;
       }
-      SteadyClock::time_point now = SteadyClock::now();
-      decoder_.Expire(now);
+      if (decoder_.Deadline()) decoder_.Expire(SteadyClock::now());
       if (auto key = decoder_.Next()) return Read(*key);
       int timeout = -1;
       if (auto deadline = decoder_.Deadline()) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+        auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*deadline - SteadyClock::now()).count();
         timeout = static_cast<int>(std::max<decltype(left)>(left, 0));
       }
       ReadWithin(timeout);

@@ -189,12 +189,6 @@ TEST(ScreenSnapshotTest, RowTextShowsGlyphsAndRowBytesTheCodes) {
   EXPECT_EQ(model.state().RowBytes(2, 79, 5), " z");  // stops at column 80
 }
 
-}  // namespace
-}  // namespace wordview
-
-namespace wordview {
-namespace {
-
 TEST(ScreenModelReadingStartTest, AMarkLastsUntilTheScreenIsClearedOrTheCursorShown) {
   struct MarkCase {
     const char* name;

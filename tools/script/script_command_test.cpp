@@ -12,6 +12,7 @@
 
 #include "testing/environment_of.h"
 #include "testing/temp_dir.h"
+#include "tools/data_command.h"
 #include "tools/tool_run.h"
 
 namespace wordview::script {
@@ -218,6 +219,41 @@ TEST_F(ScriptCommandTest, AFolderWithoutAPackageEndsInTheFatalReport) {
   run = tools::RunCommand(RunScriptCommand, {"--dir", dir_.path(), Script("t.script", "key 1\n")});
   EXPECT_EQ(run.code, kExitFailed) << run.err;
   EXPECT_NE(run.err.find("the run ended (fatal) before this key"), std::string::npos) << run.err;
+}
+
+// The starter package of `wordview-data new` brings a script of its roads that passes at
+// once, in every code page it can be made in, and that fails when the package changes.
+TEST_F(ScriptCommandTest, TheStarterPackagesOwnScriptTakesItsRoads) {
+  for (const char* codePage : {"437", "850", "866"}) {
+    SCOPED_TRACE(codePage);
+    const std::string package = dir_.File(std::string("starter-") + codePage);
+    tools::ToolRun made =
+        tools::RunCommand(tools::RunDataCommand, {"new", "--code-page", codePage, package});
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_NE(made.out.find("scripts/*.script"), std::string::npos) << made.out;
+    const std::string script = package + "/scripts/roads.script";
+    tools::ToolRun run = tools::RunCommand(
+        RunScriptCommand,
+        {"--dir", package, "--code-page", codePage, "--shots", dir_.path(), script});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, script + ": passed, the run ended as handoff\n");
+  }
+  // A note the package no longer shows fails the script at the line that expects it.
+  const std::string package = dir_.File("starter-437");
+  std::ofstream(package + "/src/collection-r.txt", std::ios::binary)
+      << "collection R\n= 1\n| One.\n= 2\n| Two.\n= 3\n| Three.\n";
+  ASSERT_EQ(tools::RunCommand(tools::RunDataCommand,
+                              {"build", package + "/src/collection-r.txt", package})
+                .code,
+            0);
+  tools::ToolRun run = tools::RunCommand(
+      RunScriptCommand,
+      {"--dir", package, "--shots", dir_.path(), package + "/scripts/roads.script"});
+  EXPECT_EQ(run.code, kExitFailed);
+  EXPECT_NE(
+      run.err.find("roads.script:24: expected \"The second note, under heading 1.\" on row 2"),
+      std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ inline int LockWholeFile(int fd, FileLockKind kind, long long timeOutMs,
     long long pause = std::min({pauseMs, timeOutMs - spentMs, 50LL});
     timespec sleep{static_cast<time_t>(pause / 1000), static_cast<long>(pause % 1000) * 1000000};
     nanosleep(&sleep, nullptr);
-    pauseMs *= 2;
+    pauseMs = std::min(pauseMs * 2, 50LL);
   }
 }
 

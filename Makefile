@@ -24,7 +24,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
   fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-pdf bench-load \
-  bench-loader screenshots clean
+  bench-loader bench-flood screenshots clean
 
 all: build
 
@@ -142,6 +142,10 @@ bench-pdf: bench
 # Loading 30,000 entries against a bare split of the word file.
 bench-loader: bench
 	$(BUILD_DIR)/bench/loader_bench
+
+# 8 MB of keys at a menu against an ncurses program that flushes type-ahead.
+bench-flood: bench
+	$(BUILD_DIR)/bench/flood_bench
 
 # 200 sessions at once on one read-only package: memory, CPU at rest, key to screen, and
 # every session's block and listing (as root: the sessions run as an ordinary user).

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,7 +36,8 @@ class PrivateCupsd {
     // The backend runs as the scheduler's user, lp: it must reach the directory and write
     // the captured jobs.
     chmod(dir_.path().c_str(), 0755);
-    for (const char* sub : {"spool", "cache", "state", "log", "tmp", "jobs", "bin", "bin/backend"}) {
+    for (const char* sub :
+         {"spool", "cache", "state", "log", "tmp", "jobs", "bin", "bin/backend"}) {
       std::filesystem::create_directories(dir_.File(sub));
     }
     chmod(dir_.File("jobs").c_str(), 0777);
@@ -59,15 +61,18 @@ class PrivateCupsd {
                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                                  "  </Limit>\n</Policy>\n");
-    dir_.Write("cups-files.conf", "RequestRoot " + dir_.File("spool") + "\nCacheDir " +
-                                      dir_.File("cache") + "\nStateDir " + dir_.File("state") +
-                                      "\nTempDir " + dir_.File("tmp") + "\nServerBin " +
-                                      dir_.File("bin") + "\nErrorLog " + dir_.File("log/error") +
-                                      "\nAccessLog " + dir_.File("log/access") + "\nPageLog " +
-                                      dir_.File("log/page") +
-                                      "\nPrintcapFormat bsd\nSystemGroup root\n");
+    dir_.Write("cups-files.conf",
+               "RequestRoot " + dir_.File("spool") + "\nCacheDir " + dir_.File("cache") +
+                   "\nStateDir " + dir_.File("state") + "\nTempDir " + dir_.File("tmp") +
+                   "\nServerBin " + dir_.File("bin") + "\nErrorLog " + dir_.File("log/error") +
+                   "\nAccessLog " + dir_.File("log/access") + "\nPageLog " + dir_.File("log/page") +
+                   "\nPrintcapFormat bsd\nSystemGroup root\n");
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that dies takes its scheduler with it, also when it died before this line.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != test) _exit(127);
       execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", dir_.File("cupsd.conf").c_str(), "-s",
             dir_.File("cups-files.conf").c_str(), static_cast<char*>(nullptr));
       _exit(127);

@@ -96,26 +96,25 @@ int RunOne(const Options& options, const std::string& path, const CodePage& page
 
   const std::filesystem::path shots = options.shots;
   ShotWriter writeShot = [&](const std::string& name, const ScreenSnapshot& screen) {
-    const std::pair<const char*, std::string> files[] = {
-        {".txt", ScreenText(screen, page)},
-        {".ans", ScreenAnsi(screen, page)},
-        {".json", ScreenJson(screen, page)},
-    };
-    for (const auto& [extension, bytes] : files) {
-      const std::filesystem::path file = shots / (name + extension);
-      if (!tools::WriteFileBytes(file, bytes)) {
-        return "cannot write " + file.string() + ": " + std::strerror(errno);
-      }
-    }
-    return std::string();
+    // The three files of a shot are replaced together, so that a full disk leaves an earlier
+    // shot of the name whole.
+    ReplaceFailure failure =
+        ReplaceFiles(shots.string(), {{name + ".txt", ScreenText(screen, page)},
+                                      {name + ".ans", ScreenAnsi(screen, page)},
+                                      {name + ".json", ScreenJson(screen, page)}});
+    if (failure.error == 0) return std::string();
+    return "cannot write " + failure.path + ": " + std::strerror(failure.error);
   };
 
   PackageFolder files(options.directory);
   ScriptRunResult result = RunScript(script, files, StartBlock(options.handOff), page, writeShot);
 
-  if (!options.printer.empty() && !tools::WriteFileBytes(options.printer, result.printed)) {
-    err << tools::FileFailure(kProgram, "write", options.printer, errno) << '\n';
-    return kExitBadInput;
+  if (!options.printer.empty()) {
+    if (ReplaceFailure failure = tools::ReplaceOutput(options.printer, result.printed);
+        failure.error != 0) {
+      err << tools::FileFailure(kProgram, "write", failure.path, failure.error) << '\n';
+      return kExitBadInput;
+    }
   }
   if (!options.handOff.empty()) {
     // Written as wordview writes the block: in place, byte by byte, never truncated.

@@ -2,9 +2,15 @@
 // exit codes and messages of bad input.
 #include "tools/script/script_command.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +140,65 @@ TEST_F(ScriptCommandTest, WritesThePrinterStreamAndTheHandOffBlockWhereTold) {
   EXPECT_EQ(after[0], 6);
   EXPECT_EQ(after[1], 7);
   EXPECT_EQ(after[15], 7);
+}
+
+// The printer stream and the shots replace what stands under their names only when they are
+// whole: a disk that fills on the way (a file size limit stands for it) leaves the earlier
+// files as they were, and a link there is replaced, never written through.
+TEST_F(ScriptCommandTest, ThePrinterStreamAndAShotReplaceTheirFilesWhole) {
+  const std::string script = Script("s.script", "key 3\nkey Enter\nshot menu\nkey Ctrl+D\n");
+  struct Case {
+    const char* name;
+    rlim_t limit;      // the largest file the run may write; RLIM_INFINITY: no limit
+    const char* link;  // a file that is a link to the user's own file; nullptr: none
+    int code;
+  };
+  const Case cases[] = {
+      {"no room at all", 0, nullptr, kExitBadInput},
+      {"room for the shot's text only", 3000, nullptr, kExitBadInput},
+      {"room for all of the shot but its JSON", 6000, nullptr, kExitBadInput},
+      {"the stream's name a link", RLIM_INFINITY, "printed.prn", kExitHandOff},
+      {"a shot's name a link", RLIM_INFINITY, "menu.txt", kExitHandOff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir out;
+    TempDir users;
+    const std::string theirs = users.File("theirs");
+    std::ofstream(theirs) << "the user's own file";
+    for (const char* name : {"printed.prn", "menu.txt", "menu.ans", "menu.json"}) {
+      if (c.link != nullptr && std::string(name) == c.link) {
+        ASSERT_EQ(::symlink(theirs.c_str(), out.File(name).c_str()), 0);
+      } else {
+        out.Write(name, std::string("earlier ") + name);
+      }
+    }
+    const std::map<std::string, std::string> before = out.Contents();
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit bound{c.limit, c.limit};
+      if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(100);
+      tools::ToolRun run = tools::RunCommand(
+          RunScriptCommand,
+          {"--dir", kDemo, "--shots", out.path(), "--printer", out.File("printed.prn"), script});
+      bool told = c.limit == RLIM_INFINITY || run.err.find("File too large") != std::string::npos;
+      ::_exit(told ? run.code : 101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    EXPECT_EQ(ReadFileBytes(theirs), "the user's own file");
+    if (c.link == nullptr) {
+      EXPECT_EQ(out.Contents(), before);
+    } else {
+      EXPECT_FALSE(std::filesystem::is_symlink(out.File(c.link)));
+      EXPECT_NE(ReadFileBytes(out.File("printed.prn")).find("ZIP"), std::string::npos);
+      EXPECT_NE(ReadFileBytes(out.File("menu.txt")).find("Print the glossary"), std::string::npos);
+      EXPECT_EQ(out.Contents().size(), before.size());
+    }
+  }
 }
 
 TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {

@@ -1,8 +1,8 @@
 // The house rules of the source tree: each folder of the program includes only its own layer
 // and those below it (the platform, the records, the screen toolkit, the library, the menus,
-// the run loop and the executable in app/), nothing of the program reaches into the tools or
-// the test support, the program's own code never includes GoogleTest nor a file format's
-// writer, and the root holds only build files and docs.
+// the run loop and the executable, both in app/), nothing of the program reaches into the
+// tools or the test support, the program's own code never includes GoogleTest nor a file
+// format's writer, and the root holds only build files and docs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,9 +32,12 @@ const std::set<std::string> kRecordHeaders = {
 // The layer of a file of the tree, by its path relative to the source folder.
 int LayerOf(const std::string& path) {
   static const std::map<std::string, int> kFolderLayers = {
-      {"platform", 0}, {"shell", 1}, {"screen", 2}, {"library", 3}, {"menus", 4}, {"app", 5},
+      {"platform", 0}, {"shell", 1}, {"screen", 2}, {"library", 3}, {"menus", 4}, {"app", 6},
   };
   if (kRecordHeaders.contains(path)) return 1;
+  // The run loop sits in app/ below the executable's own pieces (the command line, the
+  // installed demo, the words on stderr): those build on it, never it on them.
+  if (path == "app/run.h" || path == "app/run.cpp") return 5;
   const std::string folder = path.substr(0, path.find('/'));
   auto found = kFolderLayers.find(folder);
   return found == kFolderLayers.end() ? kOutsideProgram : found->second;
@@ -123,6 +126,9 @@ TEST(LayeringTest, TheRuleFindsAnIncludeThatGoesUp) {
       {"screen/boxes_test.cpp", "testing/test_package.h", false},
       {"screen/boxes.cpp", "testing/test_package.h", true},
       {"app/main.cpp", "platform/unix/handoff_file.h", false},
+      {"app/main.cpp", "app/run.h", false},
+      {"app/run.cpp", "app/command_line.h", true},
+      {"app/run.cpp", "menus/main_menu.h", false},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(UpwardIncludes(c.includer, {{c.header}}).size(), c.upward ? 1u : 0u)

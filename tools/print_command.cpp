@@ -9,7 +9,6 @@
 
 #include "platform/code_page.h"
 #include "platform/printer/printed_text.h"
-#include "platform/unix/replaced_files.h"
 #include "tools/cups_sender.h"
 #include "tools/package_files.h"
 #include "tools/paper_size.h"
@@ -84,9 +83,7 @@ int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::
   PrintedText text(page);
   std::string written = text.Feed(*stream);
   written += text.Finish();
-  std::filesystem::path path(line.text);
-  std::string directory = path.has_parent_path() ? path.parent_path().string() : ".";
-  ReplaceFailure failure = ReplaceFiles(directory, {{path.filename().string(), written}});
+  ReplaceFailure failure = ReplaceOutput(line.text, written);
   if (failure.error == 0) return 0;
   err << FileFailure("wordview-print", "write", failure.path, failure.error) << '\n';
   return failure.error == ENOSPC || failure.error == EDQUOT

@@ -208,6 +208,7 @@ const FuzzTarget kFuzzTargets[] = {
     {"import_tsv", FuzzImportTsv},
     {"import_csv", FuzzImportCsv},
     {"import_json", FuzzImportJson},
+    {"script", FuzzScript},
 };
 
 }  // namespace

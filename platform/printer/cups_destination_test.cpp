@@ -108,5 +108,22 @@ TEST(CupsDestinationTest, JobsReachTheQueueOrFailWithTheirCondition) {
   }
 }
 
+// A paper name libpaper does not know fails a job drawn as a PDF, with the reason, and never
+// a raw one, which has no paper.
+TEST(CupsDestinationTest, AnUnknownPaperFailsOnlyTheJobsDrawnAsAPdf) {
+  PrivateCupsd cupsd;
+  if (!cupsd.why().empty()) GTEST_SKIP() << cupsd.why();
+  cupsd.AddQueue("office");
+  setenv("WORDVIEW_PAPER", "a44", 1);
+  JobResult raw = RunJob("cups-raw:office");
+  JobResult pdf = RunJob("cups:office");
+  unsetenv("WORDVIEW_PAPER");
+  EXPECT_EQ(raw.condition, std::nullopt) << raw.report;
+  EXPECT_EQ(cupsd.AwaitCaptured("office"), kJob);
+  EXPECT_EQ(pdf.condition, PrinterCondition::kDeviceFault);
+  EXPECT_NE(pdf.report.find("WORDVIEW_PAPER 'a44' is not a size libpaper knows"), std::string::npos)
+      << pdf.report;
+}
+
 }  // namespace
 }  // namespace wordview

@@ -14,6 +14,7 @@
 #include "shell/program.h"
 #include "shell/program_error.h"
 #include "shell/settings.h"
+#include "shell/settings_file.h"
 
 namespace wordview {
 namespace {

@@ -1,5 +1,5 @@
 // A destination that takes its job slowly (a spooler reading a byte a second, a FIFO whose
-// reader stops) lets a key end its wait, so that the program can look at the key as soon as
+// reader stops, a busy printer device) lets a key end its wait, so that the program can look at the key as soon as
 // on a fast printer; the bytes not yet taken stay with the destination, and a job cancelled
 // then is never handed on. A spooler that ends without reading what it was given fails the
 // wait for it, so that its failure belongs to the job that gave it.
@@ -68,6 +68,7 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitAndACancelledJobIsNotHandedOn) {
   const Case cases[] = {
       {"a spooler that reads a byte a second", slowReader, dir.File("whole")},
       {"a FIFO whose reader stops reading", "file:" + fifo, ""},
+      {"a device that stops taking bytes", "device:" + fifo, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,7 +24,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
   fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-pdf bench-load \
-  bench-loader bench-flood screenshots clean
+  bench-loader bench-flood bench-script bench-record screenshots clean
 
 all: build
 
@@ -155,6 +155,12 @@ bench-load: bench
 # wordview-data's export, import and find against dump, build and grep -i -F.
 bench-exchange: bench
 	$(BUILD_DIR)/bench/exchange_bench 10
+
+bench-script: bench
+	$(BUILD_DIR)/bench/script_suite_bench
+
+bench-record: bench
+	$(BUILD_DIR)/bench/record_bench
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

@@ -6,11 +6,8 @@
 #ifndef WORDVIEW_TESTING_PRIVATE_CUPSD_H_
 #define WORDVIEW_TESTING_PRIVATE_CUPSD_H_
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +19,7 @@
 #include <thread>
 
 #include "testing/command_output.h"
+#include "testing/free_loopback_port.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
@@ -54,7 +52,7 @@ class PrivateCupsd {
                "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
                "mv \"$out.part\" \"$out\"\n",
                0755);
-    port_ = FreePort();
+    port_ = FreeLoopbackPort();
     dir_.Write("cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port_) +
                                  "\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
                                  "DefaultAuthType None\n"
@@ -122,19 +120,6 @@ class PrivateCupsd {
   }
 
  private:
-  // A port of the loopback that nothing listens on now.
-  static int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-  }
-
   TempDir dir_;
   int port_ = 0;
   pid_t pid_ = -1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/unix/unix_fd.h"
 
 namespace wordview {
 
@@ -28,6 +29,12 @@ enum class FileLimit {
 // when it holds more than `limit` bytes (7).
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
                                            FileLimit over);
+
+// The regular file at `path` opened as ReadRegularFile opens it, for a reader that takes it
+// a part at a time: refused as ReadRegularFile refuses with kRefuseLarger (raising
+// PlatformError 75, 7, or with the system's reason); an invalid descriptor when there is no
+// file.
+UnixFd OpenRegularFileWithin(const std::string& path, std::size_t limit);
 
 class DirectoryFiles : public DataFiles {
  public:

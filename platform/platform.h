@@ -209,6 +209,12 @@ class RecordFile {
   // Record number (1-based) of `length` bytes. REQUIRES: number >= 1. Bytes beyond the end
   // of the file read as zero bytes.
   virtual std::string ReadRecord(long number, int length) = 0;
+  // A sweep through the file, such as a print job reading every entry's records in turn: while
+  // it is on, the file may be read in blocks ahead of the records asked for and the records
+  // handed out from memory, each as the file held it when its block was read. Off (as a file
+  // opens) every record is read from the file as it is at that moment. Turning it either way
+  // forgets what was read ahead.
+  virtual void SetSweep(bool on) { (void)on; }
 };
 
 // The most bytes a sequential data file may hold. A word list of the largest size the program

@@ -29,6 +29,8 @@ inline constexpr int kPrinterLineWidth = printer_stream::kSheetColumns;
 // ProgramError with the printer's condition code when the printer does not take what has
 // gathered.
 void PrintText(Program& program, std::string_view text);
+// PrintText of `lead` followed by `text`, as one text, without joining them first.
+void PrintText(Program& program, std::string_view lead, std::string_view text);
 // Ends the printed line: CR LF.
 void PrintLineEnd(Program& program);
 // Writes what has gathered to the printer. Raises ProgramError with the printer's condition

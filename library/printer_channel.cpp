@@ -55,10 +55,13 @@ void PrintText(Program& program, std::string_view lead, std::string_view text) {
     out += "\r\n";
     column = 0;
   }
-  // Most texts hold no carriage return and end before the line does: they go out whole.
-  int printable = static_cast<int>(size - ControlCodes(lead) - ControlCodes(text));
-  if (column + printable < kPrinterLineWidth && lead.find('\r') == std::string_view::npos &&
-      text.find('\r') == std::string_view::npos) {
+  // Most texts hold no carriage return and end before the line does: they go out whole. A
+  // text without control codes holds no carriage return either.
+  const std::size_t controls = ControlCodes(lead) + ControlCodes(text);
+  const int printable = static_cast<int>(size - controls);
+  const bool carriageReturn = controls > 0 && (lead.find('\r') != std::string_view::npos ||
+                                               text.find('\r') != std::string_view::npos);
+  if (column + printable < kPrinterLineWidth && !carriageReturn) {
     out.append(lead);
     out.append(text);
     job.printColumn = column + printable;

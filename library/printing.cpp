@@ -166,7 +166,8 @@ JobStep PrintFromTestLine(Program& program) {
     words.currentEntry = static_cast<int16_t>(entry);
     if (words.entryLineCount[entry] + words.outputLine + 1 > kPageBreakLimit) {
       PrintPageAdvance(program);
-      FlushPrinterOutput(program);  // a page to the printer
+      // A page to the printer; a file takes what has gathered at 64 KB.
+      if (!program.platform.printer.TakesPagesTogether()) FlushPrinterOutput(program);
       PrintPageHeader(program);
     }
     PrintWordLine(program);

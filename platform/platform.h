@@ -171,6 +171,11 @@ class PrinterPort {
   // before the command has the whole job, so that nothing of it is printed there; bytes that
   // have reached a file or a device stay. Harmless without a job.
   virtual void CancelJob() = 0;
+  // True for a printer where nobody watches the pages arrive (a file): it may be given
+  // several pages in one write. Any other printer gets each page as soon as it is made, so
+  // that it prints that page while the next is made, and a failure falls on the page that
+  // met it.
+  virtual bool TakesPagesTogether() const { return false; }
 };
 
 // The 16-byte block the programs of the package share (platform/handoff_block.h). A missing

@@ -110,6 +110,38 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
   }
 }
 
+bool ReadRegularFileInBlocks(const std::string& path, std::size_t limit, std::size_t block,
+                             const std::function<void(std::string_view)>& take) {
+  UnixFd fd = OpenRegularFile(path, O_RDONLY);
+  if (!fd.valid()) {
+    if (errno == ENOENT) return false;  // a dangling link, or gone since the lookup
+    throw UnixError(errno, "cannot open", path);
+  }
+  std::string buffer(std::max<std::size_t>(block, 1), '\0');
+  std::size_t left = limit;
+  bool ended = false;
+  while (!ended && left > 0) {
+    // A block is handed on only when it is full, or when the file (or the limit) ends in it.
+    const std::size_t wanted = std::min(buffer.size(), left);
+    std::size_t filled = 0;
+    while (filled < wanted) {
+      ssize_t got = ::read(fd.get(), buffer.data() + filled, wanted - filled);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw UnixError(errno, "cannot read", path);
+      }
+      if (got == 0) {
+        ended = true;
+        break;
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    left -= filled;
+    if (filled > 0) take(std::string_view(buffer.data(), filled));
+  }
+  return true;
+}
+
 DirectoryFiles::DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
 
 std::optional<std::string> DirectoryFiles::ReadWholeFile(const std::string& name) {
@@ -123,6 +155,13 @@ std::optional<std::string> DirectoryFiles::ReadFileStart(const std::string& name
   std::optional<std::string> path = FindInDirectory(directory_, name);
   if (!path) return std::nullopt;
   return ReadRegularFile(*path, limit, FileLimit::kReadUpTo);
+}
+
+bool DirectoryFiles::ReadFileStartInBlocks(const std::string& name, std::size_t limit,
+                                           std::size_t block,
+                                           const std::function<void(std::string_view)>& take) {
+  std::optional<std::string> path = FindInDirectory(directory_, name);
+  return path && ReadRegularFileInBlocks(*path, limit, block, take);
 }
 
 std::unique_ptr<RecordFile> DirectoryFiles::OpenRecordFile(const std::string& name) {

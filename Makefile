@@ -24,7 +24,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-
 
 .PHONY: all deps configure build demo demo-build run-demo demo-850 run-demo-850 test package sanitize-test \
   fuzz-smoke bench bench-exchange bench-startup bench-painter bench-print bench-pdf bench-load \
-  bench-loader screenshots clean
+  bench-loader bench-flood bench-script bench-record screenshots clean
 
 all: build
 
@@ -143,6 +143,10 @@ bench-pdf: bench
 bench-loader: bench
 	$(BUILD_DIR)/bench/loader_bench
 
+# 8 MB of keys at a menu against an ncurses program that flushes type-ahead.
+bench-flood: bench
+	$(BUILD_DIR)/bench/flood_bench
+
 # 200 sessions at once on one read-only package: memory, CPU at rest, key to screen, and
 # every session's block and listing (as root: the sessions run as an ordinary user).
 bench-load: bench
@@ -151,6 +155,12 @@ bench-load: bench
 # wordview-data's export, import and find against dump, build and grep -i -F.
 bench-exchange: bench
 	$(BUILD_DIR)/bench/exchange_bench 10
+
+bench-script: bench
+	$(BUILD_DIR)/bench/script_suite_bench
+
+bench-record: bench
+	$(BUILD_DIR)/bench/record_bench
 
 # The README's pictures, drawn from real runs on the two demo packages.
 screenshots: build

@@ -13,6 +13,7 @@
 #include "app/fatal_explanation.h"
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
+#include "shell/settings_file.h"
 #include "testing/shell_test_files.h"
 
 namespace wordview {

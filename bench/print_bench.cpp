@@ -15,6 +15,7 @@
 
 #include "bench/large_collection.h"
 #include "bench/side_by_side.h"
+#include "bench/write_calls.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
@@ -23,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using wordview::bench::Measure;
 using wordview::bench::Seconds;
+using wordview::bench::WriteCalls;
 using wordview::e2e::Session;
 
 long FileSize(const std::string& path) {
@@ -37,17 +39,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The write calls a process has made so far, from the kernel's count.
-long WriteCalls(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-  for (std::string name; in >> name;) {
-    long value = 0;
-    in >> value;
-    if (name == "syscw:") return value;
-  }
-  return -1;
 }
 
 struct PrintRun {

@@ -16,12 +16,14 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/write_calls.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using wordview::bench::WriteCalls;
 using wordview::e2e::CellView;
 using wordview::e2e::Session;
 using wordview::e2e::TemporaryDirectory;
@@ -202,18 +204,6 @@ long SettledOutput(Session& s, std::size_t from) {
   return static_cast<long>(s.output().size() - from);
 }
 
-// The write calls a process has made (from the kernel's count; wordview writes only to the
-// terminal in this session).
-long WriteCalls(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-  for (std::string name; in >> name;) {
-    long value = 0;
-    in >> value;
-    if (name == "syscw:") return value;
-  }
-  return -1;
-}
-
 // One cell as the figures see it: its glyph's UTF-8 bytes and the SGR parameters of its
 // colours as the shortest terminal sequences name them.
 struct SeenCell {
@@ -306,6 +296,7 @@ void RunDemoSession(bool truecolour) {
   int steps = 0;
   auto step = [&](const std::string& keys, bool viewerPage) {
     std::size_t from = s.output().size();
+    // wordview writes only to the terminal in this session: its write calls are the screen's.
     long writesBefore = WriteCalls(s.pid());
     if (!keys.empty()) s.Send(keys);
     wordview::e2e::WaitUntilReadingKey(s);

@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <random>
 #include <string>
 
+#include "bench/large_collection.h"
 #include "library/word_list.h"
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
@@ -17,35 +17,6 @@ namespace wordview {
 namespace {
 
 constexpr int kEntries = 30000;
-
-// A word file shaped like the package's: words of 2 to 14 capitals (some with a blank, some
-// quoted with a comma inside), 1 to 24 lines in up to eight records, one entry per line.
-std::string GenerateWordFile(int entries) {
-  std::mt19937 random(1234);
-  auto pick = [&](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
-  };
-  std::string bytes;
-  int nextRecord = 1;
-  for (int i = 0; i < entries; ++i) {
-    std::string word;
-    int length = pick(2, 14);
-    for (int c = 0; c < length; ++c) word += static_cast<char>('A' + pick(0, 25));
-    int shape = pick(0, 19);
-    if (shape == 0) word[static_cast<std::size_t>(length / 2)] = ' ';
-    if (shape == 1) word = "\"" + word + ", " + word.substr(0, 3) + "\"";
-    int lines = pick(1, 24);
-    int records = (lines + 2) / 3;
-    bytes += word + "," + std::to_string(lines);
-    for (int k = 1; k <= 8; ++k) {
-      bytes += ",";
-      bytes += k <= records ? std::to_string(nextRecord++ % 32000 + 1) : "0";
-    }
-    bytes += "\r\n";
-  }
-  bytes += "\x1a";
-  return bytes;
-}
 
 // The bytes the loaded list occupies: the arrays as allocated and the words' own storage
 // beyond the room every string carries inside itself.
@@ -61,7 +32,7 @@ std::size_t WordListBytes(const WordList& words) {
 }
 
 void BM_LoadWordList(benchmark::State& state) {
-  const std::string file = GenerateWordFile(kEntries);
+  const std::string file = bench::LargeWordFile(kEntries);
   MemoryMachine machine;
   machine.files.files[kCollectionDWordFile] = file;
   Program program(machine.platform());

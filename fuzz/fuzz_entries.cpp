@@ -14,6 +14,7 @@
 #include "shell/program.h"
 #include "shell/program_error.h"
 #include "shell/settings.h"
+#include "shell/settings_file.h"
 
 namespace wordview {
 namespace {
@@ -207,6 +208,7 @@ const FuzzTarget kFuzzTargets[] = {
     {"import_tsv", FuzzImportTsv},
     {"import_csv", FuzzImportCsv},
     {"import_json", FuzzImportJson},
+    {"script", FuzzScript},
 };
 
 }  // namespace

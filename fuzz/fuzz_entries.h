@@ -69,6 +69,10 @@ void FuzzImportTsv(const std::uint8_t* data, std::size_t size);
 void FuzzImportCsv(const std::uint8_t* data, std::size_t size);
 void FuzzImportJson(const std::uint8_t* data, std::size_t size);
 
+// The input as a script of wordview-script, in the code page its size chooses: a fault names
+// a line of it; a script that reads is run on a machine without a package.
+void FuzzScript(const std::uint8_t* data, std::size_t size);
+
 // The input as the six files of a package (each but the last after two length bytes, low
 // byte first; 0xFFFF leaves the file out), checked as wordview-data check does: no finding
 // may quote a control code on the terminal.

@@ -114,8 +114,16 @@ TEST(DemoListingTest, CollectionDAsTextInItsPackagesCodePage) {
   struct Case {
     const char* package;
     int codePage;
+    const char* line;  // a text line of the package's UTF-8 source, as the sheet shows it
   };
-  for (const Case& c : {Case{"demo", 437}, Case{"demo-850", 850}}) {
+  const Case cases[] = {
+      {"demo", 437,
+       "\n  The commercial \"at\" character. Mail addresses use it to separate a user"},
+      {"demo-850", 850,
+       "\n  Galette fine de farine, de lait et d'oeufs, cuite \xC3\xA0 la po\xC3\xAAle. "
+       "\xC3\x80 la"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.package);
     TempDir dir;
     std::string txt = dir.File("listing.txt");
@@ -130,6 +138,7 @@ TEST(DemoListingTest, CollectionDAsTextInItsPackagesCodePage) {
     std::string error;
     std::optional<CodePage> page = CodePage::Load(c.codePage, error);
     ASSERT_TRUE(page) << error;
+    EXPECT_NE(text.find(c.line), std::string::npos) << c.line;
     std::size_t from = 0;
     for (int entry = 1; entry <= words.entryCount; ++entry) {
       std::string word;

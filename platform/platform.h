@@ -77,7 +77,8 @@ class TextScreen {
   // follow the cursor: while the cursor is hidden, what the screen has to say begins on the
   // first row from `row` down that shows anything (a viewer page below its title, a note from
   // the top). It changes no cell and no cursor; ClearScreen forgets it. A terminal in
-  // reading mode parks its hidden cursor there; every other screen ignores it.
+  // reading mode parks its hidden cursor there; every other screen ignores it. ShowCursor
+  // forgets it too, since the cursor then marks the place itself.
   // REQUIRES: 1 <= row <= 25.
   virtual void MarkReadingStart(int row) { static_cast<void>(row); }
 };

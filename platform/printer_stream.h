@@ -38,6 +38,56 @@ constexpr bool Prints(unsigned char code) {
   return code >= 0x20 && code != 0x7F;
 }
 
+// What one byte of a stream does to the printer, an ESC and the command after it read as one.
+enum class Action {
+  kNothing,  // a control code with no effect, an ESC (its command comes next) or an unknown command
+  kPrint,    // puts its glyph or a blank at the head
+  kReturnHead,   // CR: back to the first column
+  kAdvanceLine,  // LF: down a line
+  kEjectSheet,   // FF: to the top of the next sheet
+  kStartDoubleWidth,
+  kEndDoubleWidth,
+  kStartEmphasis,
+  kEndEmphasis,
+};
+
+// Reads a stream a byte at a time for those that lay it out (the text destination, the
+// tools' sheets), so that each knows the codes the same way; it holds only whether the byte
+// before was an ESC.
+class Reader {
+ public:
+  constexpr Action Take(unsigned char code) {
+    if (afterEscape_) {
+      afterEscape_ = false;
+      if (code == kEmphasisOnCommand) return Action::kStartEmphasis;
+      if (code == kEmphasisOffCommand) return Action::kEndEmphasis;
+      return Action::kNothing;
+    }
+    switch (code) {
+      case kCarriageReturn:
+        return Action::kReturnHead;
+      case kLineFeed:
+        return Action::kAdvanceLine;
+      case kFormFeed:
+        return Action::kEjectSheet;
+      case kDoubleWidthOn:
+        return Action::kStartDoubleWidth;
+      case kDoubleWidthOff:
+        return Action::kEndDoubleWidth;
+      case kEscape:
+        afterEscape_ = true;
+        return Action::kNothing;
+      default:
+        return Prints(code) ? Action::kPrint : Action::kNothing;
+    }
+  }
+  // A job's end: an ESC as its last byte has no command to take.
+  constexpr void Reset() { afterEscape_ = false; }
+
+ private:
+  bool afterEscape_ = false;
+};
+
 }  // namespace wordview::printer_stream
 
 #endif  // WORDVIEW_PLATFORM_PRINTER_STREAM_H_

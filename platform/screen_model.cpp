@@ -73,6 +73,8 @@ void ScreenModel::ConsoleWrite(std::string_view text) {
 
 void ScreenModel::ShowCursor(int startLine, int endLine) {
   state_.cursorShown = true;
+  // A shown cursor marks where to read itself; a mark made before it is for an earlier screen.
+  state_.readingStartRow = 0;
   state_.cursorStartLine = startLine;
   state_.cursorEndLine = endLine;
   state_.visibleCursor = state_.console;

@@ -33,7 +33,7 @@ struct ScreenSnapshot {
   bool cursorShown = false;
   // The row from which a reader of the screen should begin while the cursor is hidden (the
   // row below a viewer page's title, the top of a note), 0 when the program named none; see
-  // TextScreen::MarkReadingStart.
+  // TextScreen::MarkReadingStart. ClearScreen and ShowCursor set it back to 0.
   int readingStartRow = 0;
   int cursorStartLine = 6;
   int cursorEndLine = 7;

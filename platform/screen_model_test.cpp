@@ -189,5 +189,35 @@ TEST(ScreenSnapshotTest, RowTextShowsGlyphsAndRowBytesTheCodes) {
   EXPECT_EQ(model.state().RowBytes(2, 79, 5), " z");  // stops at column 80
 }
 
+TEST(ScreenModelReadingStartTest, AMarkLastsUntilTheScreenIsClearedOrTheCursorShown) {
+  struct MarkCase {
+    const char* name;
+    void (*after)(ScreenModel&);
+    int row;
+  };
+  const MarkCase cases[] = {
+      {"cells written",
+       [](ScreenModel& m) {
+         m.WriteCell({3, 2}, 'W', 0x1F);
+       },
+       2},
+      {"console written", [](ScreenModel& m) { m.ConsoleWrite("text"); }, 2},
+      {"cursor hidden", [](ScreenModel& m) { m.HideCursor(); }, 2},
+      {"cursor moved",
+       [](ScreenModel& m) {
+         m.SetVisibleCursor({25, 1});
+       },
+       2},
+      {"screen cleared", [](ScreenModel& m) { m.ClearScreen(); }, 0},
+      {"cursor shown", [](ScreenModel& m) { m.ShowCursor(6, 7); }, 0},
+  };
+  for (const MarkCase& c : cases) {
+    ScreenModel model;
+    model.MarkReadingStart(2);
+    c.after(model);
+    EXPECT_EQ(model.state().readingStartRow, c.row) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace wordview

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/data_file.h"
+#include "shell/message_file.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
 

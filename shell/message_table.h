@@ -1,5 +1,6 @@
 // The numbered texts of RODARIZA.DAT and the two section headings that follow them, and the
-// loader that fills them at start from the file's parser (message_file.h).
+// loader that fills them at start from the file's parser (message_file.h, included only by
+// the loader itself).
 #ifndef WORDVIEW_SHELL_MESSAGE_TABLE_H_
 #define WORDVIEW_SHELL_MESSAGE_TABLE_H_
 
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/message_file.h"
+#include "shell/message_format.h"
 
 namespace wordview {
 

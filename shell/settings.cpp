@@ -5,6 +5,7 @@
 #include "shell/data_file.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/settings_file.h"
 
 namespace wordview {
 

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "shell/settings_file.h"
-
 namespace wordview {
 
 struct Program;

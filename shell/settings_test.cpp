@@ -8,6 +8,7 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/settings_file.h"
 #include "testing/raises_program_error.h"
 #include "testing/shell_test_files.h"
 

@@ -11,6 +11,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/program.h"
 #include "shell/program_error.h"
+#include "shell/settings_file.h"
 #include "testing/raises_program_error.h"
 #include "testing/shell_test_files.h"
 

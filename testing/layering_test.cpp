@@ -1,8 +1,9 @@
 // The house rules of the source tree: each folder of the program includes only its own layer
 // and those below it (the platform, the records, the screen toolkit, the library, the menus,
-// the run loop and the executable in app/), nothing of the program reaches into the tools or
-// the test support, the program's own code never includes GoogleTest nor a file format's
-// writer, and the root holds only build files and docs.
+// the run loop and the executable, both in app/), nothing of the program reaches into the
+// tools or the test support, the Program context includes plain records and no reader, the
+// program's own code never includes GoogleTest nor a file format's writer, and the root holds
+// only build files and docs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,9 +33,12 @@ const std::set<std::string> kRecordHeaders = {
 // The layer of a file of the tree, by its path relative to the source folder.
 int LayerOf(const std::string& path) {
   static const std::map<std::string, int> kFolderLayers = {
-      {"platform", 0}, {"shell", 1}, {"screen", 2}, {"library", 3}, {"menus", 4}, {"app", 5},
+      {"platform", 0}, {"shell", 1}, {"screen", 2}, {"library", 3}, {"menus", 4}, {"app", 6},
   };
   if (kRecordHeaders.contains(path)) return 1;
+  // The run loop sits in app/ below the executable's own pieces (the command line, the
+  // installed demo, the words on stderr): those build on it, never it on them.
+  if (path == "app/run.h" || path == "app/run.cpp") return 5;
   const std::string folder = path.substr(0, path.find('/'));
   auto found = kFolderLayers.find(folder);
   return found == kFolderLayers.end() ? kOutsideProgram : found->second;
@@ -123,11 +127,40 @@ TEST(LayeringTest, TheRuleFindsAnIncludeThatGoesUp) {
       {"screen/boxes_test.cpp", "testing/test_package.h", false},
       {"screen/boxes.cpp", "testing/test_package.h", true},
       {"app/main.cpp", "platform/unix/handoff_file.h", false},
+      {"app/main.cpp", "app/run.h", false},
+      {"app/run.cpp", "app/command_line.h", true},
+      {"app/run.cpp", "menus/main_menu.h", false},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(UpwardIncludes(c.includer, {{c.header}}).size(), c.upward ? 1u : 0u)
         << c.includer << " -> " << c.header;
   }
+}
+
+// Whether a header is one of the program's readers: a file's parser (the *_file.h headers,
+// the field reader) or the keyboard's.
+bool IsReader(const std::string& header) {
+  return header.ends_with("_file.h") || header.ends_with("_reader.h");
+}
+
+// The Program context gathers plain records: nothing it includes, however far down, is a
+// reader, so that a record never drags a parser into whatever uses the context.
+TEST(LayeringTest, TheProgramContextIncludesRecordsOnly) {
+  const fs::path root = WORDVIEW_SOURCE_DIR;
+  std::set<std::string> reached;
+  std::vector<std::string> pending = {"shell/program.h"};
+  std::vector<std::string> readers;
+  while (!pending.empty()) {
+    const std::string header = pending.back();
+    pending.pop_back();
+    if (!reached.insert(header).second) continue;
+    if (IsReader(header)) readers.push_back(header);
+    for (const Include& include : IncludesOf(root / header)) {
+      if (!include.system) pending.push_back(include.header);
+    }
+  }
+  EXPECT_TRUE(reached.contains("shell/message_table.h")) << "the walk did not follow includes";
+  EXPECT_TRUE(readers.empty()) << testing::PrintToString(readers);
 }
 
 TEST(LayeringTest, TheProgramsOwnCodeLinksNoTestFramework) {

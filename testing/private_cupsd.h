@@ -6,10 +6,8 @@
 #ifndef WORDVIEW_TESTING_PRIVATE_CUPSD_H_
 #define WORDVIEW_TESTING_PRIVATE_CUPSD_H_
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include <thread>
 
 #include "testing/command_output.h"
+#include "testing/free_loopback_port.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
@@ -35,7 +34,8 @@ class PrivateCupsd {
     // The backend runs as the scheduler's user, lp: it must reach the directory and write
     // the captured jobs.
     chmod(dir_.path().c_str(), 0755);
-    for (const char* sub : {"spool", "cache", "state", "log", "tmp", "jobs", "bin", "bin/backend"}) {
+    for (const char* sub :
+         {"spool", "cache", "state", "log", "tmp", "jobs", "bin", "bin/backend"}) {
       std::filesystem::create_directories(dir_.File(sub));
     }
     chmod(dir_.File("jobs").c_str(), 0777);
@@ -52,22 +52,25 @@ class PrivateCupsd {
                "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
                "mv \"$out.part\" \"$out\"\n",
                0755);
-    port_ = FreePort();
+    port_ = FreeLoopbackPort();
     dir_.Write("cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port_) +
                                  "\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
                                  "DefaultAuthType None\n"
                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                                  "  </Limit>\n</Policy>\n");
-    dir_.Write("cups-files.conf", "RequestRoot " + dir_.File("spool") + "\nCacheDir " +
-                                      dir_.File("cache") + "\nStateDir " + dir_.File("state") +
-                                      "\nTempDir " + dir_.File("tmp") + "\nServerBin " +
-                                      dir_.File("bin") + "\nErrorLog " + dir_.File("log/error") +
-                                      "\nAccessLog " + dir_.File("log/access") + "\nPageLog " +
-                                      dir_.File("log/page") +
-                                      "\nPrintcapFormat bsd\nSystemGroup root\n");
+    dir_.Write("cups-files.conf",
+               "RequestRoot " + dir_.File("spool") + "\nCacheDir " + dir_.File("cache") +
+                   "\nStateDir " + dir_.File("state") + "\nTempDir " + dir_.File("tmp") +
+                   "\nServerBin " + dir_.File("bin") + "\nErrorLog " + dir_.File("log/error") +
+                   "\nAccessLog " + dir_.File("log/access") + "\nPageLog " + dir_.File("log/page") +
+                   "\nPrintcapFormat bsd\nSystemGroup root\n");
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that dies takes its scheduler with it, also when it died before this line.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != test) _exit(127);
       execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", dir_.File("cupsd.conf").c_str(), "-s",
             dir_.File("cups-files.conf").c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -117,19 +120,6 @@ class PrivateCupsd {
   }
 
  private:
-  // A port of the loopback that nothing listens on now.
-  static int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-  }
-
   TempDir dir_;
   int port_ = 0;
   pid_t pid_ = -1;

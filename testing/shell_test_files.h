@@ -10,6 +10,7 @@
 #include "platform/memory/memory_machine.h"
 #include "shell/message_table.h"
 #include "shell/settings.h"
+#include "shell/settings_file.h"
 
 namespace wordview {
 

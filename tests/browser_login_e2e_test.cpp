@@ -1,7 +1,9 @@
 // The way in through a browser: Debian's shellinabox serving wordview --package demo on the
 // loopback, and headless Chromium (driven through its DevTools protocol over a pipe, nothing
-// downloaded) opening the page, typing a menu key and finding the next screen drawn in the
-// page, nothing of the menu left on it. The test keeps a screenshot of the page.
+// downloaded) opening the page and typing a menu key. The menu and the next screen must show
+// in the page row for row as a terminal emulator running the same package shows them:
+// nothing of a sequence the web terminal does not know, nothing of the menu left. The test
+// keeps a screenshot of the page.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -179,26 +181,73 @@ class HeadlessChromium {
   std::string buffer_;
 };
 
-// The text the page shows, as a person reads it (shellinabox draws the terminal's rows as
-// lines of the page).
-std::string PageText(HeadlessChromium& browser, const std::string& session) {
-  std::string answer = browser.Call(
-      "Runtime.evaluate",
-      "{\"expression\":\"(document.getElementById('vt100')||document.body).innerText\"}", session);
-  return StringField(answer, "value").value_or("");
-}
-
-bool PageShows(HeadlessChromium& browser, const std::string& session, const std::string& text,
-               std::chrono::milliseconds timeout) {
-  auto deadline = SteadyClock::now() + timeout;
-  while (SteadyClock::now() < deadline) {
-    if (PageText(browser, session).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// `text` with each character beyond ASCII (a line-drawing glyph, a UTF-8 sequence or the
+// '?' a JSON escape left) as one '?', and without the spaces at its end: a row as both
+// terminals can be compared, whatever glyphs each draws the box lines with.
+std::string PlainRow(const std::string& text) {
+  std::string plain;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      plain += static_cast<char>(c);
+    } else if (c >= 0xC0) {
+      plain += '?';
+    }
   }
-  return false;
+  plain.erase(plain.find_last_not_of(' ') + 1);
+  return plain;
 }
 
-TEST(BrowserLoginTest, TheWebTerminalShowsTheNextScreenAfterAMenuKey) {
+// The rows of the terminal the page shows (shellinabox draws each row of its screen, or of
+// its alternate screen, as one element of the page), each as PlainRow makes it.
+std::vector<std::string> PageRows(HeadlessChromium& browser, const std::string& session) {
+  const std::string expression =
+      "(() => { const shown = ['alt_console', 'console'].map(id => document.getElementById(id))"
+      ".find(e => e && getComputedStyle(e).display != 'none');"
+      " return shown ? [...shown.children].map(row => row.innerText).join('\\n') : ''; })()";
+  std::string answer =
+      browser.Call("Runtime.evaluate", "{\"expression\":" + Json(expression) + "}", session);
+  std::vector<std::string> rows;
+  std::string text = StringField(answer, "value").value_or("");
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    rows.push_back(PlainRow(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return rows;
+}
+
+// Where the page differs from what `reference` shows (a terminal emulator running the same
+// package beside it, 80 x 25): one line for each row that differs, the rows below the 25th
+// and the columns right of the 80th of the larger web terminal expected blank. Empty when
+// the page shows the same.
+std::string Differences(const std::vector<std::string>& page, const Session& reference) {
+  std::string differences;
+  for (int row = 1; row <= std::max<int>(static_cast<int>(page.size()), reference.rows()); ++row) {
+    std::string expected = row <= reference.rows() ? PlainRow(reference.RowText(row)) : "";
+    std::string shown = row <= static_cast<int>(page.size()) ? page[row - 1] : "";
+    if (shown != expected) {
+      differences +=
+          "row " + std::to_string(row) + " shows '" + shown + "', not '" + expected + "'\n";
+    }
+  }
+  return differences;
+}
+
+// Waits until the page shows what `reference` shows; the differences left when the
+// deadline passes first.
+std::string WaitUntilPageShowsTheSame(HeadlessChromium& browser, const std::string& session,
+                                      const Session& reference, std::chrono::milliseconds timeout) {
+  auto deadline = SteadyClock::now() + timeout;
+  std::string differences;
+  do {
+    differences = Differences(PageRows(browser, session), reference);
+    if (differences.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (SteadyClock::now() < deadline);
+  return differences;
+}
+
+TEST(BrowserLoginTest, TheWebTerminalShowsEachScreenAsATerminalDoes) {
   if (geteuid() != 0) GTEST_SKIP() << "shellinaboxd needs root to run a session as the user";
   if (access("/usr/bin/shellinaboxd", X_OK) != 0 || access("/usr/bin/chromium", X_OK) != 0) {
     GTEST_SKIP() << "shellinabox or chromium is not installed";
@@ -232,9 +281,25 @@ TEST(BrowserLoginTest, TheWebTerminalShowsTheNextScreenAfterAMenuKey) {
   std::optional<std::string> session = StringField(attached, "sessionId");
   ASSERT_TRUE(session) << attached;
 
+  // The same package in a terminal emulator beside the browser, on a block and printer file
+  // of its own: what the page must show at each step.
+  const fs::path alone = here / "reference";
+  fs::create_directories(alone);
+  fs::copy_file(dataDirs / "wordview/packages/demo/HANDOFF.BIN", alone / "HANDOFF.BIN");
+  Session reference(WORDVIEW_BINARY,
+                    {"--package", "demo", "--handoff", (alone / "HANDOFF.BIN").string(),
+                     "--printer", "file:" + (alone / "PRINTER.PRN").string()},
+                    alone.string(),
+                    {"TERM=xterm", "LANG=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + alone.string(),
+                     "XDG_DATA_DIRS=" + dataDirs.string()});
   const DemoMessages messages = LoadDemoMessages();
-  ASSERT_TRUE(PageShows(browser, *session, messages[18], 20s)) << PageText(browser, *session);
-  ASSERT_TRUE(PageShows(browser, *session, messages[16], 5s)) << PageText(browser, *session);
+  ASSERT_TRUE(reference.WaitForText(messages[16], 15s)) << reference.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(reference, 5s));
+  // Every row of the menu as the emulator shows it, nothing of a sequence the web terminal
+  // does not know printed beside the prompt.
+  std::string differences = WaitUntilPageShowsTheSame(browser, *session, reference, 20s);
+  ASSERT_EQ(differences, "") << "the menu:\n" << reference.ScreenText();
+
   // The menu key, as the browser types it into the page.
   for (const char* type : {"keyDown", "char", "keyUp"}) {
     std::string params = std::string("{\"type\":\"") + type + "\",\"text\":\"2\",\"key\":\"2\"}";
@@ -244,11 +309,13 @@ TEST(BrowserLoginTest, TheWebTerminalShowsTheNextScreenAfterAMenuKey) {
     }
     browser.Call("Input.dispatchKeyEvent", params, *session);
   }
-  ASSERT_TRUE(PageShows(browser, *session, messages[2], 20s)) << PageText(browser, *session);
-  const std::string page = PageText(browser, *session);
-  EXPECT_NE(page.find("@ SIGN"), std::string::npos) << page;
-  EXPECT_EQ(page.find(messages[16]), std::string::npos) << "the menu's prompt is left:\n" << page;
-  EXPECT_EQ(page.find(messages[17]), std::string::npos) << "a menu item is left:\n" << page;
+  reference.Send("2");
+  ASSERT_TRUE(reference.WaitForText(messages[2], 15s)) << reference.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(reference, 5s));
+  ASSERT_NE(reference.ScreenText().find("@ SIGN"), std::string::npos) << reference.ScreenText();
+  // The glossary's first page, with nothing of the menu left on it.
+  differences = WaitUntilPageShowsTheSame(browser, *session, reference, 20s);
+  EXPECT_EQ(differences, "") << "the first page:\n" << reference.ScreenText();
 
   std::string shot = browser.Call("Page.captureScreenshot", "{\"format\":\"png\"}", *session);
   std::optional<std::string> png = StringField(shot, "data");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,28 @@ TEST(HostileTextTest, TheLinesAfterTheRunQuoteTheFolderAndTermEscaped) {
     EXPECT_NE(said.find(c.shown), std::string::npos) << said;
     EXPECT_EQ(s.title(), "");
   }
+}
+
+TEST(HostileEnvironmentTest, ADamagedTerminalDescriptionIsLeftUnreadAndSaidSo) {
+  TemporaryDirectory database;
+  std::filesystem::create_directories(database.path() + "/x");
+  std::string whole;
+  for (const char* folder : {"/usr/share/terminfo", "/lib/terminfo"}) {
+    std::ifstream in(std::string(folder) + "/x/xterm-256color", std::ios::binary);
+    if (in) whole.assign(std::istreambuf_iterator<char>(in), {});
+    if (!whole.empty()) break;
+  }
+  ASSERT_GT(whole.size(), 400u) << "no xterm-256color description here";
+  WriteFile(database.path() + "/x/xterm-256color", whole.substr(0, 400));
+  TemporaryDirectory folder;  // no package: the run ends in the report at once
+  std::vector<std::string> environment = TerminalEnvironment(true);
+  environment.push_back("TERMINFO=" + database.path());
+  Session s(WORDVIEW_BINARY, {}, folder.path(), environment);
+  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 1);
+  EXPECT_NE(s.output().find("the terminfo description of TERM=xterm-256color is damaged"),
+            std::string::npos)
+      << s.output();
 }
 
 }  // namespace

@@ -104,18 +104,6 @@ bool Daemon::WaitForPort(int port, std::chrono::milliseconds timeout) {
   return false;
 }
 
-int FreeLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 fs::path InstallDemoReadOnly(const fs::path& root) {
   fs::path package = root / "share/wordview/packages/demo";
   fs::create_directories(package);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/free_loopback_port.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {
@@ -57,9 +58,6 @@ class Daemon {
  private:
   pid_t pid_ = -1;
 };
-
-// A port on 127.0.0.1 that nothing listens on at the moment.
-int FreeLoopbackPort();
 
 // The demo package installed by name below `root`: ROOT/share/wordview/packages/demo, owned
 // by root and read-only for everyone else, with a block without pauses (request 0, display

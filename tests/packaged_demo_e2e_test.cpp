@@ -1,13 +1,17 @@
 // The Debian package on its own: unpacked into a scratch directory as `dpkg -x` leaves it, its
 // wordview copies the demo package it carries into a new directory with --demo, shows the
-// glossary menu there, and the demo's sibling starts the same packaged wordview again.
+// glossary menu there, and the demo's sibling starts the same packaged wordview again; any
+// user runs the demos installed read-only by name.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +153,93 @@ TEST(PackagedDemoTest, RunsTheCodePage850DemoFromACopyOfTheExamples) {
   s.Send("q\r");
   ASSERT_TRUE(s.WaitForExit(15s)) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 0);
+}
+
+// The demo packages as the Debian package installs them, for every user: run by name, read
+// only, by an ordinary user with nothing copied. --list-packages shows both; each run keeps
+// the user's hand-off block (started from the demo's block, the package having none) in the
+// user's state folder and writes nothing into the package.
+TEST(PackagedDemoTest, AnyUserRunsTheInstalledDemosByName) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run the package as a user who may not write it";
+  }
+  constexpr int kUser = 65534;
+  const std::string root = WORDVIEW_PACKAGE_ROOT;
+  const fs::path packages = root + "/usr/share/wordview/packages";
+  TemporaryDirectory scratch;
+  const fs::path home = scratch.path() + "/home";
+  fs::create_directories(home);
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+  ASSERT_EQ(chown(home.c_str(), kUser, kUser), 0);
+  std::vector<std::string> environment;
+  for (const std::string& variable : PackagedEnvironment(root)) {
+    if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_")) {
+      environment.push_back(variable);
+    }
+  }
+  environment.push_back("HOME=" + home.string());
+  environment.push_back("XDG_DATA_DIRS=" + root + "/usr/share");
+  auto asUser = [&](std::vector<std::string> args) {
+    args.insert(args.begin(),
+                {"--reuid=" + std::to_string(kUser), "--regid=" + std::to_string(kUser),
+                 "--clear-groups", "--", root + "/usr/bin/wordview"});
+    return std::make_unique<Session>("/usr/bin/setpriv", args, scratch.path(), environment);
+  };
+  auto namesIn = [](const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+      names.push_back(entry.path().lexically_relative(folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  std::unique_ptr<Session> list = asUser({"--list-packages"});
+  ASSERT_TRUE(list->WaitForExit(15s));
+  EXPECT_EQ(list->ExitCode(), 0);
+  for (const char* name : {"demo", "demo-850"}) {
+    EXPECT_NE(list->output().find(std::string(name) + "\t" + (packages / name).string() + "\r\n"),
+              std::string::npos)
+        << list->output();
+  }
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    const char* menu;
+    const char* mainMenu;
+  };
+  const Case cases[] = {
+      {"demo", {}, "Glossary of computing and typography", "main menu"},
+      {"demo-850", {"--code-page", "850"}, "Glossaire de la cuisine française", "menu principal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path package = packages / c.name;
+    const std::vector<std::string> installed = namesIn(package);
+    std::vector<std::string> args = {"--package", c.name};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    std::unique_ptr<Session> s = asUser(args);
+    ASSERT_TRUE(s->WaitForText(c.menu, 15s)) << s->ScreenText();
+    ASSERT_TRUE(WaitUntilReadingKey(*s, 5s));
+    s->Send("4");
+    ASSERT_TRUE(s->WaitForText(c.mainMenu, 15s)) << s->ScreenText();
+    ASSERT_TRUE(WaitUntilReadingKey(*s, 5s));
+    s->Send("\x12");  // Ctrl+R: leave with result code 4 for the package's sibling
+    ASSERT_TRUE(s->WaitForText("RORAZUZU - the next program", 15s)) << s->ScreenText();
+    ASSERT_TRUE(s->WaitForText("Your choice:", 5s)) << s->ScreenText();
+    EXPECT_NE(s->ScreenText().find("result code        4"), std::string::npos) << s->ScreenText();
+    s->Send("q\r");
+    ASSERT_TRUE(s->WaitForExit(15s)) << s->ScreenText();
+    EXPECT_EQ(s->ExitCode(), 0);
+
+    const fs::path state = home / ".local/state/wordview" / package.relative_path();
+    std::string block = ReadBytes((state / "HANDOFF.BIN").string());
+    ASSERT_EQ(block.size(), 16u) << "no block in " << state;
+    EXPECT_EQ(block[0], 4) << "the result code";
+    EXPECT_EQ(block[13], 5) << "not started from the demo's block (delay factor 5)";
+    EXPECT_EQ(namesIn(package), installed) << "the run wrote into the package";
+  }
 }
 
 }  // namespace

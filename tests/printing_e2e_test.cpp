@@ -24,6 +24,7 @@
 #include "platform/unix/file_lock.h"
 #include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
+#include "testing/full_file_system.h"
 #include "testing/private_cupsd.h"
 #include "tests/harness/session.h"
 
@@ -55,8 +56,10 @@ class PrintingEndToEndTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<Session> Start(const std::string& destination) {
+  std::unique_ptr<Session> Start(const std::string& destination,
+                                 const std::vector<std::string>& variables = {}) {
     std::vector<std::string> environment = TerminalEnvironment(true);
+    environment.insert(environment.end(), variables.begin(), variables.end());
     // A scheduler of the test's own, when it runs one.
     if (const char* server = std::getenv("CUPS_SERVER")) {
       environment.push_back(std::string("CUPS_SERVER=") + server);
@@ -93,8 +96,8 @@ class PrintingEndToEndTest : public ::testing::Test {
   }
 
   // Runs wordview, prints from the collection D menu and waits for the menu to come back.
-  void PrintTo(const std::string& destination) {
-    auto s = Start(destination);
+  void PrintTo(const std::string& destination, const std::vector<std::string>& variables = {}) {
+    auto s = Start(destination, variables);
     StartJob(*s);
     ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 30s)) << s->ScreenText();
   }
@@ -131,11 +134,13 @@ TEST_F(PrintingEndToEndTest, CollectionDToARawPrinterFile) {
 TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
   PrintTo("file:PRINTER.PRN");
   if (IsSkipped()) return;
-  PrintTo("pdf:glossary.pdf");
+  // The user's paper over the system's.
+  PrintTo("pdf:glossary.pdf", {"PAPERSIZE=a4", "WORDVIEW_PAPER=legal"});
   int pages = Count(ReadFile(Path("PRINTER.PRN")), "              PAGE ");
   std::string info = CommandOutput("pdfinfo '" + Path("glossary.pdf") + "'");
   EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
       << info;
+  EXPECT_NE(info.find("Page size:       612 x 1008 pts\n"), std::string::npos) << info;
   std::string text = CommandOutput("pdftotext -layout '" + Path("glossary.pdf") + "' -");
   EXPECT_EQ(Count(text, "PAGE "), pages);
   EXPECT_NE(text.find("@ SIGN"), std::string::npos);
@@ -144,9 +149,10 @@ TEST_F(PrintingEndToEndTest, CollectionDToAPdf) {
   // The stream captured in the file becomes the same PDF later, by wordview-print.
   std::string tool = std::filesystem::path(WORDVIEW_BINARY).parent_path() / "wordview-print";
   std::string later = Path("later.pdf");
-  ASSERT_EQ(
-      std::system(("'" + tool + "' --pdf '" + later + "' '" + Path("PRINTER.PRN") + "'").c_str()),
-      0);
+  ASSERT_EQ(std::system(
+                ("'" + tool + "' --pdf '" + later + "' --paper legal '" + Path("PRINTER.PRN") + "'")
+                    .c_str()),
+            0);
   EXPECT_EQ(CommandOutput("pdftotext -layout '" + later + "' -"), text);
 }
 
@@ -301,21 +307,29 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
   if (cupsd.why().empty()) {
     cupsd.AddQueue("stopped");
     cupsd.Run("cupsdisable stopped");
+    cupsd.AddQueue("denied");
+    cupsd.Run("lpadmin -p denied -u deny:$(id -un)");
   } else {
     std::printf("The CUPS cases are left out: %s\n", cupsd.why().c_str());
   }
+  TemporaryDirectory disk;
+  FullFileSystem full(disk.path() + "/full");
+  if (!full.mounted()) std::printf("The full disk cases are left out: %s\n", full.why().c_str());
   struct Case {
     const char* name;
     std::string destination;
     std::string message;
     bool dialogueAgain;  // the retried test line goes through, the dialogue comes back
     bool cups = false;
+    bool fullDisk = false;
   };
   const Case cases[] = {
       {"a missing CUPS queue", "cups:nosuch", "No printer is connected; trying again.", false,
        true},
       {"a stopped CUPS queue", "cups:stopped", "The printer does not answer; trying again.", false,
        true},
+      {"a CUPS queue that refuses the job", "cups:denied",
+       "The printer does not answer; trying again.", true, true},
       {"a missing command", "command:/no/such/wordview-spooler",
        "No printer is connected; trying again.", false},
       {"a command that exits before reading", "command:sh -c 'exit 1'",
@@ -323,10 +337,16 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
       {"a spooler that refuses the job after reading it", "command:sh -c 'cat >/dev/null; exit 1'",
        "The printer does not answer; trying again.", true},
       {"a FIFO without a reader", "file:fifo", "No printer is connected; trying again.", false},
+      // Both take the test line, which puts nothing on paper yet, and fail on the listing
+      // (the PDF when it is written at the end).
+      {"a full disk under a PDF", "pdf:" + disk.path() + "/full/listing.pdf",
+       "The printer is out of paper; trying again.", true, false, true},
+      {"a full disk under a text copy", "text:" + disk.path() + "/full/listing.txt",
+       "The printer is out of paper; trying again.", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.cups && !cupsd.why().empty()) continue;
+    if ((c.cups && !cupsd.why().empty()) || (c.fullDisk && !full.mounted())) continue;
     auto s = Start(c.destination);
     StartJob(*s);
     ASSERT_TRUE(s->WaitForText(c.message, 30s)) << s->ScreenText();

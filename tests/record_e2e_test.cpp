@@ -2,7 +2,6 @@
 // terminal emulator of its own, shows what the session showed, at a page of the viewer, after
 // a resize and at the end; asciinema reads it; and a recording that cannot be written is
 // refused before the screen is touched.
-#include <vterm.h>
 
 #include <fstream>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "testing/terminal_emulator.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
@@ -79,24 +79,19 @@ std::vector<CastEvent> ReadCast(const std::string& path, std::string* header = n
 // The recording played through an emulator of 80 x 25 that follows its resizes.
 class Replay {
  public:
-  explicit Replay(const std::vector<CastEvent>& events) {
-    vterm_ = vterm_new(25, 80);
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
+  explicit Replay(const std::vector<CastEvent>& events) : terminal_(25, 80) {
+    terminal_.EnableAlternateScreen();
     for (const CastEvent& event : events) {
       if (event.kind == "o") {
-        vterm_input_write(vterm_, event.data.data(), event.data.size());
+        terminal_.Take(event.data);
       } else if (event.kind == "r") {
         const auto x = event.data.find('x');
         columns_ = std::stoi(event.data.substr(0, x));
         rows_ = std::stoi(event.data.substr(x + 1));
-        vterm_set_size(vterm_, rows_, columns_);
+        terminal_.Resize(rows_, columns_);
       }
     }
   }
-  ~Replay() { vterm_free(vterm_); }
   Replay(const Replay&) = delete;
   Replay& operator=(const Replay&) = delete;
 
@@ -105,7 +100,7 @@ class Replay {
 
   // The glyph and the colours of a cell, as the session's emulator reports them.
   std::string Glyph(int row, int column) const {
-    VTermScreenCell cell = CellAt(row, column);
+    VTermScreenCell cell = terminal_.RawCell(row, column);
     std::string text;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
       AppendUtf8(text, cell.chars[i]);
@@ -114,29 +109,22 @@ class Replay {
   }
   // The colour of a cell as 0xRRGGBB, or -1 for the terminal's own default colour.
   int Colour(int row, int column, bool foreground) const {
-    VTermScreenCell cell = CellAt(row, column);
+    VTermScreenCell cell = terminal_.RawCell(row, column);
     VTermColor colour = foreground ? cell.fg : cell.bg;
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
       return -1;
     }
-    vterm_screen_convert_color_to_rgb(screen_, &colour);
+    colour = terminal_.InRgb(colour);
     return colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
   }
 
   std::pair<int, int> Cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return {position.row + 1, position.col + 1};
+    const ScreenPosition position = terminal_.Cursor();
+    return {position.row, position.column};
   }
 
  private:
-  VTermScreenCell CellAt(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  TerminalEmulator terminal_;
   int rows_ = 25;
   int columns_ = 80;
 };

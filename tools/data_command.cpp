@@ -117,7 +117,7 @@ int Check(const fs::path& directory, const CodePage& page, std::ostream& err) {
 }
 
 // Makes a starter package in `directory` (new, or an empty folder): its sources, built into
-// its six data files, its sibling stand-in, and the check of the whole.
+// its six data files, its sibling stand-in and its script, and the check of the whole.
 int New(const fs::path& directory, const CodePage& page, std::ostream& out, std::ostream& err) {
   std::error_code error;
   if (fs::exists(fs::symlink_status(directory, error)) &&
@@ -126,10 +126,12 @@ int New(const fs::path& directory, const CodePage& page, std::ostream& out, std:
         << " is not an empty folder; new makes a package in a new or empty one\n";
     return kExitFindings;
   }
-  fs::create_directories(directory / "src", error);
-  if (error) {
-    err << FileFailure(kProgram, "make", directory / "src", error.value()) << "\n";
-    return kExitFindings;
+  for (const char* folder : {"src", "scripts"}) {
+    fs::create_directories(directory / folder, error);
+    if (error) {
+      err << FileFailure(kProgram, "make", directory / folder, error.value()) << "\n";
+      return kExitFindings;
+    }
   }
   const std::vector<StarterFile> files = StarterPackage(page);
   for (const StarterFile& file : files) {
@@ -156,7 +158,9 @@ int New(const fs::path& directory, const CodePage& page, std::ostream& out, std:
       << "  cd " << directory.string() << " && wordview" << codePage << "\n"
       << "and after changing a source, build it again and check the package:\n"
       << "  wordview-data build" << codePage << " src/collection-d.txt .\n"
-      << "  wordview-data check" << codePage << "\n";
+      << "  wordview-data check" << codePage << "\n"
+      << "and take its roads without a terminal with\n"
+      << "  wordview-script" << codePage << " scripts/*.script\n";
   return kExitClean;
 }
 

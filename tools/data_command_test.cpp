@@ -1,10 +1,8 @@
 #include "tools/data_command.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <sstream>
 
 #include "library/word_file.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 #include "tools/package_check.h"
 #include "tools/tool_run.h"
@@ -55,18 +54,10 @@ TEST(DataCommandTest, ABuildThatRunsOutOfRoomLeavesThePackageAsItWas) {
     dir.Write("DTEXT.DAT", std::string(256, 'o'));
     dir.Write("RODARIZA.DAT", "messages");
     const std::map<std::string, std::string> before = dir.Contents();
-    pid_t child = ::fork();
-    if (child == 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
-      rlimit bound{limit, limit};
-      if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(100);
+    EXPECT_TRUE(HoldsUnderFileSizeLimit(limit, [&] {
       ToolRun run = RunData({"build", source, dir.path()});
-      bool told = run.err.find("File too large") != std::string::npos;
-      ::_exit(run.code == 1 && told ? 0 : 101);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+      return run.code == 1 && run.err.find("File too large") != std::string::npos;
+    }));
     EXPECT_EQ(dir.Contents(), before);
   }
 }

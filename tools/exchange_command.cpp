@@ -226,9 +226,7 @@ int RunExport(std::vector<std::string> args, const CodePage& page, std::ostream&
   if (*format == Format::kHtml) collection.title = MenuTitle(directory, options.collection, page);
   std::string text = ExportText(collection, *format);
   if (options.output) {
-    fs::path output = *options.output;
-    std::string folder = output.has_parent_path() ? output.parent_path().string() : ".";
-    ReplaceFailure failure = ReplaceFiles(folder, {{output.filename().string(), text}});
+    ReplaceFailure failure = ReplaceOutput(*options.output, text);
     if (failure.error != 0) {
       err << FileFailure(kProgram, "write", failure.path, failure.error) << "\n";
       return kExitRefused;

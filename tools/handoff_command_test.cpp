@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 #include "tools/tool_run.h"
 
@@ -160,6 +161,33 @@ TEST(HandOffCommandTest, SetBytesAreWrittenInPlace) {
   std::string expected = block;
   expected[5] = 0;
   EXPECT_EQ(dir.Read("OTHER.BIN"), expected);
+}
+
+// A disk that fills while a byte is set: the tool writes nothing but the named byte, so
+// the block's other bytes (and those past it) stay as they were whether the write succeeds
+// or fails. A tool that rewrote the file from its start would leave it cut at the limit.
+TEST(HandOffCommandTest, AWriteThatRunsOutOfRoomLeavesTheOtherBytes) {
+  const std::string block = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+  struct Case {
+    const char* option;
+    int offset;
+    bool written;  // the byte lies inside the room the disk has left
+  } cases[] = {{"--display-kind", 5, true}, {"--delay-factor", 13, false}};
+  constexpr rlim_t kRoom = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    TempDir dir;
+    dir.Write("HANDOFF.BIN", block);
+    const std::string path = dir.File("HANDOFF.BIN");
+    EXPECT_TRUE(HoldsUnderFileSizeLimit(kRoom, [&] {
+      ToolRun run = RunHandOff({path, c.option, "0"});
+      if (c.written) return run.code == 0;
+      return run.code == 1 && run.err.find("File too large") != std::string::npos;
+    }));
+    std::string expected = block;
+    if (c.written) expected[static_cast<std::size_t>(c.offset)] = 0;
+    EXPECT_EQ(dir.Read("HANDOFF.BIN"), expected);
+  }
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include "library/text_file.h"
 #include "platform/unix/directory_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -61,22 +59,9 @@ ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit) {
   return Refusable([&] { return ReadRegularFile(path.string(), limit, FileLimit::kRefuseLarger); });
 }
 
-bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      int error = errno;
-      close(fd);
-      errno = error;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return close(fd) == 0;
+ReplaceFailure ReplaceOutput(const std::filesystem::path& path, const std::string& bytes) {
+  std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+  return ReplaceFiles(folder, {{path.filename().string(), bytes}});
 }
 
 std::string ReadFailure(const char* program, const std::filesystem::path& path,

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/unix/replaced_files.h"
 
 namespace wordview::tools {
 
@@ -50,9 +51,11 @@ ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit = kM
 std::string ReadFailure(const char* program, const std::filesystem::path& path,
                         const ToolRead& read);
 
-// Writes a whole file (created with mode 0666 less the umask, or truncated); false when it
-// cannot be written, and errno then says why.
-bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// Puts `bytes` in place of the file at `path` (an output named on a tool's command line) as a
+// build replaces a package's files: written beside it and renamed over it only when whole,
+// so that a full disk leaves the old file as it was and a link there is replaced, never
+// written through.
+ReplaceFailure ReplaceOutput(const std::filesystem::path& path, const std::string& bytes);
 
 // The message for a failed file operation with the system's reason, as the tools print it:
 // "wordview-data: cannot write /x/y: No such file or directory".

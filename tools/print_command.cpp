@@ -9,7 +9,6 @@
 
 #include "platform/code_page.h"
 #include "platform/printer/printed_text.h"
-#include "platform/unix/replaced_files.h"
 #include "tools/cups_sender.h"
 #include "tools/package_files.h"
 #include "tools/paper_size.h"
@@ -84,9 +83,7 @@ int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::
   PrintedText text(page);
   std::string written = text.Feed(*stream);
   written += text.Finish();
-  std::filesystem::path path(line.text);
-  std::string directory = path.has_parent_path() ? path.parent_path().string() : ".";
-  ReplaceFailure failure = ReplaceFiles(directory, {{path.filename().string(), written}});
+  ReplaceFailure failure = ReplaceOutput(line.text, written);
   if (failure.error == 0) return 0;
   err << FileFailure("wordview-print", "write", failure.path, failure.error) << '\n';
   return failure.error == ENOSPC || failure.error == EDQUOT
@@ -96,8 +93,9 @@ int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::
 
 // --cups: the PDF of the sheets (or, with --raw, the stream itself) sent to the queue, and
 // the job's name on standard output.
-int SendJob(const PrintLine& line, bool fromInput, const CodePage& page, const PaperSize& paper,
-            std::istream& input, std::ostream& out, std::ostream& err) {
+int SendJob(const PrintLine& line, bool fromInput, const CodePage& page,
+            const std::optional<PaperSize>& paper, std::istream& input, std::ostream& out,
+            std::ostream& err) {
   // The queue first, so that one that cannot take the job fails before the stream is read.
   CupsQueue queue;
   if (CupsResult opened = queue.Open(*line.cups); opened.outcome != CupsOutcome::kSent) {
@@ -119,7 +117,7 @@ int SendJob(const PrintLine& line, bool fromInput, const CodePage& page, const P
     }
     std::string pdf = pattern + "/listing.pdf";
     std::string error;
-    PdfOutcome written = PdfTarget(pdf, paper).Write(*stream, title, page, error);
+    PdfOutcome written = PdfTarget(pdf, *paper).Write(*stream, title, page, error);
     std::optional<std::string> bytes;
     if (written == PdfOutcome::kWritten) bytes = ReadToolInput(pdf, kMaxPrinterStreamBytes).bytes;
     std::error_code ignored;
@@ -205,10 +203,14 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     return kUsageError;
   }
   if (!line.text.empty()) return WriteText(line, fromInput, *page, input, err);
-  std::optional<PaperSize> paper = ChoosePaper(
-      line.paper, [](const char* name) { return std::getenv(name); }, error);
-  if (!paper) return usage(error);
-  if (line.cups) return SendJob(line, fromInput, *page, *paper, input, out, err);
+  // The paper matters only where a PDF is drawn: a raw job goes as it is, whatever it names.
+  std::optional<PaperSize> paper;
+  if (!line.raw) {
+    paper = ChoosePaper(
+        line.paper, [](const char* name) { return std::getenv(name); }, error);
+    if (!paper) return usage(error);
+  }
+  if (line.cups) return SendJob(line, fromInput, *page, paper, input, out, err);
   // The target first, so that a PDF that cannot be written fails before the stream is read.
   PdfTarget target(line.pdf, *paper);
   if (PdfOutcome created = target.Create(error); created != PdfOutcome::kWritten) {

@@ -29,45 +29,44 @@ void SheetLayouter::Print(std::uint8_t code) {
 }
 
 void SheetLayouter::Feed(std::string_view bytes) {
+  using printer_stream::Action;
   for (char byte : bytes) {
     auto code = static_cast<std::uint8_t>(byte);
-    if (afterEscape_) {
-      afterEscape_ = false;
-      if (byte == printer_stream::kEmphasisOnCommand) emphasised_ = true;
-      if (byte == printer_stream::kEmphasisOffCommand) emphasised_ = false;
-      continue;
-    }
-    switch (code) {
-      case printer_stream::kCarriageReturn:
+    switch (reader_.Take(code)) {
+      case Action::kPrint:
+        Print(code);
+        break;
+      case Action::kReturnHead:
         column_ = 0;
-        continue;
-      case printer_stream::kLineFeed:
+        break;
+      case Action::kAdvanceLine:
         LineFeed();
-        continue;
-      case printer_stream::kFormFeed:
+        break;
+      case Action::kEjectSheet:
         line_ = (line_ / kSheetLines + 1) * kSheetLines;
         column_ = 0;
         doubleWidth_ = false;
-        continue;
-      case printer_stream::kDoubleWidthOn:
+        break;
+      case Action::kStartDoubleWidth:
         doubleWidth_ = true;
-        continue;
-      case printer_stream::kDoubleWidthOff:
+        break;
+      case Action::kEndDoubleWidth:
         doubleWidth_ = false;
-        continue;
-      case printer_stream::kEscape:
-        afterEscape_ = true;
-        continue;
-      default:
+        break;
+      case Action::kStartEmphasis:
+        emphasised_ = true;
+        break;
+      case Action::kEndEmphasis:
+        emphasised_ = false;
+        break;
+      case Action::kNothing:
         break;
     }
-    if (printer_stream::Prints(code)) Print(code);
   }
 }
 
 void SheetLayouter::Finish() {
-  // An ESC at the very end has no command to take.
-  afterEscape_ = false;
+  reader_.Reset();
   take_(sheet_);
   sheet_.glyphs.clear();
 }

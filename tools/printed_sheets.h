@@ -48,13 +48,13 @@ class SheetLayouter {
   void LineFeed();
 
   std::function<void(const PrintedSheet&)> take_;
+  printer_stream::Reader reader_;
   PrintedSheet sheet_;  // the sheet glyphs land on now
   std::size_t sheetIndex_ = 0;
   int line_ = 0;  // line of the whole stream; its sheet is line_ / 66
   int column_ = 0;
   bool doubleWidth_ = false;
   bool emphasised_ = false;
-  bool afterEscape_ = false;  // the next byte is an ESC command
 };
 
 // Lays out a stream: CR returns to column 0, LF goes down a line (66 lines make a sheet), FF

@@ -193,6 +193,38 @@ printf '\033[0m\033[2J\033[H'
 echo "RORAZUZU: wordview left result code ${result:-0} in $handoff."
 )";
 
+const char kRoadsScript[] =
+    R"(# The roads through the package, run on a machine in memory, without a terminal, by
+#   wordview-script scripts/*.script
+# in the package's folder (with --code-page N for a package in code page N). One
+# action a line: key NAME, type TEXT, wait TIME, shot NAME, expect "TEXT" [ROW],
+# expect-handoff BYTE VALUE, expect-end quit|handoff|fatal|waiting (see
+# wordview-script(1)). Change the texts here with the messages and the words.
+handoff delay-factor 1
+expect "My glossary of words and what they mean" 4
+key 2
+expect " FIRST WORD" 3
+expect " SECOND WORD"
+expect "End of the list - press any key" 25
+key Enter
+key 3
+expect "Press any key to start, or Ctrl+N to go back."
+key Ctrl+N
+expect "Your choice:"
+key 4
+expect "My package of programs: the main menu" 4
+key 3
+expect "My notes on using this package" 4
+key 2
+expect "SECOND NOTE" 1
+expect "The second note, under heading 1." 2
+key Enter
+expect "My notes on using this package" 4
+key Ctrl+R
+expect-handoff request 4
+expect-end handoff
+)";
+
 // Whether `page` has every line piece the menus' item boxes are drawn with.
 bool HasLinePieces(const CodePage& page) {
   for (char32_t piece : {U'┌', U'─', U'┐', U'└', U'┘', U'│'}) {
@@ -210,6 +242,7 @@ std::vector<StarterFile> StarterPackage(const CodePage& page) {
       {"src/collection-d.txt", kCollectionD},
       {"src/collection-r.txt", kCollectionR},
       {"RORAZUZU", kSibling, true},
+      {"scripts/roads.script", kRoadsScript},
   };
 }
 

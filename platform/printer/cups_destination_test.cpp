@@ -1,8 +1,8 @@
 // The CUPS destinations against a real scheduler started by the test on the loopback: a job
 // reaches the queue as the PDF of its sheets (cups:) or as the very stream file: writes
-// (cups-raw:), the default queue is found, and a missing queue, a stopped one and one that
-// does not accept jobs fail the job with their printer conditions; the line after the end
-// names the queue and the job.
+// (cups-raw:), the default queue is found, and a missing queue, a stopped one, one that
+// does not accept jobs and one that refuses the job fail it with their printer conditions;
+// the line after the end names the queue and the job.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -53,10 +53,11 @@ JobResult RunJob(const std::string& destination) {
 TEST(CupsDestinationTest, JobsReachTheQueueOrFailWithTheirCondition) {
   PrivateCupsd cupsd;
   if (!cupsd.why().empty()) GTEST_SKIP() << cupsd.why();
-  for (const char* queue : {"office", "stopped", "closed"}) cupsd.AddQueue(queue);
+  for (const char* queue : {"office", "stopped", "closed", "denied"}) cupsd.AddQueue(queue);
   cupsd.Run("lpadmin -d office");
   cupsd.Run("cupsdisable stopped");
   cupsd.Run("cupsreject closed");
+  cupsd.Run("lpadmin -p denied -u deny:$(id -un)");  // takes jobs, but not from us
 
   TempDir dir;
   ASSERT_EQ(RunJob("file:" + dir.File("PRINTER.PRN")).condition, std::nullopt);
@@ -78,6 +79,7 @@ TEST(CupsDestinationTest, JobsReachTheQueueOrFailWithTheirCondition) {
       {"cups:stopped", PrinterCondition::kTimeOut, "CUPS queue stopped is stopped", false},
       {"cups-raw:closed", PrinterCondition::kTimeOut, "CUPS queue closed does not accept jobs",
        false},
+      {"cups:denied", PrinterCondition::kDeviceFault, "CUPS queue denied refused the job", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -104,6 +106,23 @@ TEST(CupsDestinationTest, JobsReachTheQueueOrFailWithTheirCondition) {
       EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
     }
   }
+}
+
+// A paper name libpaper does not know fails a job drawn as a PDF, with the reason, and never
+// a raw one, which has no paper.
+TEST(CupsDestinationTest, AnUnknownPaperFailsOnlyTheJobsDrawnAsAPdf) {
+  PrivateCupsd cupsd;
+  if (!cupsd.why().empty()) GTEST_SKIP() << cupsd.why();
+  cupsd.AddQueue("office");
+  setenv("WORDVIEW_PAPER", "a44", 1);
+  JobResult raw = RunJob("cups-raw:office");
+  JobResult pdf = RunJob("cups:office");
+  unsetenv("WORDVIEW_PAPER");
+  EXPECT_EQ(raw.condition, std::nullopt) << raw.report;
+  EXPECT_EQ(cupsd.AwaitCaptured("office"), kJob);
+  EXPECT_EQ(pdf.condition, PrinterCondition::kDeviceFault);
+  EXPECT_NE(pdf.report.find("WORDVIEW_PAPER 'a44' is not a size libpaper knows"), std::string::npos)
+      << pdf.report;
 }
 
 }  // namespace

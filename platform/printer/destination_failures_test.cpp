@@ -5,7 +5,6 @@
 // runs on each condition is tested on the in-memory machine (library/printing_test.cpp).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <optional>
 
 #include "platform/printer/printer_destination.h"
+#include "testing/full_file_system.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
@@ -132,36 +132,6 @@ TEST(DestinationFailuresTest, EachFailureIsItsConditionWithTheReasonReported) {
   // What the spooler said on its standard error comes with the report.
   EXPECT_NE(RunJob(cases[0].destination).report.find("\nno such queue"), std::string::npos);
 }
-
-// A small file system, filled to the last block, under the PDF.
-class FullFileSystem {
- public:
-  explicit FullFileSystem(const std::string& path) : path_(path) {
-    std::filesystem::create_directory(path_);
-    if (mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-      return;
-    }
-    mounted_ = true;
-    int fd = open((path_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    std::string block(4096, 'f');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-    while (write(fd, block.data(), 1) > 0) {
-    }
-    close(fd);
-  }
-  ~FullFileSystem() {
-    if (mounted_) umount(path_.c_str());
-  }
-  bool mounted() const { return mounted_; }
-  const std::string& why() const { return why_; }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-  std::string why_;
-};
 
 TEST(DestinationFailuresTest, APdfOnAFullFileSystemIsOutOfPaperAndLeavesNothing) {
   TempDir dir;

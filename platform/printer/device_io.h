@@ -14,11 +14,14 @@ namespace wordview {
 class DeviceIo {
  public:
   virtual ~DeviceIo() = default;
-  // Opens the device for writing, exclusively and in abort mode. Returns 0 or the errno.
+  // Opens the device for writing without blocking, exclusively and in abort mode. Returns 0
+  // or the errno.
   virtual int Open(const std::string& path) = 0;
-  // Waits up to `timeoutMs` for the device to take bytes: 1 ready, 0 timed out, or -errno.
-  virtual int WaitWritable(long long timeoutMs) = 0;
-  // Writes what the device takes now: the number of bytes taken, or -errno.
+  // Waits up to `timeoutMs` for the device to take bytes: 1 ready, 0 not (the time passed, or
+  // input arrived on `alsoWake` when it is >= 0), or -errno.
+  virtual int WaitWritable(long long timeoutMs, int alsoWake) = 0;
+  // Writes what the device takes now, without waiting: the number of bytes taken, or -errno
+  // (-EAGAIN when it takes none now).
   virtual long Write(std::string_view bytes) = 0;
   // The status byte of the parallel-port driver, when the device reports one.
   virtual std::optional<int> Status() = 0;

@@ -47,6 +47,7 @@ PrinterCondition DeviceWriteCondition(int error, std::optional<int> status) {
 void DevicePrinter::Fail(PrinterCondition condition, const std::string& what, int error) {
   io_->Close();
   open_ = false;
+  held_.clear();
   std::string detail = path_ + ": " + what;
   if (error != 0) detail += std::string(": ") + std::strerror(error);
   tally_.Failed(detail);
@@ -63,27 +64,48 @@ void DevicePrinter::Write(std::string_view bytes) {
     open_ = true;
     if (ShowsPaperOut(io_->Status())) Fail(PrinterCondition::kOutOfPaper, "out of paper", 0);
   }
+  Send(bytes, true);
+}
+
+bool DevicePrinter::Send(std::string_view bytes, bool stopForKeys) {
+  held_.append(bytes);
+  std::string_view rest = held_;
   long long lastProgress = io_->NowMs();
-  while (!bytes.empty()) {
+  while (!rest.empty()) {
     long long left = lastProgress + kPrinterNoProgressMs - io_->NowMs();
     if (left <= 0) Fail(PrinterCondition::kTimeOut, "no progress", 0);
-    hooks_.BeforeWaiting();
-    int ready = io_->WaitWritable(left);
+    int ready = io_->WaitWritable(0, -1);
+    if (ready == 0) {
+      // The device is busy: a key ends the wait for it, as on any destination.
+      if (stopForKeys && hooks_.KeyArrived()) {
+        held_.erase(0, held_.size() - rest.size());
+        return false;
+      }
+      hooks_.BeforeWaiting();
+      ready = io_->WaitWritable(left, stopForKeys ? hooks_.keyboard : -1);
+    }
     if (ready < 0) Fail(DeviceWriteCondition(-ready, io_->Status()), "cannot wait", -ready);
     if (ready == 0) continue;
-    long taken = io_->Write(bytes);
+    long taken = io_->Write(rest);
     if (taken > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(taken));
+      rest.remove_prefix(static_cast<std::size_t>(taken));
       lastProgress = io_->NowMs();
     } else if (taken < 0 && taken != -EINTR && taken != -EAGAIN) {
       int error = static_cast<int>(-taken);
       Fail(DeviceWriteCondition(error, io_->Status()), "cannot write", error);
     }
   }
+  held_.clear();
+  return true;
+}
+
+bool DevicePrinter::AwaitTaken() {
+  return !open_ || Send({}, true);
 }
 
 void DevicePrinter::EndJob() {
   if (!open_) return;
+  Send({}, false);
   // The last bytes may fail only at the close; that is a failed write like any other.
   int error = io_->Close();
   open_ = false;
@@ -94,6 +116,7 @@ void DevicePrinter::EndJob() {
 void DevicePrinter::CancelJob() {
   io_->Close();
   open_ = false;
+  held_.clear();
 }
 
 std::string DevicePrinter::Report() const {

@@ -22,7 +22,8 @@ PrinterCondition DeviceOpenCondition(int error);
 PrinterCondition DeviceWriteCondition(int error, std::optional<int> status);
 
 // Writes each job to the device. The device is opened at the first write of a job, closed at
-// its end and after any failure, so that a retry opens it afresh.
+// its end and after any failure, so that a retry opens it afresh. While the device is busy a
+// key ends the wait: the bytes it has not taken are kept and sent first by the next call.
 class DevicePrinter : public PrinterDestination {
  public:
   DevicePrinter(std::string path, std::unique_ptr<DeviceIo> io, PrinterHooks hooks = {})
@@ -32,17 +33,21 @@ class DevicePrinter : public PrinterDestination {
   }
 
   void Write(std::string_view bytes) override;
+  bool AwaitTaken() override;
   void EndJob() override;
   void CancelJob() override;
   std::string Report() const override;
 
  private:
+  // Sends what is held, then `bytes`; false, the rest held, when `stopForKeys` and a key came.
+  bool Send(std::string_view bytes, bool stopForKeys);
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& what, int error);
 
   std::string path_;
   std::unique_ptr<DeviceIo> io_;
   PrinterHooks hooks_;
   bool open_ = false;
+  std::string held_;  // bytes of the job the device has not taken yet
   JobTally tally_;
 };
 

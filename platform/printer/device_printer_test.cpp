@@ -38,7 +38,7 @@ class ScriptedDevice : public DeviceIo {
     open = openError == 0;
     return openError;
   }
-  int WaitWritable(long long timeoutMs) override {
+  int WaitWritable(long long timeoutMs, int) override {
     if (steps.empty()) return 1;
     long long wait = steps.front().waitMs;
     if (wait < 0 || wait > timeoutMs) {

@@ -30,6 +30,7 @@ int FilePrinter::Close() {
   // On a network file system or a full disk, the close can be where a write error shows.
   if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) error = errno;
   fd_ = -1;
+  locked_ = false;
   if (text_) text_->Finish();  // the next job's text starts on a sheet of its own
   return error;
 }
@@ -61,19 +62,28 @@ void FilePrinter::Write(std::string_view bytes) {
                                               : PrinterCondition::kUnavailable,
            std::string("cannot open: ") + std::strerror(error));
     }
-    // The file is the job's until its end, so that the jobs of sessions sharing it never
-    // interleave; a job that waits longer than the time-out for another's end is the
-    // printer's time-out.
-    if (LockWholeFile(fd_, FileLockKind::kExclusive, timeOutMs_,
-                      [this] { hooks_.BeforeWaiting(); }) == ETIMEDOUT) {
-      Fail(PrinterCondition::kTimeOut, "another job holds the file");
-    }
   }
-  if (text_) {
-    Send(text_->Feed(bytes), true);
-  } else {
-    Send(bytes, true);
+  std::string text = text_ ? text_->Feed(bytes) : std::string();
+  std::string_view job = text_ ? std::string_view(text) : bytes;
+  if (!Lock(true)) {
+    held_.append(job);
+    return;
   }
+  Send(job, true);
+}
+
+bool FilePrinter::Lock(bool stopForKeys) {
+  if (locked_) return true;
+  // The file is the job's until its end, so that the jobs of sessions sharing it never
+  // interleave; a job that waits longer than the time-out for another's end is the
+  // printer's time-out. A key ends the wait as it ends a wait for a slow reader.
+  int result = LockWholeFile(
+      fd_, FileLockKind::kExclusive, timeOutMs_, [this] { hooks_.BeforeWaiting(); },
+      [this, stopForKeys] { return stopForKeys && hooks_.KeyArrived(); });
+  if (result == ETIMEDOUT) Fail(PrinterCondition::kTimeOut, "another job holds the file");
+  if (result == ECANCELED) return false;
+  locked_ = true;
+  return true;
 }
 
 bool FilePrinter::Send(std::string_view bytes, bool stopForKeys) {
@@ -86,11 +96,12 @@ bool FilePrinter::Send(std::string_view bytes, bool stopForKeys) {
 }
 
 bool FilePrinter::AwaitTaken() {
-  return fd_ < 0 || Send({}, true);
+  return fd_ < 0 || (Lock(true) && Send({}, true));
 }
 
 void FilePrinter::EndJob() {
   if (fd_ < 0) return;
+  Lock(false);
   Send(text_ ? text_->Finish() : std::string(), false);
   if (int error = Close(); error != 0) {
     Fail(ConditionOfWriteError(error), std::string("cannot close: ") + std::strerror(error));

@@ -37,8 +37,8 @@ class FilePrinter : public PrinterDestination {
   // included), kOutOfPaper when the disk is full, kTimeOut when a reader takes no byte or
   // another job keeps the file within the time-out, kDeviceFault for any other write error (a
   // reader that went away). A failed close at the end of the job counts as a failed write. A key
-  // that arrives while a reader keeps the write waiting ends the wait; the rest goes first at the
-  // next write.
+  // that arrives while a reader or another job keeps the write waiting ends the wait; the rest
+  // goes first at the next write.
   void Write(std::string_view bytes) override;
   bool AwaitTaken() override;
   void EndJob() override;
@@ -47,6 +47,9 @@ class FilePrinter : public PrinterDestination {
 
  private:
   [[noreturn]] void Fail(PrinterCondition condition, const std::string& why);
+  // Takes the file's lock for the job unless it holds it; false when a key (with
+  // `stopForKeys`) ended the wait for another job first.
+  bool Lock(bool stopForKeys);
   // Writes what is held and then `bytes`; false when a key ended the wait.
   bool Send(std::string_view bytes, bool stopForKeys);
   // Closes the file: 0, or the errno of a failed close.
@@ -56,7 +59,8 @@ class FilePrinter : public PrinterDestination {
   PrinterHooks hooks_;
   long long timeOutMs_;
   int fd_ = -1;
-  std::string held_;  // bytes of the job not yet written when a key ended the wait
+  bool locked_ = false;  // the job holds the file's lock
+  std::string held_;     // bytes of the job not yet written when a key ended the wait
   std::optional<PrintedText> text_;
   JobTally tally_;
 };

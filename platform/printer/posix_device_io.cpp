@@ -1,15 +1,17 @@
-// The device calls of a Unix machine. The device is opened without blocking, so that an open
-// never hangs on a printer that does not answer, then switched to blocking writes; the lp
-// driver is put in abort mode so that a printer error fails the write instead of being
-// retried inside the kernel without end.
+// The device calls of a Unix machine. The device is opened and written without blocking, so
+// that neither an open nor a write hangs on a printer that does not answer and the keyboard
+// is read while it is busy; the lp driver is put in abort mode so that a printer error fails
+// the write instead of being retried inside the kernel without end.
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "platform/printer/device_io.h"
 #include "platform/printer/printer_time_out.h"
@@ -28,24 +30,38 @@ class PosixDeviceIo : public DeviceIo {
     if (fd_ < 0) return errno;
     // Not every device is an lp device; those that are not simply keep their own behaviour.
     ioctl(fd_, LPABORT, 1);
-    int flags = fcntl(fd_, F_GETFL);
-    if (flags >= 0) fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    claimedReady_ = busy_ = false;
     return 0;
   }
 
-  int WaitWritable(long long timeoutMs) override {
-    pollfd entry{fd_, POLLOUT, 0};
-    int ready = poll(&entry, 1, static_cast<int>(timeoutMs > INT_MAX ? INT_MAX : timeoutMs));
+  int WaitWritable(long long timeoutMs, int alsoWake) override {
+    int wait = static_cast<int>(timeoutMs > INT_MAX ? INT_MAX : timeoutMs);
+    pollfd entries[2] = {{fd_, POLLOUT, 0}, {alsoWake, POLLIN, 0}};
+    // The parallel port's driver cannot be polled: it reads as writable even while its last
+    // write took nothing. After such a write it is tried again after a short pause instead.
+    if (busy_) {
+      if (wait == 0) return 0;
+      busy_ = false;
+      entries[0].fd = -1;
+      wait = std::min(wait, kBusyPauseMs);
+    }
+    int ready = poll(entries, 2, wait);
     if (ready < 0) return errno == EINTR ? 0 : -errno;
-    if (ready == 0) return 0;
-    if (entry.revents & POLLNVAL) return -EBADF;
+    if (entries[1].revents != 0) return 0;
+    if (entries[0].fd >= 0 && ready == 0) return 0;
+    if (entries[0].fd >= 0 && (entries[0].revents & POLLNVAL)) return -EBADF;
     // POLLERR and POLLHUP are left to the write, which reports the errno that says why.
+    claimedReady_ = true;
     return 1;
   }
 
   long Write(std::string_view bytes) override {
     ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    return written < 0 ? -errno : static_cast<long>(written);
+    int error = written < 0 ? errno : 0;
+    bool claimedReady = std::exchange(claimedReady_, false);
+    if (written >= 0) return static_cast<long>(written);
+    busy_ = error == EAGAIN && claimedReady;
+    return -error;
   }
 
   std::optional<int> Status() override {
@@ -64,7 +80,11 @@ class PosixDeviceIo : public DeviceIo {
   long long NowMs() override { return MonotonicNowMs(); }
 
  private:
+  static constexpr int kBusyPauseMs = 20;
+
   int fd_ = -1;
+  bool claimedReady_ = false;  // the last poll said the device takes bytes
+  bool busy_ = false;          // yet its write after it took nothing
 };
 
 }  // namespace

@@ -39,36 +39,33 @@ void PrintedText::NextSheet(std::string& out) {
 std::string PrintedText::Feed(std::string_view stream) {
   std::string out;
   for (char byte : stream) {
-    auto code = static_cast<std::uint8_t>(byte);
-    if (escape_) {  // ESC E, ESC F: emphasis, shown plain
-      escape_ = false;
-      continue;
-    }
-    switch (code) {
-      case printer_stream::kCarriageReturn:
+    switch (reader_.Take(static_cast<std::uint8_t>(byte))) {
+      case printer_stream::Action::kReturnHead:
         column_ = 0;
-        continue;
-      case printer_stream::kLineFeed:
+        break;
+      case printer_stream::Action::kAdvanceLine:
         EndLine(out);
-        continue;
-      case printer_stream::kFormFeed:
+        break;
+      case printer_stream::Action::kEjectSheet:
         if (!line_.empty()) EndLine(out);
         if (sheetLine_ > 0) NextSheet(out);
-        continue;
-      case printer_stream::kEscape:
-        escape_ = true;
-        continue;
-      default:
+        break;
+      case printer_stream::Action::kPrint:
+        Print(byte, out);
+        break;
+      default:  // double width and emphasis show plain
         break;
     }
-    if (!printer_stream::Prints(code)) continue;  // printer controls: double width and the like
-    if (column_ == kSheetColumns) EndLine(out);
-    if (static_cast<int>(line_.size()) <= column_) line_.resize(column_ + 1, ' ');
-    // Overprinting after a carriage return keeps the character last struck.
-    if (code != ' ' || line_[column_] == ' ') line_[column_] = byte;
-    ++column_;
   }
   return out;
+}
+
+void PrintedText::Print(char byte, std::string& out) {
+  if (column_ == kSheetColumns) EndLine(out);
+  if (static_cast<int>(line_.size()) <= column_) line_.resize(column_ + 1, ' ');
+  // Overprinting after a carriage return keeps the character last struck.
+  if (byte != ' ' || line_[column_] == ' ') line_[column_] = byte;
+  ++column_;
 }
 
 std::string PrintedText::Finish() {
@@ -80,7 +77,7 @@ std::string PrintedText::Finish() {
   column_ = 0;
   sheetLine_ = 0;
   blankLines_ = 0;
-  escape_ = false;
+  reader_.Reset();
   anything_ = false;
   return out;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/printer_stream.h"
 
 namespace wordview {
 
@@ -28,15 +29,16 @@ class PrintedText {
   std::string Finish();
 
  private:
+  void Print(char byte, std::string& out);
   void EndLine(std::string& out);
   void NextSheet(std::string& out);
 
   CodePage codePage_;
+  printer_stream::Reader reader_;
   std::string line_;       // the printed line so far, one byte per column
   int column_ = 0;         // where the next character goes on it
   int sheetLine_ = 0;      // the line of the sheet it is on, from 0
   int blankLines_ = 0;     // blank lines passed over since the last written one on this sheet
-  bool escape_ = false;    // the byte before was ESC: this one is its command
   bool anything_ = false;  // the job has put something on paper
 };
 

@@ -1,8 +1,8 @@
 // A destination that takes its job slowly (a spooler reading a byte a second, a FIFO whose
-// reader stops) lets a key end its wait, so that the program can look at the key as soon as
-// on a fast printer; the bytes not yet taken stay with the destination, and a job cancelled
-// then is never handed on. A spooler that ends without reading what it was given fails the
-// wait for it, so that its failure belongs to the job that gave it.
+// reader stops, a busy printer device, a file another job holds) lets a key end its wait, so that
+// the program can look at the key as soon as on a fast printer; the bytes not yet taken stay with
+// the destination, and a job cancelled then is never handed on. A spooler that ends without reading
+// what it was given fails the wait for it, so that its failure belongs to the job that gave it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "platform/printer/printer_destination.h"
+#include "platform/unix/file_lock.h"
+#include "platform/unix/unix_fd.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
@@ -49,6 +51,23 @@ class KeyPipe {
   int fds_[2] = {-1, -1};
 };
 
+// A key typed 300 ms after it is made, from a thread of its own, while the test waits on the
+// destination; the thread is joined however the test goes on.
+class LateKey {
+ public:
+  explicit LateKey(const KeyPipe& keys)
+      : typist_([&keys] {
+          std::this_thread::sleep_for(300ms);
+          keys.Type();
+        }) {}
+  ~LateKey() { typist_.join(); }
+  LateKey(const LateKey&) = delete;
+  LateKey& operator=(const LateKey&) = delete;
+
+ private:
+  std::thread typist_;
+};
+
 long long MsSince(SteadyClock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
 }
@@ -68,6 +87,7 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitAndACancelledJobIsNotHandedOn) {
   const Case cases[] = {
       {"a spooler that reads a byte a second", slowReader, dir.File("whole")},
       {"a FIFO whose reader stops reading", "file:" + fifo, ""},
+      {"a device that stops taking bytes", "device:" + fifo, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,15 +97,11 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitAndACancelledJobIsNotHandedOn) {
     std::string error;
     auto printer = OpenPrinterDestination(c.destination, error, keys.Hooks(), kTimeOutMs);
     ASSERT_NE(printer, nullptr) << error;
-    std::thread typist([&] {
-      std::this_thread::sleep_for(300ms);
-      keys.Type();
-    });
+    LateKey typist(keys);
     auto start = SteadyClock::now();
     printer->Write("\r\n");
     printer->Write(std::string(1 << 20, 'x'));  // more than any pipe holds
     long long waited = MsSince(start);
-    typist.join();
     EXPECT_GE(waited, 250) << "the write did not wait for the reader";
     EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
     // While the key waits to be looked at, the wait for the rest ends at once.
@@ -100,6 +116,36 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitAndACancelledJobIsNotHandedOn) {
     }
     EXPECT_EQ(printer->Report(), "") << "a cancelled job is neither printed nor failed";
     close(reader);
+  }
+}
+
+// A key also ends the wait for another session's job that holds a printer file, for the
+// raw stream and the text alike; a plain key lets the job go on waiting, and the job
+// cancelled then has put nothing in the file.
+TEST(SlowDestinationTest, AKeyEndsTheWaitForAnotherSessionsJob) {
+  for (const char* kind : {"file:", "text:"}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    const std::string path = dir.File("PRINTER.PRN");
+    const std::string other = "another session's job\r\n";
+    dir.Write("PRINTER.PRN", other);
+    UnixFd holder(open(path.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(LockWholeFile(holder.get(), FileLockKind::kExclusive, 1000), 0);
+    KeyPipe keys;
+    std::string error;
+    auto printer = OpenPrinterDestination(kind + path, error, keys.Hooks(), kTimeOutMs);
+    ASSERT_NE(printer, nullptr) << error;
+    LateKey typist(keys);
+    auto start = SteadyClock::now();
+    printer->Write("\r\nGLOSSARY\r\n");
+    long long waited = MsSince(start);
+    EXPECT_GE(waited, 250) << "the write did not wait for the other job";
+    EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
+    EXPECT_FALSE(printer->AwaitTaken());
+    keys.Take();
+    printer->CancelJob();
+    EXPECT_EQ(ReadFileBytes(path), other) << "the cancelled job reached the file";
+    EXPECT_EQ(printer->Report(), "");
   }
 }
 

@@ -129,14 +129,23 @@ Rgb Palette256Rgb(int entry) {
 }
 
 int Palette256Colour(int colour) {
-  Rgb wanted = VgaColour(colour);
-  int best = 16;
-  for (int entry = 17; entry < 256; ++entry) {
-    if (Distance(Palette256Rgb(entry), wanted) < Distance(Palette256Rgb(best), wanted)) {
-      best = entry;
+  // Worked out once: a frame in 256 colours asks for an entry at every change of pen, and
+  // the search goes over the whole palette.
+  static const std::array<int, 16> kNearest = [] {
+    std::array<int, 16> nearest{};
+    for (int pc = 0; pc < 16; ++pc) {
+      const Rgb wanted = VgaColour(pc);
+      int best = 16;
+      for (int entry = 17; entry < 256; ++entry) {
+        if (Distance(Palette256Rgb(entry), wanted) < Distance(Palette256Rgb(best), wanted)) {
+          best = entry;
+        }
+      }
+      nearest[static_cast<std::size_t>(pc)] = best;
     }
-  }
-  return best;
+    return nearest;
+  }();
+  return kNearest[static_cast<std::size_t>(colour)];
 }
 
 const char* ColortermFor(std::string_view term, const char* colorterm) {

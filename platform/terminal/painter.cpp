@@ -232,9 +232,27 @@ void Painter::PaintAll(const ScreenSnapshot& frame, int rows, int columns, std::
     out += profile_->hideCursor;
     cursorShown_ = false;
   }
+  PaintShape(frame, out);
   PaintOutside(frame, rows, columns, out);
   PaintCells(frame, columns, out);
   PaintCursor(frame, columns, out);
+}
+
+void Painter::PaintShape(const ScreenSnapshot& frame, std::string& out) {
+  if (!frame.cursorShown || !profile_->cursorShape) return;
+  const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
+  if (cursorShape_ == shape) return;
+  // Steady underline or steady block, sent before the cells at the top left: a terminal that
+  // does not know the sequence prints part of it there (a web terminal shows " q"), and the
+  // cells it may cover are drawn again with the rest of the frame.
+  const std::string_view sequence = shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
+  MoveTo(1, 1, out);
+  out += sequence;
+  cursorShape_ = shape;
+  cursor_.reset();
+  for (int column = 1; column <= static_cast<int>(sequence.size()); ++column) {
+    shown_[Index(1, column)].known = Known::kNothing;
+  }
 }
 
 int Painter::EraseBackground(const ScreenSnapshot& frame) const {
@@ -464,18 +482,8 @@ void Painter::PaintCursor(const ScreenSnapshot& frame, int columns, std::string&
     if (parkHidden_ && !inPlace) MoveTo(frame.visibleCursor.row, column, out);
     return;
   }
-  const CursorShape shape = ShapeForScanLines(frame.cursorStartLine, frame.cursorEndLine);
-  const bool shapeChanges = cursorShape_ != shape && profile_->cursorShape;
-  if (inPlace && !shapeChanges && cursorShown_ == true) return;
+  if (inPlace && cursorShown_ == true) return;
   MoveTo(frame.visibleCursor.row, column, out);
-  if (shapeChanges) {
-    // Steady underline or steady block. A terminal that does not know the sequence may
-    // print part of it at the cursor, which is then put back in place.
-    out += shape == CursorShape::kUnderline ? "\x1b[4 q" : "\x1b[2 q";
-    cursorShape_ = shape;
-    cursor_.reset();
-    MoveTo(frame.visibleCursor.row, column, out);
-  }
   if (cursorShown_ != true) {
     out += profile_->showCursor;
     cursorShown_ = true;

@@ -142,6 +142,8 @@ class Painter {
   int PaintBlanks(const ScreenSnapshot& frame, const Run& run, int column, int columns,
                   std::string& out);
   void PaintGlyph(int row, int column, ScreenCell wanted, std::string& out);
+  // Sends the cursor's shape where the frame's differs from the terminal's.
+  void PaintShape(const ScreenSnapshot& frame, std::string& out);
   void PaintCursor(const ScreenSnapshot& frame, int columns, std::string& out);
   bool DrawnInPen(const ShownCell& shown) const;
   bool BlankInPen(const ShownCell& shown) const;

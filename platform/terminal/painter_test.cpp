@@ -617,19 +617,20 @@ TEST(PainterAlternateSetTest, BlanksBetweenLineDrawingKeepTheAlternateSet) {
   }
 }
 
-// `out` as a terminal shows it that prints the space of every cursor-shape sequence instead
-// of taking it (a web terminal does).
+// `out` as a terminal shows it that prints the end of every cursor-shape sequence instead
+// of taking it (a web terminal shows " q").
 std::string AsTerminalWithoutShapes(std::string out) {
   for (const char* shape : {"\x1b[4 q", "\x1b[2 q"}) {
     for (std::size_t at = out.find(shape); at != std::string::npos; at = out.find(shape, at)) {
-      out.replace(at, 5, " ");
+      out.replace(at, 5, " q");
     }
   }
   return out;
 }
 
-// A sequence the terminal does not know, or anything else that moves its cursor between two
-// frames, never shifts what the painter sends next: the first move of a frame is absolute.
+// A sequence the terminal does not know leaves nothing of it on the screen, and neither it
+// nor anything else that moves the cursor between two frames shifts what the painter sends
+// next: the first move of a frame is absolute.
 TEST(PainterCursorShapeTest, AFrameAfterAnUnknownSequenceLandsRight) {
   struct Case {
     const char* name;
@@ -661,6 +662,7 @@ TEST(PainterCursorShapeTest, AFrameAfterAnUnknownSequenceLandsRight) {
     std::string out;
     painter.Paint(menu, 25, 80, out);
     emulator.Take(AsTerminalWithoutShapes(out));
+    ExpectShows(emulator, menu, ColourMode::kAnsi16, palette);
     EXPECT_EQ(emulator.Cursor(), (ScreenPosition{20, 14}));
     emulator.Take(c.between);
     // The next screen: row 20 emptied, a page of text above.

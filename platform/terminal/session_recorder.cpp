@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,26 +70,27 @@ std::size_t Utf8Length(std::string_view bytes) {
 
 }  // namespace
 
-std::string JsonStringBody(std::string_view bytes) {
+void AppendJsonStringBody(std::string& out, std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
+  // Which bytes go over as they are: printable ASCII but the quote and the backslash.
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = byte != '"' && byte != '\\';
+    return plain;
+  }();
+  out.reserve(out.size() + bytes.size() + bytes.size() / 4);
+  const char* const data = bytes.data();
   std::size_t at = 0;
   while (at < bytes.size()) {
-    // A run of printable ASCII goes over whole.
     std::size_t plain = at;
-    while (plain < bytes.size()) {
-      const auto byte = static_cast<unsigned char>(bytes[plain]);
-      if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\') break;
-      ++plain;
-    }
-    out.append(bytes.data() + at, plain - at);
+    while (plain < bytes.size() && kPlain[static_cast<unsigned char>(data[plain])]) ++plain;
+    out.append(data + at, plain - at);
     at = plain;
     if (at == bytes.size()) break;
-    const auto byte = static_cast<unsigned char>(bytes[at]);
+    const auto byte = static_cast<unsigned char>(data[at]);
     if (byte >= 0x80) {
       if (std::size_t length = Utf8Length(bytes.substr(at)); length > 0) {
-        out.append(bytes.data() + at, length);
+        out.append(data + at, length);
         at += length;
       } else {
         out += static_cast<char>(0xC0 | (byte >> 6));  // the Latin-1 character, in UTF-8
@@ -106,6 +108,11 @@ std::string JsonStringBody(std::string_view bytes) {
       out.append(escaped, sizeof escaped);
     }
   }
+}
+
+std::string JsonStringBody(std::string_view bytes) {
+  std::string out;
+  AppendJsonStringBody(out, bytes);
   return out;
 }
 
@@ -179,14 +186,23 @@ void SessionRecorder::Event(std::string_view kind, std::string_view data) {
                           std::chrono::steady_clock::now() - start_)
                           .count();
   char time[48];
-  std::snprintf(time, sizeof time, "[%lld.%06lld, \"", static_cast<long long>(micros / 1000000),
-                static_cast<long long>(micros % 1000000));
-  std::string line = time;
-  line += kind;
-  line += "\", \"";
-  line += JsonStringBody(data);
-  line += "\"]\n";
-  Add(line);
+  const int length =
+      std::snprintf(time, sizeof time, "[%lld.%06lld, \"", static_cast<long long>(micros / 1000000),
+                    static_cast<long long>(micros % 1000000));
+  // The line is made at the end of what is pending, and taken back if it would pass the size.
+  const std::size_t start = pending_.size();
+  pending_.append(time, static_cast<std::size_t>(length));
+  pending_ += kind;
+  pending_ += "\", \"";
+  AppendJsonStringBody(pending_, data);
+  pending_ += "\"]\n";
+  const std::size_t added = pending_.size() - start;
+  if (written_ + added > mostBytes_) {
+    pending_.resize(start);
+    full_ = true;
+    return;
+  }
+  written_ += added;
   // Keys and resizes wait for the next output, unless they pile up.
   if (pending_.size() >= 65536) WritePending();
 }

@@ -48,9 +48,10 @@ class SessionRecorder : public TerminalObserver {
 
  private:
   SessionRecorder(UnixFd fd, std::string path, std::size_t mostBytes);
-  // Adds one event line, [seconds, "kind", "data"], to what is to be written.
+  // Adds one event line, [seconds, "kind", "data"], to what is to be written, or stops the
+  // recording when it would pass its size.
   void Event(std::string_view kind, std::string_view data);
-  // Adds a whole line, or stops the recording when it would pass its size.
+  // Adds the header line.
   void Add(const std::string& line);
   // Writes what was added, or notes the failure.
   void WritePending();
@@ -71,6 +72,8 @@ class SessionRecorder : public TerminalObserver {
 // backslashes escaped, and each byte that is not part of well-formed UTF-8 as the Latin-1
 // character of its value (the terminal of a Latin-1 locale shows it so).
 std::string JsonStringBody(std::string_view bytes);
+// The same, appended to `out`.
+void AppendJsonStringBody(std::string& out, std::string_view bytes);
 
 }  // namespace wordview
 

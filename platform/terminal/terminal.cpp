@@ -476,7 +476,11 @@ std::unique_ptr<Terminal> Terminal::Open(ColourChoice colours, const CodePage& c
     return nullptr;
   }
   std::string note;
-  if (!profile.described) {
+  if (profile.damaged) {
+    note = "wordview: the terminfo description of TERM=" + profile.term +
+           " is damaged (or not a plain file) and was left unread; the built-in "
+           "xterm-compatible one was used";
+  } else if (!profile.described) {
     note = "wordview: TERM=" + profile.term +
            " has no terminfo description here; the built-in xterm-compatible one was used "
            "(install ncurses-term or set TERM to a described type)";

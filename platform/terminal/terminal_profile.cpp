@@ -134,7 +134,11 @@ TerminalProfile LoadTerminalProfile(const char* term) {
   }
   // A damaged description is never handed to the library: the terminal counts as one it
   // does not know.
-  if (!DescriptionsOfTermWhole(term)) return BuiltInProfile(term);
+  if (!DescriptionsOfTermWhole(term)) {
+    TerminalProfile profile = BuiltInProfile(term);
+    profile.damaged = true;
+    return profile;
+  }
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != 0) {  // 0 is curses' OK
     // Not in the database (or a generic entry); a hardcopy terminal cannot show a screen.

@@ -17,6 +17,7 @@ namespace wordview {
 struct TerminalProfile {
   std::string term;             // the TERM it was read for
   bool described = false;       // false: TERM has no description; the built-in profile
+  bool damaged = false;         // a description was found but not whole, and left unread
   bool canAddress = true;       // cup: the cursor can be put anywhere
   bool backgroundErase = true;  // bce: erases fill with the current background
   bool eraseCharacters = true;  // ech: CSI n X

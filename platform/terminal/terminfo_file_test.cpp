@@ -123,6 +123,7 @@ TEST(TerminfoFileTest, ADamagedOrOddDescriptionInTerminfoMakesTheTerminalUndescr
     EXPECT_EQ(DescriptionsOfTermWhole("xterm-256color"), c.described);
     TerminalProfile profile = LoadTerminalProfile("xterm-256color");
     EXPECT_EQ(profile.described, c.described);
+    EXPECT_EQ(profile.damaged, !c.described);
     EXPECT_EQ(profile.term, "xterm-256color");
   }
 }

@@ -18,11 +18,13 @@ namespace wordview {
 enum class FileLockKind { kShared, kExclusive };
 
 // Locks the whole file open at `fd`, waiting for another holder to let go for at most
-// `timeOutMs` (sleeping, never spinning). `beforeWaiting` runs once before the first wait.
-// Returns 0 once the lock is held, ETIMEDOUT when the time-out passed first, or the errno of
-// a file that takes no locks (the caller then goes on without one).
+// `timeOutMs` (sleeping, never spinning). `beforeWaiting` runs once before the first wait;
+// `giveUp`, when given, is asked before every pause whether to stop waiting. Returns 0 once
+// the lock is held, ETIMEDOUT when the time-out passed first, ECANCELED when `giveUp` said so,
+// or the errno of a file that takes no locks (the caller then goes on without one).
 inline int LockWholeFile(int fd, FileLockKind kind, long long timeOutMs,
-                         const std::function<void()>& beforeWaiting = {}) {
+                         const std::function<void()>& beforeWaiting = {},
+                         const std::function<bool()>& giveUp = {}) {
   struct flock lock {};
   lock.l_type = kind == FileLockKind::kShared ? F_RDLCK : F_WRLCK;
   lock.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however long it grows
@@ -38,6 +40,7 @@ inline int LockWholeFile(int fd, FileLockKind kind, long long timeOutMs,
     long long spentMs =
         (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
     if (spentMs >= timeOutMs) return ETIMEDOUT;
+    if (giveUp && giveUp()) return ECANCELED;
     if (!waited && beforeWaiting) beforeWaiting();
     // Short pauses first (a block is held for a moment), longer ones for a long job.
     long long pause = std::min({pauseMs, timeOutMs - spentMs, 50LL});

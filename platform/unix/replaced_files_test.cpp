@@ -1,10 +1,8 @@
 #include "platform/unix/replaced_files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
 namespace wordview {
@@ -65,17 +64,8 @@ TEST(ReplaceFilesTest, AFailurePartOfTheWayLeavesEveryFileAsItWas) {
     dir.Write("TEXT.DAT", "old text");
     ASSERT_EQ(::symlink("WORDS.DAT", dir.File("LINK").c_str()), 0);
     const std::map<std::string, std::string> before = dir.Contents();
-    pid_t child = ::fork();
-    if (child == 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
-      rlimit bound{limit, limit};
-      if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(100);
-      ReplaceFailure failure = ReplaceFiles(dir.path(), kNewPackage);
-      ::_exit(failure.error == EFBIG ? 0 : 101);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(HoldsUnderFileSizeLimit(
+        limit, [&] { return ReplaceFiles(dir.path(), kNewPackage).error == EFBIG; }));
     EXPECT_EQ(dir.Contents(), before);
   }
 }

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
-#include <vterm.h>
 
 #include <sys/resource.h>
 
@@ -94,41 +93,6 @@ void ShellGivesTheForeground(int) {
 
 }  // namespace
 
-struct Session::Callbacks {
-  static int TermProp(VTermProp prop, VTermValue* value, void* user) {
-    auto* session = static_cast<Session*>(user);
-    switch (prop) {
-      case VTERM_PROP_CURSORVISIBLE:
-        session->cursor_.visible = value->boolean != 0;
-        break;
-      case VTERM_PROP_CURSORBLINK:
-        session->cursor_.blinking = value->boolean != 0;
-        break;
-      case VTERM_PROP_CURSORSHAPE:
-        session->cursor_.shape = value->number;
-        break;
-      case VTERM_PROP_TITLE:
-        session->title_ = value->string != nullptr ? value->string : "";
-        break;
-      case VTERM_PROP_ALTSCREEN:
-        session->alternateShown_ = value->boolean != 0;
-        break;
-      default:
-        break;
-    }
-    return 1;
-  }
-  static int Bell(void* user) {
-    ++static_cast<Session*>(user)->bells_;
-    return 1;
-  }
-  static void Output(const char* bytes, std::size_t length, void* user) {
-    // The emulator's answers to queries go back to the program as the terminal would send.
-    auto* session = static_cast<Session*>(user);
-    [[maybe_unused]] ssize_t n = write(session->master_, bytes, length);
-  }
-};
-
 std::vector<std::string> TerminalEnvironment(bool truecolour) {
   std::vector<std::string> environment = {truecolour ? "TERM=xterm-256color" : "TERM=xterm-16color",
                                           "LANG=C.UTF-8", "PATH=/usr/local/bin:/usr/bin:/bin"};
@@ -182,22 +146,15 @@ Session::Session(const std::string& binary, const std::vector<std::string>& args
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 
-  vterm_ = vterm_new(rows, columns);
-  vterm_set_utf8(vterm_, 1);
-  vterm_output_set_callback(vterm_, &Callbacks::Output, this);
-  screen_ = vterm_obtain_screen(vterm_);
-  static const VTermScreenCallbacks kCallbacks = [] {
-    VTermScreenCallbacks callbacks{};
-    callbacks.settermprop = &Callbacks::TermProp;
-    callbacks.bell = &Callbacks::Bell;
-    return callbacks;
-  }();
-  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
-  vterm_screen_reset(screen_, 1);
+  terminal_ = std::make_unique<TerminalEmulator>(rows, columns);
+  // The emulator's answers to queries go back to the program as the terminal would send.
+  terminal_->AnswerWith([this](std::string_view bytes) {
+    [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+  });
 }
 
 void Session::EnableAlternateScreen() {
-  vterm_screen_enable_altscreen(screen_, 1);
+  terminal_->EnableAlternateScreen();
 }
 
 Session::~Session() {
@@ -206,7 +163,6 @@ Session::~Session() {
     kill(child_, SIGKILL);
     Reap(true);
   }
-  vterm_free(vterm_);
   close(master_);
   close(slave_);
 }
@@ -232,12 +188,11 @@ void Session::Pump(std::chrono::milliseconds timeout) {
             utf8 += static_cast<char>(0x80 | (byte & 0x3F));
           }
         }
-        vterm_input_write(vterm_, utf8.data(), utf8.size());
+        terminal_->Take(utf8);
       } else {
-        vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+        terminal_->Take(std::string_view(buffer, static_cast<std::size_t>(n)));
       }
     }
-    vterm_screen_flush_damage(screen_);
   }
   if (!exited_) Reap(false);
 }
@@ -299,7 +254,7 @@ void Session::Pause(std::chrono::milliseconds pause) {
 void Session::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
-  vterm_set_size(vterm_, rows, columns);
+  terminal_->Resize(rows, columns);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -333,8 +288,7 @@ std::string Session::ScreenText() const {
 }
 
 CellView Session::Cell(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = terminal_->RawCell(row, column);
   CellView view;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
     AppendUtf8(view.text, cell.chars[i]);
@@ -347,10 +301,8 @@ CellView Session::Cell(int row, int column) const {
   if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !view.defaultBackground) {
     view.backgroundIndex = cell.bg.indexed.idx;
   }
-  VTermColor fg = cell.fg;
-  VTermColor bg = cell.bg;
-  vterm_screen_convert_color_to_rgb(screen_, &fg);
-  vterm_screen_convert_color_to_rgb(screen_, &bg);
+  const VTermColor fg = terminal_->InRgb(cell.fg);
+  const VTermColor bg = terminal_->InRgb(cell.bg);
   view.foreground = Rgb{fg.rgb.red, fg.rgb.green, fg.rgb.blue};
   view.background = Rgb{bg.rgb.red, bg.rgb.green, bg.rgb.blue};
   view.blink = cell.attrs.blink;
@@ -360,11 +312,13 @@ CellView Session::Cell(int row, int column) const {
 }
 
 CursorView Session::Cursor() const {
-  VTermPos position{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-  CursorView view = cursor_;
-  view.row = position.row + 1;
-  view.column = position.col + 1;
+  const ScreenPosition position = terminal_->Cursor();
+  CursorView view;
+  view.row = position.row;
+  view.column = position.column;
+  view.visible = terminal_->cursorVisible;
+  view.shape = terminal_->cursorShape;
+  view.blinking = terminal_->cursorBlinking;
   return view;
 }
 

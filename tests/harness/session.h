@@ -18,14 +18,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "testing/temp_dir.h"
-
-struct VTerm;
-struct VTermScreen;
+#include "testing/terminal_emulator.h"
 
 namespace wordview::e2e {
 
@@ -95,7 +94,7 @@ class Session {
   // and draws everything on its one screen). Call before the first wait.
   void EnableAlternateScreen();
   // Whether the alternate screen is the one shown.
-  bool OnAlternateScreen() const { return alternateShown_; }
+  bool OnAlternateScreen() const { return terminal_->alternateShown; }
 
   // Sends bytes as typed on the terminal (reading the program's output while it waits).
   void Send(std::string_view bytes);
@@ -122,8 +121,8 @@ class Session {
   int rows() const { return rows_; }
   int columns() const { return columns_; }
   // Bells rung and the window title set, as the emulator saw them.
-  int bells() const { return bells_; }
-  const std::string& title() const { return title_; }
+  int bells() const { return terminal_->bells; }
+  const std::string& title() const { return terminal_->title; }
 
   // Every byte the program wrote to the terminal so far.
   const std::string& output() const { return output_; }
@@ -150,10 +149,6 @@ class Session {
   void Pump(std::chrono::milliseconds timeout);
   void Reap(bool wait);
 
-  // The emulator's callbacks, which note the cursor, the title and the bell.
-  struct Callbacks;
-  friend struct Callbacks;
-
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;    // the program
@@ -162,15 +157,10 @@ class Session {
   int status_ = 0;
   int rows_;
   int columns_;
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  std::unique_ptr<TerminalEmulator> terminal_;
   termios initialSettings_{};
   std::string output_;
-  CursorView cursor_;
-  int bells_ = 0;
-  std::string title_;
   bool latin1_ = false;
-  bool alternateShown_ = false;
 };
 
 // Starts `binary` with standard input from /dev/null and standard output and error into a

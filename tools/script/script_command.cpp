@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +29,7 @@ constexpr std::uintmax_t kLargestScriptBytes = std::uintmax_t{16} << 20;
 
 struct Options {
   std::string directory = ".";
+  std::string package;  // --package NAME, found as wordview finds it
   int codePage = kDefaultCodePage;
   std::string shots = ".";
   std::string handOff;  // empty: a block of zeros, not written back
@@ -96,26 +99,25 @@ int RunOne(const Options& options, const std::string& path, const CodePage& page
 
   const std::filesystem::path shots = options.shots;
   ShotWriter writeShot = [&](const std::string& name, const ScreenSnapshot& screen) {
-    const std::pair<const char*, std::string> files[] = {
-        {".txt", ScreenText(screen, page)},
-        {".ans", ScreenAnsi(screen, page)},
-        {".json", ScreenJson(screen, page)},
-    };
-    for (const auto& [extension, bytes] : files) {
-      const std::filesystem::path file = shots / (name + extension);
-      if (!tools::WriteFileBytes(file, bytes)) {
-        return "cannot write " + file.string() + ": " + std::strerror(errno);
-      }
-    }
-    return std::string();
+    // The three files of a shot are replaced together, so that a full disk leaves an earlier
+    // shot of the name whole.
+    ReplaceFailure failure =
+        ReplaceFiles(shots.string(), {{name + ".txt", ScreenText(screen, page)},
+                                      {name + ".ans", ScreenAnsi(screen, page)},
+                                      {name + ".json", ScreenJson(screen, page)}});
+    if (failure.error == 0) return std::string();
+    return "cannot write " + failure.path + ": " + std::strerror(failure.error);
   };
 
   PackageFolder files(options.directory);
   ScriptRunResult result = RunScript(script, files, StartBlock(options.handOff), page, writeShot);
 
-  if (!options.printer.empty() && !tools::WriteFileBytes(options.printer, result.printed)) {
-    err << tools::FileFailure(kProgram, "write", options.printer, errno) << '\n';
-    return kExitBadInput;
+  if (!options.printer.empty()) {
+    if (ReplaceFailure failure = tools::ReplaceOutput(options.printer, result.printed);
+        failure.error != 0) {
+      err << tools::FileFailure(kProgram, "write", failure.path, failure.error) << '\n';
+      return kExitBadInput;
+    }
   }
   if (!options.handOff.empty()) {
     // Written as wordview writes the block: in place, byte by byte, never truncated.
@@ -154,14 +156,16 @@ int RunOne(const Options& options, const std::string& path, const CodePage& page
 }  // namespace
 
 std::string ScriptUsageText() {
-  return "Usage: wordview-script [--dir DIR] [--code-page N] [--shots DIR]\n"
-         "                       [--handoff FILE] [--printer FILE] SCRIPT...\n"
+  return "Usage: wordview-script [--dir DIR | --package NAME] [--code-page N]\n"
+         "                       [--shots DIR] [--handoff FILE] [--printer FILE] SCRIPT...\n"
          "\n"
          "Runs the package in DIR on a machine in memory, once for each SCRIPT ('-' for\n"
          "standard input): keys, typed text, waits on the machine's own clock, screen\n"
          "shots and expectations, one a line (see wordview-script(1)).\n"
          "\n"
          "  --dir DIR        the package's folder (default: the current one)\n"
+         "  --package NAME   the installed package NAME, found as wordview --package\n"
+         "                   finds it\n"
          "  --code-page N    the code page the package is written in (default 437)\n"
          "  --shots DIR      where `shot NAME` writes NAME.txt, NAME.ans and NAME.json\n"
          "                   (default: the current folder)\n"
@@ -176,6 +180,11 @@ std::string ScriptUsageText() {
 }
 
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunScriptCommandWith(args, out, err, [](const char* name) { return std::getenv(name); });
+}
+
+int RunScriptCommandWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         const VariableLookup& environment) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -190,6 +199,7 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::string* value = nullptr;
     std::string codePage;
     if (arg == "--dir") value = &options.directory;
+    if (arg == "--package") value = &options.package;
     if (arg == "--shots") value = &options.shots;
     if (arg == "--handoff") value = &options.handOff;
     if (arg == "--printer") value = &options.printer;
@@ -211,6 +221,24 @@ int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, st
     options.scripts.push_back(arg);
   }
   if (options.scripts.empty()) return Usage(err, "no script given");
+  if (!options.package.empty()) {
+    if (std::find(args.begin(), args.end(), "--dir") != args.end()) {
+      return Usage(err, "--dir and --package name two packages; give one");
+    }
+    if (std::string fault = PackageNameFault(options.package); !fault.empty()) {
+      return Usage(err, "package name '" + options.package + "' " + fault);
+    }
+    std::optional<std::filesystem::path> found = FindPackage(options.package, environment);
+    if (!found) {
+      std::string folders;
+      for (const std::filesystem::path& folder : PackageFolders(environment)) {
+        folders += (folders.empty() ? "" : ", ") + folder.string();
+      }
+      err << kProgram << ": no package " << options.package << " in " << folders << '\n';
+      return kExitBadInput;
+    }
+    options.directory = found->string();
+  }
   if (options.scripts.size() > 1 && (!options.handOff.empty() || !options.printer.empty())) {
     return Usage(err, "--handoff and --printer take one script only");
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unix/package_search.h"
+
 namespace wordview::script {
 
 // Exit codes besides 0 (every expectation met; the run quit or still waits for a key, or
@@ -21,6 +23,10 @@ std::string ScriptUsageText();
 // Runs wordview-script with its arguments (without the program name): one line per script
 // on `out`, problems on `err`. Returns the exit code.
 int RunScriptCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The same, with `environment` giving the variables --package finds packages by.
+int RunScriptCommandWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         const VariableLookup& environment);
 
 }  // namespace wordview::script
 

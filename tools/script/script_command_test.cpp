@@ -2,13 +2,22 @@
 // exit codes and messages of bad input.
 #include "tools/script/script_command.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "testing/environment_of.h"
 #include "testing/temp_dir.h"
+#include "tools/data_command.h"
 #include "tools/tool_run.h"
 
 namespace wordview::script {
@@ -136,6 +145,65 @@ TEST_F(ScriptCommandTest, WritesThePrinterStreamAndTheHandOffBlockWhereTold) {
   EXPECT_EQ(after[15], 7);
 }
 
+// The printer stream and the shots replace what stands under their names only when they are
+// whole: a disk that fills on the way (a file size limit stands for it) leaves the earlier
+// files as they were, and a link there is replaced, never written through.
+TEST_F(ScriptCommandTest, ThePrinterStreamAndAShotReplaceTheirFilesWhole) {
+  const std::string script = Script("s.script", "key 3\nkey Enter\nshot menu\nkey Ctrl+D\n");
+  struct Case {
+    const char* name;
+    rlim_t limit;      // the largest file the run may write; RLIM_INFINITY: no limit
+    const char* link;  // a file that is a link to the user's own file; nullptr: none
+    int code;
+  };
+  const Case cases[] = {
+      {"no room at all", 0, nullptr, kExitBadInput},
+      {"room for the shot's text only", 3000, nullptr, kExitBadInput},
+      {"room for all of the shot but its JSON", 6000, nullptr, kExitBadInput},
+      {"the stream's name a link", RLIM_INFINITY, "printed.prn", kExitHandOff},
+      {"a shot's name a link", RLIM_INFINITY, "menu.txt", kExitHandOff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir out;
+    TempDir users;
+    const std::string theirs = users.File("theirs");
+    std::ofstream(theirs) << "the user's own file";
+    for (const char* name : {"printed.prn", "menu.txt", "menu.ans", "menu.json"}) {
+      if (c.link != nullptr && std::string(name) == c.link) {
+        ASSERT_EQ(::symlink(theirs.c_str(), out.File(name).c_str()), 0);
+      } else {
+        out.Write(name, std::string("earlier ") + name);
+      }
+    }
+    const std::map<std::string, std::string> before = out.Contents();
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit bound{c.limit, c.limit};
+      if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(100);
+      tools::ToolRun run = tools::RunCommand(
+          RunScriptCommand,
+          {"--dir", kDemo, "--shots", out.path(), "--printer", out.File("printed.prn"), script});
+      bool told = c.limit == RLIM_INFINITY || run.err.find("File too large") != std::string::npos;
+      ::_exit(told ? run.code : 101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    EXPECT_EQ(ReadFileBytes(theirs), "the user's own file");
+    if (c.link == nullptr) {
+      EXPECT_EQ(out.Contents(), before);
+    } else {
+      EXPECT_FALSE(std::filesystem::is_symlink(out.File(c.link)));
+      EXPECT_NE(ReadFileBytes(out.File("printed.prn")).find("ZIP"), std::string::npos);
+      EXPECT_NE(ReadFileBytes(out.File("menu.txt")).find("Print the glossary"), std::string::npos);
+      EXPECT_EQ(out.Contents().size(), before.size());
+    }
+  }
+}
+
 TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {
   const std::string script = Script("s.script", "shot menu\n");
   const std::string locked = dir_.File("locked");
@@ -170,6 +238,42 @@ TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {
   }
 }
 
+TEST_F(ScriptCommandTest, APackageIsFoundByItsNameAsWordviewFindsIt) {
+  const std::string packages = dir_.File("data/wordview/packages");
+  std::filesystem::create_directories(packages);
+  std::filesystem::create_directory_symlink(kDemo, packages + "/demo");
+  const auto environment = EnvironmentOf(
+      {{"XDG_DATA_HOME", dir_.File("data")}, {"XDG_DATA_DIRS", dir_.File("nowhere")}});
+  const std::string script =
+      Script("s.script", "handoff delay-factor 1\nexpect \"Your choice:\" 20\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--package", "demo", script}, 0, ""},
+      {{"--package", "nope", script},
+       kExitBadInput,
+       "wordview-script: no package nope in " + packages + ", " + dir_.File("nowhere") +
+           "/wordview/packages\n"},
+      {{"--package", "../demo", script}, kExitBadInput, "package name '../demo' holds a '/'"},
+      {{"--dir", kDemo, "--package", "demo", script},
+       kExitBadInput,
+       "--dir and --package name two packages"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    const int code = RunScriptCommandWith(c.args, out, err, environment);
+    EXPECT_EQ(code, c.code) << err.str();
+    if (c.err.empty()) {
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
+  }
+}
+
 TEST_F(ScriptCommandTest, AFolderWithoutAPackageEndsInTheFatalReport) {
   tools::ToolRun run =
       tools::RunCommand(RunScriptCommand, {"--dir", dir_.path(), "--shots", dir_.path(),
@@ -179,6 +283,41 @@ TEST_F(ScriptCommandTest, AFolderWithoutAPackageEndsInTheFatalReport) {
   run = tools::RunCommand(RunScriptCommand, {"--dir", dir_.path(), Script("t.script", "key 1\n")});
   EXPECT_EQ(run.code, kExitFailed) << run.err;
   EXPECT_NE(run.err.find("the run ended (fatal) before this key"), std::string::npos) << run.err;
+}
+
+// The starter package of `wordview-data new` brings a script of its roads that passes at
+// once, in every code page it can be made in, and that fails when the package changes.
+TEST_F(ScriptCommandTest, TheStarterPackagesOwnScriptTakesItsRoads) {
+  for (const char* codePage : {"437", "850", "866"}) {
+    SCOPED_TRACE(codePage);
+    const std::string package = dir_.File(std::string("starter-") + codePage);
+    tools::ToolRun made =
+        tools::RunCommand(tools::RunDataCommand, {"new", "--code-page", codePage, package});
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_NE(made.out.find("scripts/*.script"), std::string::npos) << made.out;
+    const std::string script = package + "/scripts/roads.script";
+    tools::ToolRun run = tools::RunCommand(
+        RunScriptCommand,
+        {"--dir", package, "--code-page", codePage, "--shots", dir_.path(), script});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, script + ": passed, the run ended as handoff\n");
+  }
+  // A note the package no longer shows fails the script at the line that expects it.
+  const std::string package = dir_.File("starter-437");
+  std::ofstream(package + "/src/collection-r.txt", std::ios::binary)
+      << "collection R\n= 1\n| One.\n= 2\n| Two.\n= 3\n| Three.\n";
+  ASSERT_EQ(tools::RunCommand(tools::RunDataCommand,
+                              {"build", package + "/src/collection-r.txt", package})
+                .code,
+            0);
+  tools::ToolRun run = tools::RunCommand(
+      RunScriptCommand,
+      {"--dir", package, "--shots", dir_.path(), package + "/scripts/roads.script"});
+  EXPECT_EQ(run.code, kExitFailed);
+  EXPECT_NE(
+      run.err.find("roads.script:24: expected \"The second note, under heading 1.\" on row 2"),
+      std::string::npos)
+      << run.err;
 }
 
 }  // namespace

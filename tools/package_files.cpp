@@ -59,6 +59,15 @@ ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit) {
   return Refusable([&] { return ReadRegularFile(path.string(), limit, FileLimit::kRefuseLarger); });
 }
 
+UnixFd OpenToolInput(const std::filesystem::path& path, std::size_t limit, ToolRead& refused) {
+  UnixFd fd;
+  refused = Refusable([&] {
+    fd = OpenRegularFileWithin(path.string(), limit);
+    return std::optional<std::string>();
+  });
+  return fd;
+}
+
 ReplaceFailure ReplaceOutput(const std::filesystem::path& path, const std::string& bytes) {
   std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
   return ReplaceFiles(folder, {{path.filename().string(), bytes}});

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/unix/replaced_files.h"
+#include "platform/unix/unix_fd.h"
 
 namespace wordview::tools {
 
@@ -45,6 +46,10 @@ inline constexpr std::size_t kMaxPrinterStreamBytes = std::size_t{256} << 20;
 // A file named on a tool's command line (a source file, a printer stream), opened as a data
 // file is and held to `limit` bytes (a data file's limit unless told otherwise).
 ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit = kMaxDataFileBytes);
+
+// The same file opened to be read a part at a time (a stream drawn as it comes), refused as
+// ReadToolInput refuses it: an invalid descriptor then, with the reason in `refused`.
+UnixFd OpenToolInput(const std::filesystem::path& path, std::size_t limit, ToolRead& refused);
 
 // The line a tool prints when `read` got no bytes of `path`: the system's "cannot read PATH:
 // No such file or directory" for a missing file, else the refusal, after "PROGRAM: ".

@@ -1,7 +1,10 @@
 #include "tools/print_command.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -218,19 +221,37 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     return static_cast<int>(created);
   }
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
+  // The stream is drawn as it comes, a sheet at a time, from standard input or its file.
   PdfOutcome written = PdfOutcome::kWritten;
   if (fromInput) {
-    // Standard input is drawn as it comes, a sheet at a time.
     written = target.Write(
         [&input](char* buffer, std::size_t size) {
           input.read(buffer, static_cast<std::streamsize>(size));
+          if (input.bad()) return kStreamUnreadable;
           return static_cast<std::size_t>(input.gcount());
         },
         title, *page, error);
+    if (input.bad()) error = "cannot read the stream from standard input";
   } else {
-    std::optional<std::string> read = ReadStream(line, fromInput, input, err);
-    if (!read) return 1;
-    written = target.Write(*read, title, *page, error);
+    ToolRead refused;
+    UnixFd stream = OpenToolInput(*line.stream, kMaxPrinterStreamBytes, refused);
+    if (!stream.valid()) {
+      err << ReadFailure("wordview-print", *line.stream, refused) << '\n';
+      return 1;
+    }
+    int readError = 0;
+    written = target.Write(
+        [&](char* buffer, std::size_t size) {
+          for (;;) {
+            ssize_t got = ::read(stream.get(), buffer, size);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) break;
+          }
+          readError = errno;
+          return kStreamUnreadable;
+        },
+        title, *page, error);
+    if (readError != 0) error = "cannot read " + *line.stream + ": " + std::strerror(readError);
   }
   if (written != PdfOutcome::kWritten) err << "wordview-print: " << error << '\n';
   return static_cast<int>(written);

@@ -60,6 +60,19 @@ class UnixRecordFile : public RecordFile {
   std::string path_;
 };
 
+// The file opened and examined; its size in `size`. An invalid descriptor when there is none.
+UnixFd OpenAndExamine(const std::string& path, std::uintmax_t& size) {
+  UnixFd fd = OpenRegularFile(path, O_RDONLY);
+  if (!fd.valid()) {
+    if (errno == ENOENT) return fd;  // a dangling link, or gone since the lookup
+    throw UnixError(errno, "cannot open", path);
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path);
+  size = static_cast<std::uintmax_t>(status.st_size);
+  return fd;
+}
+
 }  // namespace
 
 std::optional<std::string> FindInDirectory(const std::string& directory, const std::string& name) {
@@ -80,17 +93,19 @@ std::optional<std::string> FindInDirectory(const std::string& directory, const s
   return Join(directory, *std::min_element(matches.begin(), matches.end()));
 }
 
+UnixFd OpenRegularFileWithin(const std::string& path, std::size_t limit) {
+  std::uintmax_t size = 0;
+  UnixFd fd = OpenAndExamine(path, size);
+  if (fd.valid() && size > limit) throw TooLarge(path, limit);
+  return fd;
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
                                            FileLimit over) {
-  UnixFd fd = OpenRegularFile(path, O_RDONLY);
-  if (!fd.valid()) {
-    if (errno == ENOENT) return std::nullopt;  // a dangling link, or gone since the lookup
-    throw UnixError(errno, "cannot open", path);
-  }
+  std::uintmax_t size = 0;
+  UnixFd fd = OpenAndExamine(path, size);
+  if (!fd.valid()) return std::nullopt;
   const bool refuse = over == FileLimit::kRefuseLarger;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path);
-  const auto size = static_cast<std::uintmax_t>(status.st_size);
   if (refuse && size > limit) throw TooLarge(path, limit);
   std::string content;
   content.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/unix/unix_fd.h"
 
 namespace wordview {
 
@@ -37,6 +38,12 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
 // one block of it at a time. False when there is no file.
 bool ReadRegularFileInBlocks(const std::string& path, std::size_t limit, std::size_t block,
                              const std::function<void(std::string_view)>& take);
+
+// The regular file at `path` opened as ReadRegularFile opens it, for a reader that takes it
+// a part at a time: refused as ReadRegularFile refuses with kRefuseLarger (raising
+// PlatformError 75, 7, or with the system's reason); an invalid descriptor when there is no
+// file.
+UnixFd OpenRegularFileWithin(const std::string& path, std::size_t limit);
 
 class DirectoryFiles : public DataFiles {
  public:

@@ -47,6 +47,13 @@ long ChildrenPeakKilobytes() {
 
 class OddFilesTest : public ::testing::Test {
  protected:
+  // Sends `keys` once the menu titled by message `title` shows and wordview reads a key.
+  bool SendAtMenu(Session& s, int title, const std::string& keys) const {
+    const std::string& text = messages_[title];
+    return SendWhenReady(
+        s, [&] { return s.ScreenText().find(text) != std::string::npos; }, keys);
+  }
+
   DemoMessages messages_ = LoadDemoMessages();
 };
 
@@ -94,10 +101,7 @@ TEST_F(OddFilesTest, AnythingButAPlainFileWhereAFileBelongsEndsInTheReportAtOnce
     }
     Session s(WORDVIEW_BINARY, {}, demo.path(), TerminalEnvironment(true));
     if (c.menu != 0) {
-      const std::string& title = messages_[c.menu];
-      ASSERT_TRUE(SendWhenReady(
-          s, [&] { return s.ScreenText().find(title) != std::string::npos; }, "1"))
-          << s.ScreenText();
+      ASSERT_TRUE(SendAtMenu(s, c.menu, "1")) << s.ScreenText();
     }
     // A blocked open never gets here; the report comes within a second or so.
     EXPECT_TRUE(s.WaitFor([&] { return ShowsReport(s, c.code, c.step); }, 2s)) << s.ScreenText();
@@ -127,10 +131,7 @@ TEST_F(OddFilesTest, ALinkToNothingWhereAFileWouldBeCreatedIsTheReportAndMakesNo
     ASSERT_EQ(::symlink(target.c_str(), demo.File(c.file).c_str()), 0);
     Session s(WORDVIEW_BINARY, {}, demo.path(), TerminalEnvironment(true));
     if (c.menu != 0) {
-      const std::string& title = messages_[c.menu];
-      ASSERT_TRUE(SendWhenReady(
-          s, [&] { return s.ScreenText().find(title) != std::string::npos; }, "1"))
-          << s.ScreenText();
+      ASSERT_TRUE(SendAtMenu(s, c.menu, "1")) << s.ScreenText();
     }
     EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find(" 71 LINE ") != std::string::npos; }))
         << s.ScreenText();
@@ -165,10 +166,7 @@ TEST_F(OddFilesTest, AFileThatMayNotBeReadIsTheReport70WithTheReason) {
                 [](const std::string& variable) { return variable.starts_with("HOME="); });
   environment.push_back("HOME=" + home.path());
   Session s(binary, args, demo.path(), environment);
-  const std::string& title = messages_[22];
-  ASSERT_TRUE(SendWhenReady(
-      s, [&] { return s.ScreenText().find(title) != std::string::npos; }, "1"))
-      << s.ScreenText();
+  ASSERT_TRUE(SendAtMenu(s, 22, "1")) << s.ScreenText();
   EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find(" 70 LINE ") != std::string::npos; }))
       << s.ScreenText();
   ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
@@ -194,10 +192,7 @@ TEST_F(OddFilesTest, ASiblingThatCannotStartIsTheReport53AfterTheHandOff) {
     { std::ofstream(demo.File("RORAZUZU"), std::ios::trunc) << c.content; }
     ::chmod(demo.File("RORAZUZU").c_str(), 0755);
     Session s(WORDVIEW_BINARY, {}, demo.path(), TerminalEnvironment(true));
-    const std::string& title = messages_[22];
-    ASSERT_TRUE(SendWhenReady(
-        s, [&] { return s.ScreenText().find(title) != std::string::npos; }, kCtrlR))
-        << s.ScreenText();
+    ASSERT_TRUE(SendAtMenu(s, 22, kCtrlR)) << s.ScreenText();
     EXPECT_TRUE(s.WaitFor([&] { return ShowsReport(s, 53, 160); })) << s.ScreenText();
     ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
     EXPECT_EQ(s.ExitCode(), 1);

@@ -20,6 +20,21 @@ constexpr int kMainMenuTitle = 36;
 constexpr int kMainMenuInvalidChoice = 37;
 constexpr int kFarewell = 10;
 
+// A key written in two parts, as a slow link splits it.
+struct SplitKey {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+// Writes `before`, waits `pause`, then writes `after`.
+void SendSplit(Session& s, const std::string& before, std::chrono::milliseconds pause,
+               const std::string& after) {
+  s.Send(before);
+  s.Pause(pause);
+  s.Send(after);
+}
+
 class FieldTest : public ::testing::Test {
  protected:
   std::unique_ptr<Session> Start(int rows = 25, const std::string& term = "xterm-256color",
@@ -54,33 +69,30 @@ class FieldTest : public ::testing::Test {
     EXPECT_TRUE(s.RowText(1).starts_with(messages_[kFarewell])) << s.ScreenText();
   }
 
+  // Waits for the main menu's answer to a key that is none of its items, on the last row.
+  bool AnswersNoSuchItem(Session& s) {
+    return s.WaitFor(
+        [&] { return s.RowText(25).find(messages_[kMainMenuInvalidChoice]) != std::string::npos; });
+  }
+
   DemoCopy demo_;
   DemoMessages messages_ = LoadDemoMessages();
 };
 
 TEST_F(FieldTest, AKeySplitByASlowLinkIsOnlyItsOwnKey) {
-  struct Case {
-    const char* name;
-    std::string before;
-    std::string after;
-  };
   // Their tails would choose main menu items: "5~" and "5C" item 5 (quit), "[1;5C" item 1.
-  const Case cases[] = {
+  const SplitKey cases[] = {
       {"F5 split inside", "\x1b[1", "5~"},
       {"F5 split after its ESC", "\x1b", "[15~"},
       {"Ctrl+Right split inside", "\x1b[1;", "5C"},
       {"Ctrl+Right split after its ESC", "\x1b", "[1;5C"},
   };
-  for (const Case& c : cases) {
+  for (const SplitKey& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = StartAtTheMainMenu();
-    s->Send(c.before);
-    s->Pause(200ms);
-    s->Send(c.after);
+    SendSplit(*s, c.before, 200ms, c.after);
     // The one key (F5, Ctrl+Right, or the Escape before a dropped tail) is no menu item.
-    ASSERT_TRUE(s->WaitFor([&] {
-      return s->RowText(25).find(messages_[kMainMenuInvalidChoice]) != std::string::npos;
-    })) << s->ScreenText();
+    ASSERT_TRUE(AnswersNoSuchItem(*s)) << s->ScreenText();
     ASSERT_TRUE(WaitUntilReadingKey(*s));
     EXPECT_FALSE(s->exited());
     EXPECT_FALSE(demo_.SiblingSaw().has_value()) << "a tail chose an item";
@@ -90,28 +102,19 @@ TEST_F(FieldTest, AKeySplitByASlowLinkIsOnlyItsOwnKey) {
 }
 
 TEST_F(FieldTest, AKeySplitPastThePauseIsDroppedWithItsRest) {
-  struct Case {
-    const char* name;
-    std::string before;
-    std::string after;
-  };
   // Their tails, taken as keys, would quit ("5~", "5C": item 5).
-  const Case cases[] = {
+  const SplitKey cases[] = {
       {"F5 split inside", "\x1b[1", "5~"},
       {"Ctrl+Right split inside", "\x1b[1;", "5C"},
   };
-  for (const Case& c : cases) {
+  for (const SplitKey& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = StartAtTheMainMenu();
-    s->Send(c.before);
-    s->Pause(600ms);
-    s->Send(c.after);
+    SendSplit(*s, c.before, 600ms, c.after);
     // Still at the main menu: a key that is no item is answered there.
     ASSERT_TRUE(WaitUntilReadingKey(*s)) << s->ScreenText();
     s->Send("x");
-    EXPECT_TRUE(s->WaitFor([&] {
-      return s->RowText(25).find(messages_[kMainMenuInvalidChoice]) != std::string::npos;
-    })) << s->ScreenText();
+    EXPECT_TRUE(AnswersNoSuchItem(*s)) << s->ScreenText();
     EXPECT_FALSE(s->RowText(1).starts_with(messages_[kFarewell])) << s->ScreenText();
     QuitFromTheMainMenu(*s);
   }
@@ -131,9 +134,7 @@ TEST_F(FieldTest, AKeySplitPastThePauseTurnsNoPageOfTheViewer) {
         << s->ScreenText();
     ASSERT_TRUE(WaitUntilReadingKey(*s));
     if (split) {
-      s->Send("\x1b[1;");
-      s->Pause(600ms);
-      s->Send("5C");
+      SendSplit(*s, "\x1b[1;", 600ms, "5C");
       ASSERT_TRUE(WaitUntilReadingKey(*s));
     }
     const std::string firstPage = s->ScreenText();
@@ -163,9 +164,7 @@ TEST_F(FieldTest, AnEscapeWithTheRestOfItsKeyJustBehindKeepsTheFieldsEntry) {
       << s->ScreenText();
   ASSERT_TRUE(s->WaitFor([&] { return s->RowText(20).find(" ab") != std::string::npos; }))
       << s->ScreenText();
-  s->Send("\x1b");
-  s->Pause(30ms);
-  s->Send("[A");
+  SendSplit(*s, "\x1b", 30ms, "[A");
   ASSERT_TRUE(WaitUntilReadingKey(*s));
   EXPECT_NE(s->RowText(20).find(" ab"), std::string::npos) << s->ScreenText();
   // An Escape alone starts the entry again.
@@ -191,9 +190,7 @@ TEST_F(FieldTest, AnEscapeWithTheRestOfItsKeyJustBehindLeavesNothingForTheShell)
   }
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(1).starts_with(messages_[kFarewell]); }))
       << s.ScreenText();
-  s.Send("\x1b");
-  s.Pause(30ms);
-  s.Send("[A");
+  SendSplit(s, "\x1b", 30ms, "[A");
   const std::string stat = "/proc/" + std::to_string(program) + "/stat";
   ASSERT_TRUE(s.WaitFor([&] { return ReadProcessFile(stat).empty(); }, 10s));
   s.Send("\n");

@@ -51,6 +51,23 @@ class KeyPipe {
   int fds_[2] = {-1, -1};
 };
 
+// A key typed 300 ms after it is made, from a thread of its own, while the test waits on the
+// destination; the thread is joined however the test goes on.
+class LateKey {
+ public:
+  explicit LateKey(const KeyPipe& keys)
+      : typist_([&keys] {
+          std::this_thread::sleep_for(300ms);
+          keys.Type();
+        }) {}
+  ~LateKey() { typist_.join(); }
+  LateKey(const LateKey&) = delete;
+  LateKey& operator=(const LateKey&) = delete;
+
+ private:
+  std::thread typist_;
+};
+
 long long MsSince(SteadyClock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
 }
@@ -80,15 +97,11 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitAndACancelledJobIsNotHandedOn) {
     std::string error;
     auto printer = OpenPrinterDestination(c.destination, error, keys.Hooks(), kTimeOutMs);
     ASSERT_NE(printer, nullptr) << error;
-    std::thread typist([&] {
-      std::this_thread::sleep_for(300ms);
-      keys.Type();
-    });
+    LateKey typist(keys);
     auto start = SteadyClock::now();
     printer->Write("\r\n");
     printer->Write(std::string(1 << 20, 'x'));  // more than any pipe holds
     long long waited = MsSince(start);
-    typist.join();
     EXPECT_GE(waited, 250) << "the write did not wait for the reader";
     EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
     // While the key waits to be looked at, the wait for the rest ends at once.
@@ -122,14 +135,10 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitForAnotherSessionsJob) {
     std::string error;
     auto printer = OpenPrinterDestination(kind + path, error, keys.Hooks(), kTimeOutMs);
     ASSERT_NE(printer, nullptr) << error;
-    std::thread typist([&] {
-      std::this_thread::sleep_for(300ms);
-      keys.Type();
-    });
+    LateKey typist(keys);
     auto start = SteadyClock::now();
     printer->Write("\r\nGLOSSARY\r\n");
     long long waited = MsSince(start);
-    typist.join();
     EXPECT_GE(waited, 250) << "the write did not wait for the other job";
     EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
     EXPECT_FALSE(printer->AwaitTaken());

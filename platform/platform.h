@@ -94,6 +94,13 @@ class KeyboardInput {
 
   // The next key, waiting for one to arrive when the buffer is empty.
   virtual std::string WaitForKey() = 0;
+
+  // Drops every key typed ahead: what looks would take until one finds none. A keyboard
+  // that can drop them in bulk does so (a flood of pasted keys is dropped at once).
+  virtual void DropTypeAhead() {
+    while (!LookForKey().empty()) {
+    }
+  }
 };
 
 // The two-byte form of an extended key: byte 0, then the scan code.

@@ -65,9 +65,12 @@ TEST(HostileTextTest, NoToolQuotesAControlRaw) {
   const std::string named = demo.path() + "/pkg" + kHostile;
   ASSERT_TRUE(std::filesystem::create_directory(named));
   WriteFile(named + "/PWORDSDC.DAT", HostileWordFile());
+  // A script whose key is named with the controls.
+  WriteFile(named + "/keys.txt", "key " + kHostile + "\n");
   const std::string data = WORDVIEW_DATA_BINARY;
   const std::string handoff = WORDVIEW_HANDOFF_BINARY;
   const std::string print = WORDVIEW_PRINT_BINARY;
+  const std::string script = WORDVIEW_SCRIPT_BINARY;
   const std::vector<std::string> plain = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
   const std::vector<ToolCase> cases = {
       {"dump of a word that ends early", data, {"dump", "D", demo.path()}, plain, "\xe2\x86\x90]2"},
@@ -106,6 +109,21 @@ TEST(HostileTextTest, NoToolQuotesAControlRaw) {
        plain,
        kHostileShown},
       {"a print option that is none", print, {"--" + kHostile}, plain, kHostileShown},
+      {"a script named with controls",
+       script,
+       {"--dir", demo.path(), named + "/none.txt"},
+       plain,
+       kHostileShown},
+      {"a script's key named with controls",
+       script,
+       {"--dir", demo.path(), named + "/keys.txt"},
+       plain,
+       kHostileShown},
+      {"a script's package folder named with controls",
+       script,
+       {"--dir", named + "/none", named + "/keys.txt"},
+       plain,
+       kHostileShown},
       {"a code page in the environment that is none",
        data,
        {"check", demo.path()},

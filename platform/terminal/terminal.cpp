@@ -146,28 +146,18 @@ class UnixTerminal final : public Terminal {
   }
 
   std::string LookForKey() override {
-    // Keys are taken before the screen goes out: a key pressed once the screen shows is
-    // never one the program saw as typed ahead of it (and may have discarded). Keys already
-    // taken are handed out first, without a look at the terminal. The screen goes out once
-    // its changes have waited a moment, so that a page drawn line by line between polls goes
-    // out whole; a resize, a continue or the notice of a small terminal at once.
-    if (!decoder_.HasKey() || tooSmall_) {
-      ReadWithin(0);
-      if (tooSmall_ || resizeNoted_ ||
-          (changedSince_ && SteadyClock::now() - *changedSince_ >= kPollFlushDelay)) {
-        Flush();
+    if (!TakeArrivedKeys()) return {};
+    return Read(*decoder_.Next());
+  }
+
+  void DropTypeAhead() override {
+    while (TakeArrivedKeys()) {
+      if (observer_ == nullptr) {
+        decoder_.DropWaiting();
+      } else {
+        decoder_.DropWaiting([this](std::string_view key) { observer_->KeyRead(key); });
       }
     }
-    // Under the too-small notice the program waits on: keys are kept until it can be seen.
-    if (tooSmall_) {
-      if (interrupted_) throw Interrupted();
-      return {};
-    }
-    // The clock is read only while a key is unfinished: a flood of keys already decoded is
-    // handed out without it.
-    if (decoder_.Deadline()) decoder_.Expire(SteadyClock::now());
-    if (auto key = decoder_.Next()) return Read(*key);
-    return {};
   }
 
   std::string WaitForKey() override {
@@ -298,6 +288,31 @@ class UnixTerminal final : public Terminal {
     tcsetattr(kInput, TCSADRAIN, &original_);
     tcflush(kInput, TCIFLUSH);
     UninstallSignalHandlers(previousHandlers_);
+  }
+
+  // The look without waiting: true when a key is there to be handed out. Keys are taken
+  // before the screen goes out: a key pressed once the screen shows is never one the program
+  // saw as typed ahead of it (and may have discarded). Keys already taken are handed out
+  // first, without a look at the terminal. The screen goes out once its changes have waited
+  // a moment, so that a page drawn line by line between polls goes out whole; a resize, a
+  // continue or the notice of a small terminal at once.
+  bool TakeArrivedKeys() {
+    if (!decoder_.HasKey() || tooSmall_) {
+      ReadWithin(0);
+      if (tooSmall_ || resizeNoted_ ||
+          (changedSince_ && SteadyClock::now() - *changedSince_ >= kPollFlushDelay)) {
+        Flush();
+      }
+    }
+    // Under the too-small notice the program waits on: keys are kept until it can be seen.
+    if (tooSmall_) {
+      if (interrupted_) throw Interrupted();
+      return false;
+    }
+    // The clock is read only while a key is unfinished: a flood of keys already decoded is
+    // handed out without it.
+    if (decoder_.Deadline()) decoder_.Expire(SteadyClock::now());
+    return decoder_.HasKey();
   }
 
   // Waits up to `timeout` milliseconds (-1: as long as it takes) for keys or a resize, and

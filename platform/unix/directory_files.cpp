@@ -60,6 +60,19 @@ class UnixRecordFile : public RecordFile {
   std::string path_;
 };
 
+// The file opened and examined; its size in `size`. An invalid descriptor when there is none.
+UnixFd OpenAndExamine(const std::string& path, std::uintmax_t& size) {
+  UnixFd fd = OpenRegularFile(path, O_RDONLY);
+  if (!fd.valid()) {
+    if (errno == ENOENT) return fd;  // a dangling link, or gone since the lookup
+    throw UnixError(errno, "cannot open", path);
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path);
+  size = static_cast<std::uintmax_t>(status.st_size);
+  return fd;
+}
+
 }  // namespace
 
 std::optional<std::string> FindInDirectory(const std::string& directory, const std::string& name) {
@@ -80,17 +93,19 @@ std::optional<std::string> FindInDirectory(const std::string& directory, const s
   return Join(directory, *std::min_element(matches.begin(), matches.end()));
 }
 
+UnixFd OpenRegularFileWithin(const std::string& path, std::size_t limit) {
+  std::uintmax_t size = 0;
+  UnixFd fd = OpenAndExamine(path, size);
+  if (fd.valid() && size > limit) throw TooLarge(path, limit);
+  return fd;
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
                                            FileLimit over) {
-  UnixFd fd = OpenRegularFile(path, O_RDONLY);
-  if (!fd.valid()) {
-    if (errno == ENOENT) return std::nullopt;  // a dangling link, or gone since the lookup
-    throw UnixError(errno, "cannot open", path);
-  }
+  std::uintmax_t size = 0;
+  UnixFd fd = OpenAndExamine(path, size);
+  if (!fd.valid()) return std::nullopt;
   const bool refuse = over == FileLimit::kRefuseLarger;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) throw UnixError(errno, "cannot examine", path);
-  const auto size = static_cast<std::uintmax_t>(status.st_size);
   if (refuse && size > limit) throw TooLarge(path, limit);
   std::string content;
   content.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));
@@ -110,6 +125,38 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
   }
 }
 
+bool ReadRegularFileInBlocks(const std::string& path, std::size_t limit, std::size_t block,
+                             const std::function<void(std::string_view)>& take) {
+  UnixFd fd = OpenRegularFile(path, O_RDONLY);
+  if (!fd.valid()) {
+    if (errno == ENOENT) return false;  // a dangling link, or gone since the lookup
+    throw UnixError(errno, "cannot open", path);
+  }
+  std::string buffer(std::max<std::size_t>(block, 1), '\0');
+  std::size_t left = limit;
+  bool ended = false;
+  while (!ended && left > 0) {
+    // A block is handed on only when it is full, or when the file (or the limit) ends in it.
+    const std::size_t wanted = std::min(buffer.size(), left);
+    std::size_t filled = 0;
+    while (filled < wanted) {
+      ssize_t got = ::read(fd.get(), buffer.data() + filled, wanted - filled);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw UnixError(errno, "cannot read", path);
+      }
+      if (got == 0) {
+        ended = true;
+        break;
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    left -= filled;
+    if (filled > 0) take(std::string_view(buffer.data(), filled));
+  }
+  return true;
+}
+
 DirectoryFiles::DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
 
 std::optional<std::string> DirectoryFiles::ReadWholeFile(const std::string& name) {
@@ -123,6 +170,13 @@ std::optional<std::string> DirectoryFiles::ReadFileStart(const std::string& name
   std::optional<std::string> path = FindInDirectory(directory_, name);
   if (!path) return std::nullopt;
   return ReadRegularFile(*path, limit, FileLimit::kReadUpTo);
+}
+
+bool DirectoryFiles::ReadFileStartInBlocks(const std::string& name, std::size_t limit,
+                                           std::size_t block,
+                                           const std::function<void(std::string_view)>& take) {
+  std::optional<std::string> path = FindInDirectory(directory_, name);
+  return path && ReadRegularFileInBlocks(*path, limit, block, take);
 }
 
 std::unique_ptr<RecordFile> DirectoryFiles::OpenRecordFile(const std::string& name) {

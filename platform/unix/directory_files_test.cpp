@@ -87,6 +87,42 @@ TEST(DirectoryFilesTest, NoFileIsReadPastItsLimit) {
             std::string(1000, 'T'));
 }
 
+// Read in blocks, a file gives the bytes ReadFileStart gives, every block full but the last.
+TEST(DirectoryFilesTest, BlocksJoinToTheStartOfTheFile) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; i < 1000; ++i) content.push_back(static_cast<char>('a' + i % 26));
+  dir.Write("DTEXT.DAT", content);
+  ::mkfifo(dir.File("RTEXT.DAT").c_str(), 0644);
+  DirectoryFiles files(dir.path());
+  struct Case {
+    std::size_t limit;
+    std::size_t block;
+    std::vector<std::size_t> sizes;
+  };
+  const Case cases[] = {
+      {5000, 256, {256, 256, 256, 232}},
+      {1000, 500, {500, 500}},
+      {1000, 5000, {1000}},
+      {700, 256, {256, 256, 188}},
+      {0, 256, {}},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    std::vector<std::size_t> sizes;
+    EXPECT_TRUE(
+        files.ReadFileStartInBlocks("dtext.dat", c.limit, c.block, [&](std::string_view block) {
+          joined += block;
+          sizes.push_back(block.size());
+        }));
+    EXPECT_EQ(joined, content.substr(0, c.limit)) << c.limit << " in " << c.block;
+    EXPECT_EQ(sizes, c.sizes) << c.limit << " in " << c.block;
+  }
+  auto ignore = [](std::string_view) {};
+  EXPECT_FALSE(files.ReadFileStartInBlocks("PWORDSDC.DAT", 100, 10, ignore));
+  EXPECT_THROW(files.ReadFileStartInBlocks("RTEXT.DAT", 100, 10, ignore), PlatformError);
+}
+
 TEST(DirectoryFilesTest, AFileThatCannotBeReadIsAPlatformError) {
   TempDir dir;
   ::mkdir(dir.File("RODARIZA.DAT").c_str(), 0755);

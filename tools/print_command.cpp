@@ -36,7 +36,8 @@ constexpr char kUsage[] =
     "  --text OUT      the text to write instead, in UTF-8, a form feed after each\n"
     "                  sheet; it replaces OUT only once it is whole\n"
     "  --cups QUEUE    send the PDF to a CUPS queue instead (\"\" for the default\n"
-    "                  one) and write the job's name on standard output\n"
+    "                  one) and write the job's name on standard output; SIGTERM\n"
+    "                  stops it and cancels the job at the queue (exit status 8)\n"
     "  --raw           send the stream itself to the queue, for a printer that\n"
     "                  takes the printer's own codes\n"
     "  --paper NAME    the paper: a4, letter, legal, a5, ... (default\n"
@@ -122,6 +123,8 @@ int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::
 int SendJob(const PrintLine& line, bool fromInput, const CodePage& page,
             const std::optional<PaperSize>& paper, std::istream& input, std::ostream& out,
             std::ostream& err) {
+  // A SIGTERM (wordview's, when the user leaves the job) cancels the job from here on.
+  StopRequest stop(static_cast<int>(CupsOutcome::kCancelled));
   // The queue first, so that one that cannot take the job fails before the stream is read.
   CupsQueue queue;
   if (CupsResult opened = queue.Open(*line.cups); opened.outcome != CupsOutcome::kSent) {
@@ -146,6 +149,7 @@ int SendJob(const PrintLine& line, bool fromInput, const CodePage& page,
       err << FileFailure("wordview-print", "create", pattern, errno) << '\n';
       return 1;
     }
+    stop.SetScratch(pattern);
     std::string pdf = pattern + "/listing.pdf";
     std::string error;
     PdfTarget target(pdf, *paper);
@@ -154,19 +158,18 @@ int SendJob(const PrintLine& line, bool fromInput, const CodePage& page,
     if (written == PdfOutcome::kWritten) bytes = ReadToolInput(pdf, kMaxPrinterStreamBytes).bytes;
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
+    stop.SetScratch({});
     if (!bytes) {
       err << "wordview-print: " << (error.empty() ? "cannot read the PDF back" : error) << '\n';
       return written == PdfOutcome::kWritten ? 1 : static_cast<int>(written);
     }
     document = std::move(*bytes);
   }
-  CupsResult sent = queue.Send(document, !line.raw, title);
-  if (sent.outcome != CupsOutcome::kSent) {
-    err << "wordview-print: " << sent.error << '\n';
-    return static_cast<int>(sent.outcome);
-  }
-  out << sent.job << '\n';
-  return 0;
+  CupsResult sent = queue.Send(document, !line.raw, title, stop);
+  // The job's name for wordview's account, also of one cancelled at the queue.
+  if (!sent.job.empty()) out << sent.job << '\n';
+  if (!sent.error.empty()) err << "wordview-print: " << sent.error << '\n';
+  return static_cast<int>(sent.outcome);
 }
 
 }  // namespace

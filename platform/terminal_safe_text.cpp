@@ -47,6 +47,14 @@ std::string TerminalSafeText(std::string_view text, bool keepLineEnds) {
   out.reserve(text.size());
   std::size_t at = 0;
   while (at < text.size()) {
+    // Printable ASCII, most of any text, passes a run at a time.
+    std::size_t run = at;
+    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) ++run;
+    if (run > at) {
+      out.append(text, at, run - at);
+      at = run;
+      continue;
+    }
     char32_t codePoint = 0;
     std::size_t length = CharacterLength(text.substr(at), codePoint);
     if (length == 0 || (IsControl(codePoint) && !(keepLineEnds && codePoint == '\n'))) {

@@ -70,7 +70,22 @@ bool DecodeUtf8Text(std::string_view utf8, std::u32string& characters) {
 
 std::string CodePageToUtf8(std::string_view bytes, const CodePage& page) {
   std::string out;
-  for (char byte : bytes) AppendUtf8(out, page.Character(static_cast<std::uint8_t>(byte)));
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    // A run of bytes that stand for their own ASCII characters, most of a text, goes in whole.
+    std::size_t run = at;
+    while (run < bytes.size()) {
+      const auto code = static_cast<std::uint8_t>(bytes[run]);
+      if (code >= 0x80 || page.Character(code) != code) break;
+      ++run;
+    }
+    if (run > at) {
+      out.append(bytes.substr(at, run - at));
+      at = run;
+      continue;
+    }
+    AppendUtf8(out, page.Character(static_cast<std::uint8_t>(bytes[at++])));
+  }
   return out;
 }
 

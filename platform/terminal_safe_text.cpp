@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/printable_ascii.h"
+
 namespace wordview {
 
 namespace {
@@ -40,33 +42,48 @@ bool IsControl(char32_t codePoint) {
   return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
+// The end of the stretch of `text` from `at` that passes unchanged: printable ASCII, line
+// ends when they are kept, and well-formed characters that are not controls.
+std::size_t UnchangedEnd(std::string_view text, std::size_t at, bool keepLineEnds) {
+  while (at < text.size()) {
+    // Printable ASCII, most of any text, is passed over a run at a time.
+    const std::size_t run = PrintableAsciiEnd(text, at);
+    if (run > at) {
+      at = run;
+      continue;
+    }
+    if (keepLineEnds && text[at] == '\n') {
+      ++at;
+      continue;
+    }
+    char32_t codePoint = 0;
+    const std::size_t length = CharacterLength(text.substr(at), codePoint);
+    if (length == 0 || IsControl(codePoint)) break;
+    at += length;
+  }
+  return at;
+}
+
+// Appends the escaped form of what stands at `at` (not passed unchanged) and returns the place
+// after it: a malformed character is escaped byte by byte; so is a control, whole.
+std::size_t AppendEscapedCharacter(std::string& out, std::string_view text, std::size_t at) {
+  char32_t codePoint = 0;
+  const std::size_t length = CharacterLength(text.substr(at), codePoint);
+  const std::size_t bytes = length == 0 ? 1 : length;
+  for (std::size_t i = 0; i < bytes; ++i)
+    AppendEscaped(out, static_cast<unsigned char>(text[at + i]));
+  return at + bytes;
+}
+
 }  // namespace
 
 std::string TerminalSafeText(std::string_view text, bool keepLineEnds) {
   std::string out;
   out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    // Printable ASCII, most of any text, passes a run at a time.
-    std::size_t run = at;
-    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) ++run;
-    if (run > at) {
-      out.append(text, at, run - at);
-      at = run;
-      continue;
-    }
-    char32_t codePoint = 0;
-    std::size_t length = CharacterLength(text.substr(at), codePoint);
-    if (length == 0 || (IsControl(codePoint) && !(keepLineEnds && codePoint == '\n'))) {
-      // A malformed character is escaped byte by byte; so is a control, whole.
-      std::size_t bytes = length == 0 ? 1 : length;
-      for (std::size_t i = 0; i < bytes; ++i)
-        AppendEscaped(out, static_cast<unsigned char>(text[at + i]));
-      at += bytes;
-      continue;
-    }
-    out.append(text, at, length);
-    at += length;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = UnchangedEnd(text, at, keepLineEnds);
+    out.append(text, at, end - at);
+    at = end < text.size() ? AppendEscapedCharacter(out, text, end) : end;
   }
   return out;
 }
@@ -86,8 +103,16 @@ class TerminalSafeStream::Filter : public std::streambuf {
   }
   std::streamsize xsputn(const char* bytes, std::streamsize count) override {
     std::string_view text(bytes, static_cast<std::size_t>(count));
+    const std::size_t end = text.rfind('\n');
+    if (pending_.empty() && end != std::string_view::npos) {
+      // Whole lines with nothing held before them go on without being copied first.
+      Write(text.substr(0, end + 1));
+      pending_ = text.substr(end + 1);
+      target_->pubsync();
+      return count;
+    }
     pending_ += text;
-    if (text.find('\n') != std::string_view::npos) PassOn(false);
+    if (end != std::string_view::npos) PassOn(false);
     return count;
   }
   int sync() override {
@@ -101,10 +126,22 @@ class TerminalSafeStream::Filter : public std::streambuf {
     std::size_t end = pending_.rfind('\n');
     std::size_t whole = everything ? pending_.size() : end == std::string::npos ? 0 : end + 1;
     if (whole == 0) return;
-    std::string safe = TerminalSafeText(std::string_view(pending_).substr(0, whole), true);
-    target_->sputn(safe.data(), static_cast<std::streamsize>(safe.size()));
+    Write(std::string_view(pending_).substr(0, whole));
     pending_.erase(0, whole);
     target_->pubsync();
+  }
+
+  // Writes `text` made safe, what passes unchanged straight from where it stands.
+  void Write(std::string_view text) {
+    std::string escaped;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = UnchangedEnd(text, at, true);
+      target_->sputn(text.data() + at, static_cast<std::streamsize>(end - at));
+      if (end == text.size()) break;
+      escaped.clear();
+      at = AppendEscapedCharacter(escaped, text, end);
+      target_->sputn(escaped.data(), static_cast<std::streamsize>(escaped.size()));
+    }
   }
 
   std::streambuf* target_;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -19,6 +18,7 @@
 #include "tools/script/screen_shot.h"
 #include "tools/script/script_format.h"
 #include "tools/script/script_run.h"
+#include "tools/stream_input.h"
 
 namespace wordview::script {
 
@@ -51,7 +51,10 @@ std::optional<std::string> ReadScript(const std::string& path, std::ostream& err
     return std::nullopt;
   }
   if (path == "-") {
-    std::string text(std::istreambuf_iterator<char>(std::cin), {});
+    tools::StreamInput input(std::cin, "standard input", kLargestScriptBytes,
+                             "far more than a script holds");
+    std::optional<std::string> text = input.ReadAll();
+    if (!text) err << kProgram << ": " << input.failure() << '\n';
     return text;
   }
   tools::ToolRead read = tools::ReadToolInput(path, kLargestScriptBytes);

@@ -1,7 +1,9 @@
 #include "platform/terminal_safe_text.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace wordview {
 
@@ -71,11 +73,13 @@ std::string TerminalSafeText(std::string_view text, bool keepLineEnds) {
   return out;
 }
 
-// Holds what is written up to each line end and passes it on made safe.
+// Holds what is written up to each line end and passes it on, made safe unless told not to.
 class TerminalSafeStream::Filter : public std::streambuf {
  public:
-  explicit Filter(std::streambuf* target) : target_(target) {}
+  Filter(std::streambuf* target, Pass pass) : target_(target), pass_(pass) {}
   ~Filter() override { PassOn(true); }
+
+  int error() const { return error_; }
 
  protected:
   int_type overflow(int_type c) override {
@@ -92,7 +96,7 @@ class TerminalSafeStream::Filter : public std::streambuf {
   }
   int sync() override {
     PassOn(true);
-    return target_->pubsync();
+    return error_ == 0 ? 0 : -1;
   }
 
  private:
@@ -100,25 +104,53 @@ class TerminalSafeStream::Filter : public std::streambuf {
   void PassOn(bool everything) {
     std::size_t end = pending_.rfind('\n');
     std::size_t whole = everything ? pending_.size() : end == std::string::npos ? 0 : end + 1;
-    if (whole == 0) return;
-    std::string safe = TerminalSafeText(std::string_view(pending_).substr(0, whole), true);
-    target_->sputn(safe.data(), static_cast<std::streamsize>(safe.size()));
+    if (whole == 0) {
+      if (everything) Flush();
+      return;
+    }
+    std::string_view held = std::string_view(pending_).substr(0, whole);
+    std::string safe = pass_ == Pass::kSafe ? TerminalSafeText(held, true) : std::string(held);
+    const auto size = static_cast<std::streamsize>(safe.size());
+    errno = 0;
+    if (target_->sputn(safe.data(), size) != size) Failed();
     pending_.erase(0, whole);
-    target_->pubsync();
+    Flush();
+  }
+  void Flush() {
+    errno = 0;
+    if (target_->pubsync() != 0) Failed();
+  }
+  void Failed() {
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
   }
 
   std::streambuf* target_;
+  Pass pass_;
   std::string pending_;
+  int error_ = 0;  // the reason the first failed write gave
 };
 
-TerminalSafeStream::TerminalSafeStream(std::ostream& stream)
-    : stream_(stream), original_(stream.rdbuf()), filter_(std::make_unique<Filter>(original_)) {
+TerminalSafeStream::TerminalSafeStream(std::ostream& stream, Pass pass)
+    : stream_(stream),
+      original_(stream.rdbuf()),
+      filter_(std::make_unique<Filter>(original_, pass)) {
   stream_.rdbuf(filter_.get());
 }
 
 TerminalSafeStream::~TerminalSafeStream() {
   stream_.flush();
   stream_.rdbuf(original_);
+}
+
+int TerminalSafeStream::Finish() {
+  stream_.flush();
+  return filter_->error();
+}
+
+int ExitAfterOutput(const char* program, int code, int writeError, std::ostream& err, int failed) {
+  if (code != 0 || writeError == 0) return code;
+  err << program << ": cannot write the standard output: " << std::strerror(writeError) << '\n';
+  return failed;
 }
 
 }  // namespace wordview

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/printable_ascii.h"
+
 namespace wordview {
 
 namespace {
@@ -42,33 +44,48 @@ bool IsControl(char32_t codePoint) {
   return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
+// The end of the stretch of `text` from `at` that passes unchanged: printable ASCII, line
+// ends when they are kept, and well-formed characters that are not controls.
+std::size_t UnchangedEnd(std::string_view text, std::size_t at, bool keepLineEnds) {
+  while (at < text.size()) {
+    // Printable ASCII, most of any text, is passed over a run at a time.
+    const std::size_t run = PrintableAsciiEnd(text, at);
+    if (run > at) {
+      at = run;
+      continue;
+    }
+    if (keepLineEnds && text[at] == '\n') {
+      ++at;
+      continue;
+    }
+    char32_t codePoint = 0;
+    const std::size_t length = CharacterLength(text.substr(at), codePoint);
+    if (length == 0 || IsControl(codePoint)) break;
+    at += length;
+  }
+  return at;
+}
+
+// Appends the escaped form of what stands at `at` (not passed unchanged) and returns the place
+// after it: a malformed character is escaped byte by byte; so is a control, whole.
+std::size_t AppendEscapedCharacter(std::string& out, std::string_view text, std::size_t at) {
+  char32_t codePoint = 0;
+  const std::size_t length = CharacterLength(text.substr(at), codePoint);
+  const std::size_t bytes = length == 0 ? 1 : length;
+  for (std::size_t i = 0; i < bytes; ++i)
+    AppendEscaped(out, static_cast<unsigned char>(text[at + i]));
+  return at + bytes;
+}
+
 }  // namespace
 
 std::string TerminalSafeText(std::string_view text, bool keepLineEnds) {
   std::string out;
   out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    // Printable ASCII, most of any text, passes a run at a time.
-    std::size_t run = at;
-    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) ++run;
-    if (run > at) {
-      out.append(text, at, run - at);
-      at = run;
-      continue;
-    }
-    char32_t codePoint = 0;
-    std::size_t length = CharacterLength(text.substr(at), codePoint);
-    if (length == 0 || (IsControl(codePoint) && !(keepLineEnds && codePoint == '\n'))) {
-      // A malformed character is escaped byte by byte; so is a control, whole.
-      std::size_t bytes = length == 0 ? 1 : length;
-      for (std::size_t i = 0; i < bytes; ++i)
-        AppendEscaped(out, static_cast<unsigned char>(text[at + i]));
-      at += bytes;
-      continue;
-    }
-    out.append(text, at, length);
-    at += length;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = UnchangedEnd(text, at, keepLineEnds);
+    out.append(text, at, end - at);
+    at = end < text.size() ? AppendEscapedCharacter(out, text, end) : end;
   }
   return out;
 }
@@ -90,8 +107,16 @@ class TerminalSafeStream::Filter : public std::streambuf {
   }
   std::streamsize xsputn(const char* bytes, std::streamsize count) override {
     std::string_view text(bytes, static_cast<std::size_t>(count));
+    const std::size_t end = text.rfind('\n');
+    if (pending_.empty() && end != std::string_view::npos) {
+      // Whole lines with nothing held before them go on without being copied first.
+      Write(text.substr(0, end + 1));
+      pending_ = text.substr(end + 1);
+      Flush();
+      return count;
+    }
     pending_ += text;
-    if (text.find('\n') != std::string_view::npos) PassOn(false);
+    if (end != std::string_view::npos) PassOn(false);
     return count;
   }
   int sync() override {
@@ -108,13 +133,34 @@ class TerminalSafeStream::Filter : public std::streambuf {
       if (everything) Flush();
       return;
     }
-    std::string_view held = std::string_view(pending_).substr(0, whole);
-    std::string safe = pass_ == Pass::kSafe ? TerminalSafeText(held, true) : std::string(held);
-    const auto size = static_cast<std::streamsize>(safe.size());
-    errno = 0;
-    if (target_->sputn(safe.data(), size) != size) Failed();
+    Write(std::string_view(pending_).substr(0, whole));
     pending_.erase(0, whole);
     Flush();
+  }
+
+  // Writes `text` made safe (or as it is), what passes unchanged straight from where it
+  // stands.
+  void Write(std::string_view text) {
+    if (pass_ == Pass::kAsIs) {
+      Put(text);
+      return;
+    }
+    std::string escaped;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = UnchangedEnd(text, at, true);
+      Put(text.substr(at, end - at));
+      if (end == text.size()) break;
+      escaped.clear();
+      at = AppendEscapedCharacter(escaped, text, end);
+      Put(escaped);
+    }
+  }
+
+  // The bytes handed on; a write that takes fewer is kept as the first failure.
+  void Put(std::string_view bytes) {
+    const auto size = static_cast<std::streamsize>(bytes.size());
+    errno = 0;
+    if (target_->sputn(bytes.data(), size) != size) Failed();
   }
   void Flush() {
     errno = 0;

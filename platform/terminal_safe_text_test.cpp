@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/printable_ascii.h"
 
 namespace wordview {
 namespace {
@@ -61,6 +64,16 @@ TEST(TerminalSafeTextTest, AStreamPassesOnWhatIsWrittenSafeEvenInPieces) {
     target << "tail \xe2\x94";
   }
   EXPECT_EQ(target.str(), "x \xc3\xa9 \\x1b]2;t\\x07\nb\\x9btail \\xe2\\x94");
+  // Whole lines written when nothing is held, with a control among them and a character
+  // split off at their end.
+  std::ostringstream lines;
+  {
+    TerminalSafeStream safe(lines);
+    lines << "one\x1b\ntwo \xc3";
+    EXPECT_EQ(lines.str(), "one\\x1b\n");
+    lines << "\xa9\r\n";
+    EXPECT_EQ(lines.str(), "one\\x1b\ntwo \xc3\xa9\\x0d\n");
+  }
   // Afterwards the stream writes where it wrote before.
   target << "\x1b";
   EXPECT_EQ(target.str().back(), '\x1b');
@@ -124,6 +137,34 @@ TEST(TerminalSafeTextTest, AToolSaysItsOutputDidNotAllGoOut) {
   EXPECT_EQ(ExitAfterOutput("tool", 0, ENOSPC, err), 1);
   EXPECT_EQ(err.str(), "tool: cannot write the standard output: No space left on device\n");
   EXPECT_EQ(ExitAfterOutput("tool", 0, EPIPE, err, 2), 2);
+}
+
+// Wherever the run starts and whatever stops it (every byte value, at every place in the
+// eight bytes taken at a time), its end is the first byte that is not printable ASCII.
+TEST(PrintableAsciiTest, ARunEndsAtTheFirstOtherByte) {
+  for (int stop = 0; stop < 256; ++stop) {
+    const bool printable = stop >= 0x20 && stop <= 0x7E;
+    for (std::size_t place = 0; place < 20; ++place) {
+      std::string text(20, 'a');
+      text[place] = static_cast<char>(stop);
+      for (std::size_t from = 0; from <= place; ++from) {
+        EXPECT_EQ(PrintableAsciiEnd(text, from), printable ? text.size() : place)
+            << "byte " << stop << " at " << place << " from " << from;
+      }
+    }
+  }
+  std::mt19937 random(3);
+  const std::string bytes(" ~\x1f\x7f\x80\xff\nAz", 9);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& byte : text) byte = random() % 4 == 0 ? bytes[random() % bytes.size()] : 'q';
+    const std::size_t from = text.empty() ? 0 : random() % text.size();
+    std::size_t end = from;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20 &&
+           static_cast<unsigned char>(text[end]) < 0x7F)
+      ++end;
+    ASSERT_EQ(PrintableAsciiEnd(text, from), end) << round;
+  }
 }
 
 }  // namespace

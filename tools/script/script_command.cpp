@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "platform/code_page.h"
 #include "platform/unix/handoff_file.h"
@@ -83,6 +84,16 @@ const Action* FirstShot(const Script& script) {
   return nullptr;
 }
 
+// Why shots cannot be written into `folder` (an errno), or 0: it must be a folder, and one
+// this user may create files in.
+int ShotsFolderProblem(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return error ? error.value() : ENOTDIR;
+  }
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 int RunOne(const Options& options, const std::string& path, const CodePage& page, std::ostream& out,
            std::ostream& err) {
   std::optional<std::string> text = ReadScript(path, err);
@@ -93,11 +104,12 @@ int RunOne(const Options& options, const std::string& path, const CodePage& page
     return kExitBadInput;
   }
   const Script& script = std::get<Script>(parsed);
-  if (const Action* shot = FirstShot(script);
-      shot != nullptr && ::access(options.shots.c_str(), W_OK | X_OK) != 0) {
-    err << path << ":" << shot->line << ": cannot write shots into " << options.shots << ": "
-        << std::strerror(errno) << '\n';
-    return kExitBadInput;
+  if (const Action* shot = FirstShot(script); shot != nullptr) {
+    if (int problem = ShotsFolderProblem(options.shots); problem != 0) {
+      err << path << ":" << shot->line << ": cannot write shots into " << options.shots << ": "
+          << std::strerror(problem) << '\n';
+      return kExitBadInput;
+    }
   }
 
   const std::filesystem::path shots = options.shots;

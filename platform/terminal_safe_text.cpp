@@ -1,7 +1,9 @@
 #include "platform/terminal_safe_text.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/printable_ascii.h"
 
@@ -88,11 +90,13 @@ std::string TerminalSafeText(std::string_view text, bool keepLineEnds) {
   return out;
 }
 
-// Holds what is written up to each line end and passes it on made safe.
+// Holds what is written up to each line end and passes it on, made safe unless told not to.
 class TerminalSafeStream::Filter : public std::streambuf {
  public:
-  explicit Filter(std::streambuf* target) : target_(target) {}
+  Filter(std::streambuf* target, Pass pass) : target_(target), pass_(pass) {}
   ~Filter() override { PassOn(true); }
+
+  int error() const { return error_; }
 
  protected:
   int_type overflow(int_type c) override {
@@ -108,7 +112,7 @@ class TerminalSafeStream::Filter : public std::streambuf {
       // Whole lines with nothing held before them go on without being copied first.
       Write(text.substr(0, end + 1));
       pending_ = text.substr(end + 1);
-      target_->pubsync();
+      Flush();
       return count;
     }
     pending_ += text;
@@ -117,7 +121,7 @@ class TerminalSafeStream::Filter : public std::streambuf {
   }
   int sync() override {
     PassOn(true);
-    return target_->pubsync();
+    return error_ == 0 ? 0 : -1;
   }
 
  private:
@@ -125,37 +129,74 @@ class TerminalSafeStream::Filter : public std::streambuf {
   void PassOn(bool everything) {
     std::size_t end = pending_.rfind('\n');
     std::size_t whole = everything ? pending_.size() : end == std::string::npos ? 0 : end + 1;
-    if (whole == 0) return;
+    if (whole == 0) {
+      if (everything) Flush();
+      return;
+    }
     Write(std::string_view(pending_).substr(0, whole));
     pending_.erase(0, whole);
-    target_->pubsync();
+    Flush();
   }
 
-  // Writes `text` made safe, what passes unchanged straight from where it stands.
+  // Writes `text` made safe (or as it is), what passes unchanged straight from where it
+  // stands.
   void Write(std::string_view text) {
+    if (pass_ == Pass::kAsIs) {
+      Put(text);
+      return;
+    }
     std::string escaped;
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = UnchangedEnd(text, at, true);
-      target_->sputn(text.data() + at, static_cast<std::streamsize>(end - at));
+      Put(text.substr(at, end - at));
       if (end == text.size()) break;
       escaped.clear();
       at = AppendEscapedCharacter(escaped, text, end);
-      target_->sputn(escaped.data(), static_cast<std::streamsize>(escaped.size()));
+      Put(escaped);
     }
   }
 
+  // The bytes handed on; a write that takes fewer is kept as the first failure.
+  void Put(std::string_view bytes) {
+    const auto size = static_cast<std::streamsize>(bytes.size());
+    errno = 0;
+    if (target_->sputn(bytes.data(), size) != size) Failed();
+  }
+  void Flush() {
+    errno = 0;
+    if (target_->pubsync() != 0) Failed();
+  }
+  void Failed() {
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+  }
+
   std::streambuf* target_;
+  Pass pass_;
   std::string pending_;
+  int error_ = 0;  // the reason the first failed write gave
 };
 
-TerminalSafeStream::TerminalSafeStream(std::ostream& stream)
-    : stream_(stream), original_(stream.rdbuf()), filter_(std::make_unique<Filter>(original_)) {
+TerminalSafeStream::TerminalSafeStream(std::ostream& stream, Pass pass)
+    : stream_(stream),
+      original_(stream.rdbuf()),
+      filter_(std::make_unique<Filter>(original_, pass)) {
   stream_.rdbuf(filter_.get());
 }
 
 TerminalSafeStream::~TerminalSafeStream() {
   stream_.flush();
   stream_.rdbuf(original_);
+}
+
+int TerminalSafeStream::Finish() {
+  stream_.flush();
+  return filter_->error();
+}
+
+int ExitAfterOutput(const char* program, int code, int writeError, std::ostream& err, int failed) {
+  if (code != 0 || writeError == 0) return code;
+  err << program << ": cannot write the standard output: " << std::strerror(writeError) << '\n';
+  return failed;
 }
 
 }  // namespace wordview

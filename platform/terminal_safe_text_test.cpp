@@ -1,7 +1,10 @@
 #include "platform/terminal_safe_text.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -74,6 +77,66 @@ TEST(TerminalSafeTextTest, AStreamPassesOnWhatIsWrittenSafeEvenInPieces) {
   // Afterwards the stream writes where it wrote before.
   target << "\x1b";
   EXPECT_EQ(target.str().back(), '\x1b');
+}
+
+// Where the output goes when the disk under it is full: it takes `room` bytes, then every
+// write fails as a full file system fails it.
+class FullTarget : public std::streambuf {
+ public:
+  explicit FullTarget(std::size_t room) : room_(room) {}
+  std::string taken;
+
+ protected:
+  int_type overflow(int_type c) override {
+    char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    auto fits = std::min(static_cast<std::size_t>(count), room_ - taken.size());
+    taken.append(bytes, fits);
+    if (fits < static_cast<std::size_t>(count)) errno = ENOSPC;
+    return static_cast<std::streamsize>(fits);
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(TerminalSafeTextTest, AFailedWriteIsKeptForTheEnd) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    TerminalSafeStream::Pass pass;
+    std::string taken;
+    int error;
+  };
+  const Case cases[] = {
+      {"room for all", 100, TerminalSafeStream::Pass::kSafe, "a\\x1b\\x09b\nlast", 0},
+      {"room for all, as it is", 100, TerminalSafeStream::Pass::kAsIs, "a\x1b\tb\nlast", 0},
+      {"full in the first line", 2, TerminalSafeStream::Pass::kAsIs, "a\x1b", ENOSPC},
+      {"full in the unfinished last line", 7, TerminalSafeStream::Pass::kAsIs, "a\x1b\tb\nla",
+       ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FullTarget full(c.room);
+    std::ostream target(&full);
+    TerminalSafeStream out(target, c.pass);
+    target << "a\x1b\tb\n";
+    target << "last";
+    EXPECT_EQ(out.Finish(), c.error);
+    EXPECT_EQ(full.taken, c.taken);
+  }
+}
+
+TEST(TerminalSafeTextTest, AToolSaysItsOutputDidNotAllGoOut) {
+  std::ostringstream err;
+  EXPECT_EQ(ExitAfterOutput("tool", 0, 0, err), 0);
+  EXPECT_EQ(ExitAfterOutput("tool", 3, ENOSPC, err), 3) << "a failed run keeps its own code";
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(ExitAfterOutput("tool", 0, ENOSPC, err), 1);
+  EXPECT_EQ(err.str(), "tool: cannot write the standard output: No space left on device\n");
+  EXPECT_EQ(ExitAfterOutput("tool", 0, EPIPE, err, 2), 2);
 }
 
 // Wherever the run starts and whatever stops it (every byte value, at every place in the

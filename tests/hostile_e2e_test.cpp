@@ -278,6 +278,64 @@ TEST(HostilePackageTest, NoFileMakesAToolAbort) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.pdf"));
 }
 
+// A standard output on a full disk (here /dev/full, which takes no byte): every tool that
+// writes there says so and fails, instead of ending as if the output were whole.
+TEST(HostileEnvironmentTest, AStandardOutputThatTakesNothingIsAFailure) {
+  DemoCopy demo;
+  const std::string data = WORDVIEW_DATA_BINARY;
+  struct Case {
+    const char* name;
+    std::string binary;
+    std::vector<std::string> args;
+    std::string program;
+    int exitCode;  // the tool's code for a file it cannot write
+  };
+  const Case cases[] = {
+      {"an export", data, {"export", demo.path()}, "wordview-data", 1},
+      {"a dump", data, {"dump", "D", demo.path()}, "wordview-data", 1},
+      {"a search, which answers as grep does",
+       data,
+       {"--code-page", "437", "find", "A", demo.path()},
+       "wordview-data",
+       2},
+      {"the hand-off block",
+       WORDVIEW_HANDOFF_BINARY,
+       {demo.File("HANDOFF.BIN")},
+       "wordview-handoff",
+       1},
+      {"the print tool's help", WORDVIEW_PRINT_BINARY, {"--help"}, "wordview-print", 1},
+      {"the script tool's help", WORDVIEW_SCRIPT_BINARY, {"--help"}, "wordview-script", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int errPipe[2];
+    ASSERT_EQ(::pipe(errPipe), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int full = ::open("/dev/full", O_WRONLY);
+      if (full < 0 || ::dup2(full, 1) < 0 || ::dup2(errPipe[1], 2) < 0) ::_exit(126);
+      ::close(errPipe[0]);
+      std::vector<char*> argv = {const_cast<char*>(c.binary.c_str())};
+      for (const std::string& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execv(c.binary.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;) {
+      err.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << err;
+    EXPECT_EQ(err, c.program + ": cannot write the standard output: No space left on device\n");
+  }
+}
+
 TEST(OwnTerminalTest, TheTerminalWordviewRunsInIsNoPrinter) {
   struct Case {
     std::vector<std::string> args;

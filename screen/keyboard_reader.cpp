@@ -100,8 +100,7 @@ void PollKey(Program& program) {
 }
 
 void FlushKeys(Program& program) {
-  while (!program.platform.keyboard.LookForKey().empty()) {
-  }
+  program.platform.keyboard.DropTypeAhead();
 }
 
 void ShowInfoLine(Program& program) {

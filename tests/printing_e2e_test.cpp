@@ -25,8 +25,10 @@
 #include "platform/unix/file_lock.h"
 #include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
+#include "testing/cups_jobs.h"
 #include "testing/full_file_system.h"
 #include "testing/private_cupsd.h"
+#include "testing/slow_link.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {
@@ -398,6 +400,41 @@ TEST_F(PrintingEndToEndTest, ASpecialKeyStopsAJobOnASlowSpooler) {
   EXPECT_FALSE(std::filesystem::exists(Path("whole"))) << "the spooler had the whole job";
   std::string end = QuitAndReadTheEnd(*s);
   EXPECT_EQ(end.find("1 print job"), std::string::npos) << end;
+}
+
+// A special key while the listing's PDF is sent to a CUPS queue over a slow link stops the job
+// as soon as on a fast printer, and the job is cancelled at the queue: never left there half
+// received (to print later), and the line after the end names it cancelled.
+TEST_F(PrintingEndToEndTest, ASpecialKeyWhileAJobIsSentToCupsCancelsItAtTheQueue) {
+  PrivateCupsd cupsd;
+  if (!cupsd.why().empty()) GTEST_SKIP() << cupsd.why();
+  cupsd.AddQueue("slow");
+  SlowLink link(cupsd.port(), 20000);
+  setenv("CUPS_SERVER", link.address().c_str(), 1);
+  auto s = Start("cups:slow");
+  setenv("CUPS_SERVER", cupsd.server().c_str(), 1);
+  StartJob(*s);
+  // The queue is asked about and the job created in a few hundred bytes: past them, the PDF
+  // is on its way.
+  ASSERT_TRUE(s->WaitFor([&] { return link.forwarded() > 8000; }, 30s)) << s->ScreenText();
+  ASSERT_FALSE(MenuShown(*s)) << "the job ended before the key";
+  auto pressed = std::chrono::steady_clock::now();
+  s->Send("\x0E");
+  ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
+  auto took = (std::chrono::steady_clock::now() - pressed) / 1ms;
+  std::printf("The special key took %lld ms to the menu.\n", static_cast<long long>(took));
+  EXPECT_LT(took, 200) << "the special key took " << took << " ms";
+  EXPECT_TRUE(Children(s->pid()).empty()) << "wordview-print runs on";
+  std::this_thread::sleep_for(500ms);  // long enough for a job left at the queue to print
+  EXPECT_FALSE(std::filesystem::exists(cupsd.Captured("slow"))) << "a part was printed";
+  std::map<int, std::string> states = QueueJobStates(cupsd.server(), "slow");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states.begin()->second, "canceled");
+  std::string end = QuitAndReadTheEnd(*s);
+  EXPECT_NE(end.find("0 print jobs sent to CUPS queue slow, 1 cancelled there (job slow-" +
+                     std::to_string(states.begin()->first) + ")"),
+            std::string::npos)
+      << end;
 }
 
 }  // namespace

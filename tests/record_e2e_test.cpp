@@ -202,6 +202,11 @@ TEST_F(RecordTest, TheRecordingReplaysToTheScreensOfTheSession) {
   ASSERT_TRUE(WaitUntilReadingKey(s));
   ExpectSameScreen(s, Replay(ReadCast(cast)), "the main menu after a resize");
 
+  // Keys typed ahead of a read are dropped, and recorded as read all the same.
+  s.Send("zzz");
+  ASSERT_TRUE(s.WaitForText("Please press a digit from 1 to 5")) << s.ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(s));
+
   // Quitting, and the terminal given back.
   s.Send("5");
   ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
@@ -223,7 +228,8 @@ TEST_F(RecordTest, TheRecordingReplaysToTheScreensOfTheSession) {
     EXPECT_GE(event.time, before);
     before = event.time;
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"1", "x", "Enter", "Enter", "Ctrl+E", "5"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"1", "x", "Enter", "Enter", "Ctrl+E", "z", "z", "z", "5"}));
   EXPECT_EQ(sent, s.output());
 }
 

@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/unix/replaced_files.h"
+#include "platform/unix/unix_fd.h"
 
 namespace wordview::tools {
 
@@ -29,6 +32,13 @@ ToolRead ReadPackageFile(const std::filesystem::path& directory, const std::stri
 // A collection's text file, read as far as a word file can name its records and no further.
 ToolRead ReadPackageTextFile(const std::filesystem::path& directory, const std::string& name);
 
+// The same bytes of a text file handed to `take` in blocks of `records` whole records (the
+// last block maybe shorter), so that a pass over the file holds one block at a time. A missing
+// file gives no block; the result's bytes stay empty, and a refusal is in it.
+ToolRead ScanPackageTextFile(const std::filesystem::path& directory, const std::string& name,
+                             std::size_t records,
+                             const std::function<void(std::string_view block)>& take);
+
 // The most a printer stream given to wordview-print may hold: a listing of the largest
 // collection wordview loads, every entry 24 lines long, with room to spare.
 inline constexpr std::size_t kMaxPrinterStreamBytes = std::size_t{256} << 20;
@@ -36,6 +46,10 @@ inline constexpr std::size_t kMaxPrinterStreamBytes = std::size_t{256} << 20;
 // A file named on a tool's command line (a source file, a printer stream), opened as a data
 // file is and held to `limit` bytes (a data file's limit unless told otherwise).
 ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit = kMaxDataFileBytes);
+
+// The same file opened to be read a part at a time (a stream drawn as it comes), refused as
+// ReadToolInput refuses it: an invalid descriptor then, with the reason in `refused`.
+UnixFd OpenToolInput(const std::filesystem::path& path, std::size_t limit, ToolRead& refused);
 
 // The line a tool prints when `read` got no bytes of `path`: the system's "cannot read PATH:
 // No such file or directory" for a missing file, else the refusal, after "PROGRAM: ".

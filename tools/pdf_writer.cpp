@@ -165,10 +165,12 @@ class SheetPainter {
   std::array<std::vector<cairo_glyph_t>, kStyles> placed_;
 };
 
-// Draws the sheets of the stream `read` gives, each as soon as it is laid out; false when
-// cairo failed.
-bool Render(const StreamReader& read, const std::string& title, const CodePage& page,
-            const PaperSize& paper, Sink& sink) {
+// How drawing a stream ended.
+enum class Rendered { kWhole, kUnreadable, kCairoFailed };
+
+// Draws the sheets of the stream `read` gives, each as soon as it is laid out.
+Rendered Render(const StreamReader& read, const std::string& title, const CodePage& page,
+                const PaperSize& paper, Sink& sink) {
   SheetLayout layout(paper);
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(WriteToSink, &sink, layout.width, layout.height);
@@ -176,6 +178,7 @@ bool Render(const StreamReader& read, const std::string& title, const CodePage& 
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "wordview-print");
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
+  bool unreadable = false;
   {
     SheetPainter painter(cr, page, layout);
     SheetLayouter layouter([&](const PrintedSheet& sheet) {
@@ -184,9 +187,13 @@ bool Render(const StreamReader& read, const std::string& title, const CodePage& 
     });
     std::vector<char> buffer(kStreamChunkBytes);
     for (std::size_t got; (got = read(buffer.data(), buffer.size())) > 0;) {
+      if (got == kStreamUnreadable) {
+        unreadable = true;
+        break;
+      }
       layouter.Feed(std::string_view(buffer.data(), got));
     }
-    layouter.Finish();
+    if (!unreadable) layouter.Finish();
   }
   bool good = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
@@ -197,7 +204,8 @@ bool Render(const StreamReader& read, const std::string& title, const CodePage& 
   // here, so that what the tool holds when it ends is only what it leaked.
   cairo_debug_reset_static_data();
   FcFini();
-  return good;
+  if (unreadable) return Rendered::kUnreadable;
+  return good ? Rendered::kWhole : Rendered::kCairoFailed;
 }
 
 }  // namespace
@@ -299,9 +307,15 @@ PdfOutcome PdfTarget::Write(const StreamReader& read, const std::string& title,
                             const CodePage& page, std::string& error) {
   if (PdfOutcome opened = OpenTemporary(error); opened != PdfOutcome::kWritten) return opened;
   Sink sink{fd_};
-  bool rendered = Render(read, title, page, paper_, sink);
+  Rendered rendered = Render(read, title, page, paper_, sink);
+  if (rendered == Rendered::kUnreadable) {
+    RemoveTemporary();
+    return PdfOutcome::kWriteFailed;
+  }
   if (sink.error == 0 && fsync(fd_) != 0) sink.error = errno;
-  if (sink.error == 0 && rendered && temporary_.empty()) sink.error = NameUnnamed();
+  if (sink.error == 0 && rendered == Rendered::kWhole && temporary_.empty()) {
+    sink.error = NameUnnamed();
+  }
   int closed = close(fd_);
   if (sink.error == 0 && closed != 0) sink.error = errno;
   fd_ = -1;
@@ -309,7 +323,7 @@ PdfOutcome PdfTarget::Write(const StreamReader& read, const std::string& title,
     error = "cannot write " + path_ + ": " + std::strerror(sink.error);
     return OutcomeOfError(sink.error, PdfOutcome::kWriteFailed);
   }
-  if (!rendered) {
+  if (rendered == Rendered::kCairoFailed) {
     error = "cannot draw the PDF of " + path_;
     return PdfOutcome::kWriteFailed;
   }

@@ -26,8 +26,10 @@ enum class PdfOutcome : int {
 };
 
 // Where a stream comes from: reads up to `size` bytes into `buffer` and returns how many, 0
-// at the end of the stream.
+// at the end of the stream, or kStreamUnreadable when the rest cannot be read (the PDF of
+// such a stream is never put in place).
 using StreamReader = std::function<std::size_t(char* buffer, std::size_t size)>;
+inline constexpr std::size_t kStreamUnreadable = static_cast<std::size_t>(-1);
 
 // The PDF's place: a file of its own made in the target's directory for each PDF, removed
 // again unless the PDF is put in place. Create checks first that one can be made, so that a
@@ -48,7 +50,8 @@ class PdfTarget {
   PdfOutcome Write(std::string_view stream, const std::string& title, const CodePage& page,
                    std::string& error);
   // The same for a stream read as it comes: each sheet is drawn as soon as its bytes are
-  // in, so that what the drawing holds is one sheet, however long the stream.
+  // in, so that what the drawing holds is one sheet, however long the stream. A stream that
+  // cannot be read to its end is kWriteFailed, and `error` is left for the reader to say.
   PdfOutcome Write(const StreamReader& read, const std::string& title, const CodePage& page,
                    std::string& error);
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testing/command_output.h"
@@ -312,11 +313,19 @@ TEST(PrintCommandTest, ReadsANamedStreamAndReplacesTheFileOnlyWhenWhole) {
   EXPECT_EQ(Info(path, "Title"), "Glossary");
   // A file of the user's that looks like a temporary one is never touched.
   dir.Write(".listing.pdf.tmp", "mine");
-  ToolRun missing = Print({"--pdf", path, dir.File("no-such.prn")});
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "wordview-print: cannot read " + dir.File("no-such.prn") +
-                             ": No such file or directory\n");
-  EXPECT_EQ(Info(path, "Pages"), "1") << "a failed run leaves the old PDF";
+  // A stream that is missing, and one whose reads fail part of the way (the memory of the
+  // process that reads it, a plain file that cannot be read from its start).
+  const std::pair<std::string, std::string> failures[] = {
+      {dir.File("no-such.prn"), "No such file or directory"},
+      {"/proc/self/mem", "Input/output error"},
+  };
+  for (const auto& [stream, reason] : failures) {
+    SCOPED_TRACE(stream);
+    ToolRun failed = Print({"--pdf", path, stream});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.err, "wordview-print: cannot read " + stream + ": " + reason + "\n");
+    EXPECT_EQ(Info(path, "Pages"), "1") << "a failed run leaves the old PDF";
+  }
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     names.push_back(entry.path().filename().string());

@@ -45,16 +45,17 @@ std::string Listing(int sheets) {
   return stream;
 }
 
-// Runs wordview-print --pdf on `input` as its standard input inside an address space of
-// `limitBytes`; its exit status.
-int PrintWithin(const std::string& input, const std::string& pdf, rlim_t limitBytes) {
+// Runs wordview-print --pdf on `input`, named on its command line or else as its standard
+// input, inside an address space of `limitBytes`; its exit status.
+int PrintWithin(const std::string& input, bool named, const std::string& pdf, rlim_t limitBytes) {
   pid_t child = fork();
   if (child == 0) {
     int in = open(input.c_str(), O_RDONLY);
     if (in < 0 || dup2(in, STDIN_FILENO) < 0) _exit(126);
     rlimit limit{limitBytes, limitBytes};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-    execl(WORDVIEW_PRINT_TOOL, WORDVIEW_PRINT_TOOL, "--pdf", pdf.c_str(), nullptr);
+    execl(WORDVIEW_PRINT_TOOL, WORDVIEW_PRINT_TOOL, "--pdf", pdf.c_str(),
+          named ? input.c_str() : nullptr, nullptr);
     _exit(127);
   }
   int status = 0;
@@ -77,13 +78,16 @@ TEST(PdfMemoryTest, ALongStreamIsDrawnInTheRoomOfASheet) {
   struct Case {
     const char* name;
     int sheets;
+    bool named;  // the stream's file named on the command line, else standard input
     rlim_t limitBytes;
   };
   // 17,300 sheets are some 40 MB of stream; laid out whole it took nine bytes and more of
-  // memory for each byte, against the 100 MB of address space the tool gets here.
+  // memory for each byte, against the 100 MB of address space the tool gets here; a file
+  // named on the command line was read whole before it was drawn.
   const Case cases[] = {
-      {"a listing of a few sheets", 3, rlim_t{100} << 20},
-      {"40 MB of listing", 17300, rlim_t{100} << 20},
+      {"a listing of a few sheets", 3, false, rlim_t{100} << 20},
+      {"40 MB of listing", 17300, false, rlim_t{100} << 20},
+      {"40 MB of listing in a file named", 17300, true, rlim_t{100} << 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +97,7 @@ TEST(PdfMemoryTest, ALongStreamIsDrawnInTheRoomOfASheet) {
     std::ofstream(input, std::ios::binary) << listing;
     listing = {};
     const std::string pdf = dir.File("listing.pdf");
-    int status = PrintWithin(input, pdf, c.limitBytes);
+    int status = PrintWithin(input, c.named, pdf, c.limitBytes);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Pages(pdf), c.sheets);

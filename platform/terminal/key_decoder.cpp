@@ -86,10 +86,23 @@ std::optional<std::string> KeyDecoder::Next() {
   return std::string(key.codes, key.length);
 }
 
+void KeyDecoder::DropWaiting(const std::function<void(std::string_view)>& dropped) {
+  if (dropped) {
+    for (std::size_t i = 0; i < waiting_; ++i) {
+      const WaitingKey& key = keys_[(firstKey_ + i) % kMostKeysWaiting];
+      dropped(std::string_view(key.codes, key.length));
+    }
+  }
+  waiting_ = 0;
+}
+
 void KeyDecoder::Keep(std::string_view key) {
   if (waiting_ == kMostKeysWaiting) return;
   WaitingKey& slot = keys_[(firstKey_ + waiting_) % kMostKeysWaiting];
-  slot.length = static_cast<std::uint8_t>(key.copy(slot.codes, sizeof slot.codes));
+  // A key is one byte, or two for an extended one.
+  slot.codes[0] = key[0];
+  slot.codes[1] = key.size() > 1 ? key[1] : '\0';
+  slot.length = key.size() > 1 ? 2 : 1;
   ++waiting_;
 }
 
@@ -131,6 +144,13 @@ void KeyDecoder::Decode() {
       if (!IsParameterOrIntermediate(first)) discarding_ = false;
       continue;
     }
+    // The common case, an ordinary key of one byte, goes straight into the ring.
+    if (first > 0 && first < 127 && first != kEscape) {
+      if (!tailOfDeliveredEscape_) Keep(std::string_view(&pending_[at], 1));
+      tailOfDeliveredEscape_ = false;
+      ++at;
+      continue;
+    }
     std::optional<std::string> key;
     std::size_t used = 1;
     if (first == kEscape) {
@@ -143,10 +163,8 @@ void KeyDecoder::Decode() {
       used = TakeUtf8(at, key);
     } else if (first == 127) {
       key = "\b";  // the erase key, whichever byte the terminal sends for it
-    } else if (first == 0) {
-      key = ExtendedKey(3);  // Ctrl+@, as the PC gives it
     } else {
-      key = std::string(1, static_cast<char>(first));
+      key = ExtendedKey(3);  // Ctrl+@, as the PC gives it
     }
     if (used == 0) break;  // unfinished: wait for more bytes or for Expire
     if (key && !tailOfDeliveredEscape_) Keep(*key);

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ class KeyDecoder {
   // The next complete key, in the order typed.
   std::optional<std::string> Next();
   bool HasKey() const { return waiting_ > 0; }
+  // Drops every complete key waiting, as that many calls of Next would; `dropped`, when set,
+  // is given each of them first, in the order typed.
+  void DropWaiting(const std::function<void(std::string_view)>& dropped = {});
 
  private:
   // Decodes as much of the pending bytes as is complete.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -295,6 +296,27 @@ TEST(KeyDecoderTest, TypeAheadBeyondTheBoundIsDropped) {
   EXPECT_EQ(kept, KeyDecoder::kMostKeysWaiting);
   decoder.Feed("\x1b[A", Time{});
   EXPECT_EQ(Keys(decoder), "0,72");
+}
+
+TEST(KeyDecoderTest, DroppingTheWaitingKeysHandsEachOverInOrderAndKeepsTheUnfinishedOne) {
+  KeyDecoder decoder;
+  // Most of the ring taken and handed out first, so that the keys dropped wrap around its end.
+  decoder.Feed(std::string(KeyDecoder::kMostKeysWaiting - 2, 'x'), Time{});
+  while (decoder.Next()) {
+  }
+  decoder.Feed("ab\x1b[A\x7f\x1b[1", Time{});
+  std::vector<std::string> dropped;
+  decoder.DropWaiting([&](std::string_view key) { dropped.emplace_back(key); });
+  EXPECT_EQ(dropped, (std::vector<std::string>{"a", "b", std::string("\0H", 2), "\b"}));
+  EXPECT_FALSE(decoder.HasKey());
+  EXPECT_FALSE(decoder.Next());
+  // The key still arriving is not typed ahead yet: its rest makes it whole.
+  decoder.Feed("5~c", Time{});
+  EXPECT_EQ(Keys(decoder), "0,63 99");
+
+  decoder.Feed("yz", Time{});
+  decoder.DropWaiting();
+  EXPECT_EQ(Keys(decoder), "");
 }
 
 // A typed character arrives as its byte in the package's code page; one the code page lacks,

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -74,6 +75,7 @@ class UnixTerminal final : public Terminal {
         decoder_(profile_.keys, codePage, LocaleCodeset()),
         reading_(modes.reading),
         observer_(modes.observer),
+        readInput_(std::move(modes.readInput)),
         glyphs_(codePage.Glyphs()) {
     painter_.ParkHiddenCursor(reading_);
   }
@@ -146,28 +148,18 @@ class UnixTerminal final : public Terminal {
   }
 
   std::string LookForKey() override {
-    // Keys are taken before the screen goes out: a key pressed once the screen shows is
-    // never one the program saw as typed ahead of it (and may have discarded). Keys already
-    // taken are handed out first, without a look at the terminal. The screen goes out once
-    // its changes have waited a moment, so that a page drawn line by line between polls goes
-    // out whole; a resize, a continue or the notice of a small terminal at once.
-    if (!decoder_.HasKey() || tooSmall_) {
-      ReadWithin(0);
-      if (tooSmall_ || resizeNoted_ ||
-          (changedSince_ && SteadyClock::now() - *changedSince_ >= kPollFlushDelay)) {
-        Flush();
+    if (!TakeArrivedKeys()) return {};
+    return Read(*decoder_.Next());
+  }
+
+  void DropTypeAhead() override {
+    while (TakeArrivedKeys()) {
+      if (observer_ == nullptr) {
+        decoder_.DropWaiting();
+      } else {
+        decoder_.DropWaiting([this](std::string_view key) { observer_->KeyRead(key); });
       }
     }
-    // Under the too-small notice the program waits on: keys are kept until it can be seen.
-    if (tooSmall_) {
-      if (interrupted_) throw Interrupted();
-      return {};
-    }
-    // The clock is read only while a key is unfinished: a flood of keys already decoded is
-    // handed out without it.
-    if (decoder_.Deadline()) decoder_.Expire(SteadyClock::now());
-    if (auto key = decoder_.Next()) return Read(*key);
-    return {};
   }
 
   std::string WaitForKey() override {
@@ -300,6 +292,31 @@ class UnixTerminal final : public Terminal {
     UninstallSignalHandlers(previousHandlers_);
   }
 
+  // The look without waiting: true when a key is there to be handed out. Keys are taken
+  // before the screen goes out: a key pressed once the screen shows is never one the program
+  // saw as typed ahead of it (and may have discarded). Keys already taken are handed out
+  // first, without a look at the terminal. The screen goes out once its changes have waited
+  // a moment, so that a page drawn line by line between polls goes out whole; a resize, a
+  // continue or the notice of a small terminal at once.
+  bool TakeArrivedKeys() {
+    if (!decoder_.HasKey() || tooSmall_) {
+      ReadWithin(0);
+      if (tooSmall_ || resizeNoted_ ||
+          (changedSince_ && SteadyClock::now() - *changedSince_ >= kPollFlushDelay)) {
+        Flush();
+      }
+    }
+    // Under the too-small notice the program waits on: keys are kept until it can be seen.
+    if (tooSmall_) {
+      if (interrupted_) throw Interrupted();
+      return false;
+    }
+    // The clock is read only while a key is unfinished: a flood of keys already decoded is
+    // handed out without it.
+    if (decoder_.Deadline()) decoder_.Expire(SteadyClock::now());
+    return decoder_.HasKey();
+  }
+
   // Waits up to `timeout` milliseconds (-1: as long as it takes) for keys or a resize, and
   // takes what has arrived.
   void ReadWithin(int timeout) {
@@ -320,7 +337,7 @@ class UnixTerminal final : public Terminal {
         if (tcgetpgrp(kInput) == getpgrp()) return;
       }
       char bytes[kReadSize];
-      ssize_t n = read(kInput, bytes, sizeof bytes);
+      ssize_t n = readInput_(kInput, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
       if (n <= 0) throw PlatformError(kErrorTerminalGone, "the terminal has gone away");
       std::string_view taken(bytes, static_cast<std::size_t>(n));
@@ -345,7 +362,7 @@ class UnixTerminal final : public Terminal {
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0 || !(input.revents & POLLIN)) return;
       char bytes[kReadSize];
-      ssize_t n = read(kInput, bytes, sizeof bytes);
+      ssize_t n = readInput_(kInput, bytes, sizeof bytes);
       if (n <= 0) return;
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), SteadyClock::now());
       while (decoder_.Next()) {
@@ -451,6 +468,7 @@ class UnixTerminal final : public Terminal {
   bool restored_ = false;
   bool reading_;
   TerminalObserver* observer_;
+  std::function<ssize_t(int, void*, std::size_t)> readInput_;
   std::array<char32_t, 256> glyphs_;
 };
 

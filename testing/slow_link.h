@@ -99,6 +99,8 @@ class SlowLink {
         entries.push_back({pair.sent > holdAfter_ ? -1 : pair.server, POLLIN, 0});
       }
       poll(entries.data(), entries.size(), 1000 / kTicksPerSecond);
+      // A pair accepted below was not polled yet: it has no entries until the next round.
+      const std::size_t polled = pairs_.size();
       if ((entries[0].revents & POLLIN) != 0) return;
       if ((entries[1].revents & POLLIN) != 0) {
         int client = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -117,12 +119,14 @@ class SlowLink {
       for (std::size_t i = 0; i < pairs_.size(); ++i) {
         Pair& pair = pairs_[i];
         bool alive = true;
-        if ((entries[2 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        const short fromClient = i < polled ? entries[2 + 2 * i].revents : 0;
+        const short fromServer = i < polled ? entries[3 + 2 * i].revents : 0;
+        if ((fromClient & (POLLIN | POLLHUP | POLLERR)) != 0) {
           long long before = pair.sent;
           alive = Pass(pair.client, pair.server, static_cast<std::size_t>(perTick_), pair.sent);
           forwarded_ += pair.sent - before;
         }
-        if (alive && (entries[3 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        if (alive && (fromServer & (POLLIN | POLLHUP | POLLERR)) != 0) {
           alive = Pass(pair.server, pair.client, 65536, ignored);
         }
         if (alive) {

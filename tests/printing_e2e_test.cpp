@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -300,6 +301,8 @@ TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
   }
 }
 
+using Clock = std::chrono::steady_clock;
+
 // A failing printer is seen: each of its messages stays on the screen at least 1.5 s before
 // the retry, whatever the destination and however fast it fails again, and the failures are
 // those of the job that met them.
@@ -350,13 +353,18 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
     SCOPED_TRACE(c.name);
     if ((c.cups && !cupsd.why().empty()) || (c.fullDisk && !full.mounted())) continue;
     auto s = Start(c.destination);
+    const Clock::time_point beforeTheJob = Clock::now();
     StartJob(*s);
-    ASSERT_TRUE(s->WaitForText(c.message, 30s)) << s->ScreenText();
-    auto shown = std::chrono::steady_clock::now();
-    bool gone =
-        s->WaitFor([&] { return s->ScreenText().find(c.message) == std::string::npos; }, 1400ms);
-    EXPECT_FALSE(gone) << "the message went within "
-                       << (std::chrono::steady_clock::now() - shown) / 1ms << " ms";
+    auto shown = [&] { return s->ScreenText().find(c.message) != std::string::npos; };
+    // The times run from the last look before the message, and end at the first look after
+    // it went: they are never shorter than the program held it, so a test held up by other
+    // work cannot see it go early. 100 ms of each bound is left to the terminal, which may
+    // pass the message on later than its end.
+    std::optional<Clock::time_point> before = LastSeenNotYet(*s, shown, beforeTheJob, 30s);
+    ASSERT_TRUE(before.has_value()) << s->ScreenText();
+    ASSERT_TRUE(s->WaitFor([&] { return !shown(); }, 30s)) << s->ScreenText();
+    auto held = (Clock::now() - *before) / 1ms;
+    EXPECT_GE(held, 1400) << "the message went within " << held << " ms";
     if (c.dialogueAgain) {
       ASSERT_TRUE(s->WaitForText("Press any key to start", 10s)) << s->ScreenText();
       s->Send("\x0E");
@@ -364,7 +372,7 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
       // Two messages, each held for its time (the second in the same cells as the first),
       // then the third failure ends the job: the menu comes back.
       EXPECT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
-      EXPECT_GE((std::chrono::steady_clock::now() - shown) / 1ms, 2900);
+      EXPECT_GE((Clock::now() - *before) / 1ms, 2900);
       EXPECT_EQ(Count(s->output(), "Press any key to start"), 1) << "the dialogue came back";
     }
     std::string end = QuitAndReadTheEnd(*s);

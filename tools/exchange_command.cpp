@@ -346,19 +346,18 @@ int RunFind(std::vector<std::string> args, const CodePage& page, std::ostream& o
   bool any = false;
   // One match: the entry's word, the number of its line (0 for the word itself), the line.
   auto add = [&](const std::string& word, std::size_t number, std::string_view text) {
-    const std::string shownWord = CodePageToUtf8(word, page);
     if (options.json) {
       found += any ? ",\n  " : "[\n  ";
       found += FormatMatchJson(
-          shownWord, number,
+          CodePageToUtf8(word, page), number,
           options.wordOnly ? std::nullopt : std::optional(CodePageToUtf8(text, page)));
     } else {
-      found += shownWord;
+      AppendCodePageUtf8(found, word, page);
       if (!options.wordOnly) {
         found += ':';
         found += std::to_string(number);
         found += ':';
-        found += CodePageToUtf8(text, page);
+        AppendCodePageUtf8(found, text, page);
       }
       found += '\n';
     }

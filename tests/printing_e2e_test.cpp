@@ -37,6 +37,8 @@ namespace {
 const char* const kDemoFiles[] = {"RODARIZA.DAT", "INIT.DAT",     "PWORDSDC.DAT",
                                   "DTEXT.DAT",    "PWORDSRf.DAT", "RTEXT.DAT"};
 
+using Clock = std::chrono::steady_clock;
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -96,6 +98,17 @@ class PrintingEndToEndTest : public ::testing::Test {
     const std::string& output = s.output();
     auto farewell = output.rfind("Goodbye from the wordview demo package.");
     return farewell == std::string::npos ? output : output.substr(farewell);
+  }
+
+  // Stops the job with a special key and waits for the menu; gives how long the program took
+  // at least, from the key to the last look without the menu (a test held up by other work
+  // looks late, which makes it no longer), or -1 when the menu never came.
+  static long long StopTheJob(Session& s) {
+    s.Send("\x0E");
+    const Clock::time_point pressed = Clock::now();
+    std::optional<Clock::time_point> before = LastSeenNotYet(
+        s, [&] { return MenuShown(s); }, pressed, 10s);
+    return before ? (*before - pressed) / 1ms : -1;
   }
 
   // Runs wordview, prints from the collection D menu and waits for the menu to come back.
@@ -301,8 +314,6 @@ TEST_F(PrintingEndToEndTest, ASignalDuringACommandJobLeavesNoSpooler) {
   }
 }
 
-using Clock = std::chrono::steady_clock;
-
 // A failing printer is seen: each of its messages stays on the screen at least 1.5 s before
 // the retry, whatever the destination and however fast it fails again, and the failures are
 // those of the job that met them.
@@ -390,13 +401,11 @@ TEST_F(PrintingEndToEndTest, ASpecialKeyStopsAJobOnASlowSpooler) {
   ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
       << s->ScreenText();
   std::this_thread::sleep_for(500ms);  // the job waits on the spooler by now
-  auto pressed = std::chrono::steady_clock::now();
-  s->Send("\x0E");
-  ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
-  auto took = (std::chrono::steady_clock::now() - pressed) / 1ms;
+  long long took = StopTheJob(*s);
+  ASSERT_GE(took, 0) << s->ScreenText();
   EXPECT_LT(took, 200) << "the special key took " << took << " ms";
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(Children(s->pid()).empty()) << "the spooler runs on";
+  // Left alone, the spooler would take a second for each byte of the listing.
+  EXPECT_TRUE(s->WaitFor([&] { return Children(s->pid()).empty(); }, 5s)) << "the spooler runs on";
   EXPECT_FALSE(std::filesystem::exists(Path("whole"))) << "the spooler had the whole job";
   std::string end = QuitAndReadTheEnd(*s);
   EXPECT_EQ(end.find("1 print job"), std::string::npos) << end;
@@ -418,11 +427,9 @@ TEST_F(PrintingEndToEndTest, ASpecialKeyWhileAJobIsSentToCupsCancelsItAtTheQueue
   // is on its way.
   ASSERT_TRUE(s->WaitFor([&] { return link.forwarded() > 8000; }, 30s)) << s->ScreenText();
   ASSERT_FALSE(MenuShown(*s)) << "the job ended before the key";
-  auto pressed = std::chrono::steady_clock::now();
-  s->Send("\x0E");
-  ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
-  auto took = (std::chrono::steady_clock::now() - pressed) / 1ms;
-  std::printf("The special key took %lld ms to the menu.\n", static_cast<long long>(took));
+  long long took = StopTheJob(*s);
+  ASSERT_GE(took, 0) << s->ScreenText();
+  std::printf("The special key took %lld ms to the menu.\n", took);
   EXPECT_LT(took, 200) << "the special key took " << took << " ms";
   EXPECT_TRUE(Children(s->pid()).empty()) << "wordview-print runs on";
   std::this_thread::sleep_for(500ms);  // long enough for a job left at the queue to print

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -329,12 +330,14 @@ TEST(CommandLineTest, ThePackageComesFromTheOptionOrTheEnvironment) {
 }
 
 // --help and --version are shown whatever the variables hold: each bad variable, which a
-// run refuses, is not looked at.
+// run refuses, is not looked at. A list, not a map, so that a variable may have several
+// bad values.
 TEST(CommandLineTest, HelpAndVersionWinOverABadVariable) {
-  const std::map<std::string, std::string> bad = {
-      {"WORDVIEW_COLOURS", "bogus"},   {"WORDVIEW_CODE_PAGE", "999"},
-      {"WORDVIEW_PRINTER", "lpt1"},    {"WORDVIEW_PRINTER", "command: "},
-      {"WORDVIEW_KEEP_SCREEN", "yes"},
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"WORDVIEW_COLOURS", "bogus"},    {"WORDVIEW_CODE_PAGE", "999"},
+      {"WORDVIEW_PRINTER", "lpt1"},     {"WORDVIEW_PRINTER", "command: "},
+      {"WORDVIEW_KEEP_SCREEN", "yes"},  {"WORDVIEW_READER", "yes"},
+      {"WORDVIEW_CURSOR_SHAPE", "yes"}, {"WORDVIEW_PACKAGE", "../x"},
   };
   for (const auto& [name, value] : bad) {
     auto lookup = [&name, &value](const char* asked) -> const char* {

@@ -49,8 +49,15 @@ inline double SideBySide(const std::string& figure, const std::string& reference
   ours();
   reference();
   for (int round = 0; round < rounds; ++round) {
-    oursTimes.push_back(ours() / perRound);
-    referenceTimes.push_back(reference() / perRound);
+    // Each side goes first in every other round, so that neither always inherits the caches
+    // and the machine's state the other left.
+    if (round % 2 == 0) {
+      oursTimes.push_back(ours() / perRound);
+      referenceTimes.push_back(reference() / perRound);
+    } else {
+      referenceTimes.push_back(reference() / perRound);
+      oursTimes.push_back(ours() / perRound);
+    }
   }
   Spread a = SpreadOf(oursTimes);
   Spread b = SpreadOf(referenceTimes);

@@ -43,22 +43,39 @@ void FlushWhenFull(Program& program) {
 }  // namespace
 
 void PrintText(Program& program, std::string_view text) {
+  PrintText(program, {}, text);
+}
+
+void PrintText(Program& program, std::string_view lead, std::string_view text) {
   PrintJob& job = program.printJob;
   std::string& out = job.pendingOutput;
   int column = job.printColumn;
-  if (column > 0 && static_cast<int>(text.size()) > kPrinterLineWidth - column) {
+  const std::size_t size = lead.size() + text.size();
+  if (column > 0 && static_cast<int>(size) > kPrinterLineWidth - column) {
     out += "\r\n";
     column = 0;
   }
-  // Most texts hold no carriage return and end before the line does: they go out whole.
-  int printable = static_cast<int>(text.size() - ControlCodes(text));
-  if (column + printable < kPrinterLineWidth && text.find('\r') == std::string_view::npos) {
+  // Most texts hold no carriage return and end before the line does: they go out whole. A
+  // text without control codes holds no carriage return either.
+  const std::size_t controls = ControlCodes(lead) + ControlCodes(text);
+  const int printable = static_cast<int>(size - controls);
+  const bool carriageReturn = controls > 0 && (lead.find('\r') != std::string_view::npos ||
+                                               text.find('\r') != std::string_view::npos);
+  if (column + printable < kPrinterLineWidth && !carriageReturn) {
+    out.append(lead);
     out.append(text);
     job.printColumn = column + printable;
     FlushWhenFull(program);
     return;
   }
   // Otherwise in stretches between the line ends the channel makes.
+  std::string joined;
+  if (!lead.empty()) {
+    joined.reserve(size);
+    joined.append(lead);
+    joined.append(text);
+    text = joined;
+  }
   std::size_t stretch = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];

@@ -4,8 +4,9 @@
 // character, starts a new line before a text that does not fit on a line already begun, and
 // hands printer failures to the job's recovery as the program's error with their code. It
 // collects what it is given and writes it to the printer in one piece at the points the job
-// chooses (the test line, the end of a page, the end of the job) and whenever 64 KB have
-// gathered, so that a listing costs a write per page rather than one per fragment.
+// chooses (the test line, the end of a page unless the printer takes pages together, the end
+// of the job) and whenever 64 KB have gathered, so that a listing costs a write per page (or
+// per 64 KB to a file) rather than one per fragment.
 #ifndef WORDVIEW_LIBRARY_PRINTER_CHANNEL_H_
 #define WORDVIEW_LIBRARY_PRINTER_CHANNEL_H_
 
@@ -29,6 +30,8 @@ inline constexpr int kPrinterLineWidth = printer_stream::kSheetColumns;
 // ProgramError with the printer's condition code when the printer does not take what has
 // gathered.
 void PrintText(Program& program, std::string_view text);
+// PrintText of `lead` followed by `text`, as one text, without joining them first.
+void PrintText(Program& program, std::string_view lead, std::string_view text);
 // Ends the printed line: CR LF.
 void PrintLineEnd(Program& program);
 // Writes what has gathered to the printer. Raises ProgramError with the printer's condition

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/memory/memory_machine.h"
 #include "shell/program.h"
@@ -59,6 +60,17 @@ TEST(PrinterChannelTest, ShapesEveryLineOfTheStream) {
     FlushPrinterOutput(program);
     EXPECT_EQ(machine.printer.bytes(), c.bytes);
     EXPECT_EQ(program.printJob.printColumn, c.columnAfter);
+    // Given as a lead and the rest, cut anywhere, the text is shaped as the one text.
+    for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+      MemoryMachine parts;
+      Program partsProgram(parts.platform());
+      partsProgram.printJob.printColumn = c.columnBefore;
+      PrintText(partsProgram, std::string_view(c.text).substr(0, cut),
+                std::string_view(c.text).substr(cut));
+      FlushPrinterOutput(partsProgram);
+      EXPECT_EQ(parts.printer.bytes(), c.bytes) << "cut after " << cut;
+      EXPECT_EQ(partsProgram.printJob.printColumn, c.columnAfter) << "cut after " << cut;
+    }
   }
 }
 

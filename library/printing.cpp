@@ -46,6 +46,12 @@ constexpr std::string_view kPageLabel = "              PAGE";
 static_assert(1 + kPageHeaderTextRoom + kPageLabel.size() + std::string_view(" 99 ").size() ==
               kPrinterLineWidth - 1);
 
+// The job reads the entries' records in turn: a read a block of the text file rather than one
+// a record while it prints, each time from the file as it is when the printing begins.
+void SweepTextFile(Program& program, bool on) {
+  if (program.words.textFile) program.words.textFile->SetSweep(on);
+}
+
 // Where the job goes after a part of it has run.
 enum class JobStep { kDialogue, kTestLine, kHandOn, kLeave };
 
@@ -60,6 +66,7 @@ class JobLeaver {
  public:
   explicit JobLeaver(Program& program) : program_(program) {}
   ~JobLeaver() {
+    SweepTextFile(program_, false);
     program_.printJob.armed = false;
     program_.words.printingActive = 0;
     if (handedOn_) return;
@@ -154,11 +161,13 @@ JobStep PrintFromTestLine(Program& program) {
   program.printJob.pageNumber = 1;
   words.printingActive = 1;
   PrintPageHeader(program);
+  SweepTextFile(program, true);
   for (int entry = 1; entry <= words.entryCount; ++entry) {
     words.currentEntry = static_cast<int16_t>(entry);
     if (words.entryLineCount[entry] + words.outputLine + 1 > kPageBreakLimit) {
       PrintPageAdvance(program);
-      FlushPrinterOutput(program);  // a page to the printer
+      // A page to the printer; a file takes what has gathered at 64 KB.
+      if (!program.platform.printer.TakesPagesTogether()) FlushPrinterOutput(program);
       PrintPageHeader(program);
     }
     PrintWordLine(program);

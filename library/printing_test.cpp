@@ -118,7 +118,9 @@ class WatchedPrinter : public PrinterPort {
       throw PrinterFailure(failCondition);
     }
     machine_.printer.Write(bytes);
+    writeSizes.push_back(bytes.size());
   }
+  bool TakesPagesTogether() const override { return machine_.printer.TakesPagesTogether(); }
   // A slow destination: the first wait ends because `keyWhileTaking` arrives (when there is
   // one); the first `takeFailures` waits fail as a spooler that ends without its input does.
   bool AwaitTaken() override { return Waited(); }
@@ -145,8 +147,9 @@ class WatchedPrinter : public PrinterPort {
   }
 
   std::vector<ScreenSnapshot> screens;
-  std::vector<long> writeCounts;       // the clock at every write
-  std::vector<std::size_t> awaitedAt;  // the bytes printed at every wait for the printer
+  std::vector<long> writeCounts;        // the clock at every write
+  std::vector<std::size_t> writeSizes;  // the bytes of every write taken
+  std::vector<std::size_t> awaitedAt;   // the bytes printed at every wait for the printer
   std::string keyWhileTaking;
   int takeFailures = 0;
   std::optional<std::string> failText;
@@ -240,6 +243,37 @@ TEST(PrintListTest, TenEntriesOfThreeLinesFillAPage) {
   EXPECT_EQ(job.bytes(), expected.bytes());
   EXPECT_EQ(job.program.words.outputLine, 9);
   job.ExpectLeft();
+}
+
+// A printer gets each page in a write of its own, the test line before them; a file takes the
+// same bytes in writes of 64 KB, the rest at the end.
+TEST(PrintListTest, APrinterGetsAWriteAPageAndAFileOneOf64KB) {
+  std::vector<TestEntry> entries = Entries(600, 3);  // 60 pages
+  std::string bytes[2];
+  for (bool together : {false, true}) {
+    SCOPED_TRACE(together ? "pages together" : "a page at a time");
+    Job job;
+    job.machine.printer.takesPagesTogether = together;
+    job.Load(entries);
+    job.machine.keyboard.Type("\r");
+    PrintList(job.program);
+    bytes[together] = job.bytes();
+    const std::vector<std::size_t>& sizes = job.printer.writeSizes;
+    ASSERT_GE(sizes.size(), 3u);
+    EXPECT_EQ(sizes.front(), 2u) << "the test line alone";
+    const std::size_t pageBytes = bytes[together].size() / 60;
+    for (std::size_t i = 1; i + 1 < sizes.size(); ++i) {
+      if (together) {
+        EXPECT_GE(sizes[i], 64u * 1024) << "write " << i;
+        EXPECT_LT(sizes[i], 64u * 1024 + 100) << "write " << i;
+      } else {
+        EXPECT_NEAR(static_cast<double>(sizes[i]), static_cast<double>(pageBytes), 100.0)
+            << "write " << i;
+      }
+    }
+    EXPECT_EQ(sizes.size(), together ? 2 + bytes[together].size() / (64 * 1024) : 61u);
+  }
+  EXPECT_EQ(bytes[0], bytes[1]);
 }
 
 TEST(PrintListTest, AnEntryEndingAtTheBreakStaysAndOnePastItMoves) {
@@ -459,43 +493,50 @@ TEST(PrinterErrorHandlerTest, EachConditionShowsItsMessageAndRetries) {
 }
 
 TEST(PrinterErrorHandlerTest, OutOfPaperOnPageThreeStartsTheJobOver) {
-  Job job;
-  std::vector<TestEntry> entries = Entries(25, 3);  // ten to a page
-  job.Load(entries);
-  job.printer.failText = "PAGE 3 ";  // the header of page 3
-  job.printer.failCondition = PrinterCondition::kOutOfPaper;
-  job.printer.failuresLeft = 1;
-  job.machine.keyboard.Type("\r").Type("\r");
-  PrintList(job.program);
+  for (bool together : {false, true}) {
+    SCOPED_TRACE(together ? "pages together" : "a page at a time");
+    Job job;
+    job.machine.printer.takesPagesTogether = together;
+    std::vector<TestEntry> entries = Entries(25, 3);  // ten to a page
+    job.Load(entries);
+    job.printer.failText = "PAGE 3 ";  // the header of page 3
+    job.printer.failCondition = PrinterCondition::kOutOfPaper;
+    job.printer.failuresLeft = 1;
+    job.machine.keyboard.Type("\r").Type("\r");
+    PrintList(job.program);
 
-  Stream whole;
-  whole.TestLine().Header("THE WORDS", 1);
-  AddEntries(whole, {entries.begin(), entries.begin() + 10}).Advance(11).Header("THE WORDS", 2);
-  AddEntries(whole, {entries.begin() + 10, entries.begin() + 20}).Advance(11);
-  whole.Header("THE WORDS", 3);
-  AddEntries(whole, {entries.begin() + 20, entries.end()});
-  // The printer is written to a page at a time: the first run up to the failed page 3, the
-  // retried test line, then the whole job again.
-  std::string beforePage3 =
-      whole.bytes().substr(0, whole.bytes().find(Stream().Header("THE WORDS", 3).bytes()));
-  EXPECT_EQ(job.bytes(), beforePage3 + "\r\n" + whole.bytes());
+    Stream whole;
+    whole.TestLine().Header("THE WORDS", 1);
+    AddEntries(whole, {entries.begin(), entries.begin() + 10}).Advance(11).Header("THE WORDS", 2);
+    AddEntries(whole, {entries.begin() + 10, entries.begin() + 20}).Advance(11);
+    whole.Header("THE WORDS", 3);
+    AddEntries(whole, {entries.begin() + 20, entries.end()});
+    // A printer is written to a page at a time: the first run up to the failed page 3, the
+    // retried test line, then the whole job again. A file gets the pages in one write after
+    // the test line, which fails whole.
+    std::string firstRun =
+        together
+            ? Stream().TestLine().bytes()
+            : whole.bytes().substr(0, whole.bytes().find(Stream().Header("THE WORDS", 3).bytes()));
+    EXPECT_EQ(job.bytes(), firstRun + "\r\n" + whole.bytes());
 
-  // The retried test line went out under the bare title and message 28.
-  auto retry = std::find_if(job.printer.screens.begin(), job.printer.screens.end(),
-                            [](const ScreenSnapshot& screen) {
-                              return screen.RowText(20, 19, 28) == "The printer is out of paper.";
-                            });
-  ASSERT_NE(retry, job.printer.screens.end());
-  EXPECT_EQ(retry->RowText(1, 36, 9), "WORD LIST");
-  EXPECT_EQ(retry->RowText(3), std::string(80, ' ')) << "the banner is gone";
-  // Then the dialogue came back and waited for its key.
-  ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 2u);
-  EXPECT_EQ(job.machine.keyboard.waitScreens()[1].RowText(16, 10, 32),
-            "The listing goes to the printer.");
-  EXPECT_EQ(job.program.printJob.printErrorCount, 0);
-  EXPECT_EQ(job.program.printJob.pageNumber, 4);
-  EXPECT_EQ(job.program.shell.keyWaitRepeat, 3);
-  job.ExpectLeft();
+    // The retried test line went out under the bare title and message 28.
+    auto retry = std::find_if(job.printer.screens.begin(), job.printer.screens.end(),
+                              [](const ScreenSnapshot& screen) {
+                                return screen.RowText(20, 19, 28) == "The printer is out of paper.";
+                              });
+    ASSERT_NE(retry, job.printer.screens.end());
+    EXPECT_EQ(retry->RowText(1, 36, 9), "WORD LIST");
+    EXPECT_EQ(retry->RowText(3), std::string(80, ' ')) << "the banner is gone";
+    // Then the dialogue came back and waited for its key.
+    ASSERT_EQ(job.machine.keyboard.waitScreens().size(), 2u);
+    EXPECT_EQ(job.machine.keyboard.waitScreens()[1].RowText(16, 10, 32),
+              "The listing goes to the printer.");
+    EXPECT_EQ(job.program.printJob.printErrorCount, 0);
+    EXPECT_EQ(job.program.printJob.pageNumber, 4);
+    EXPECT_EQ(job.program.shell.keyWaitRepeat, 3);
+    job.ExpectLeft();
+  }
 }
 
 // A destination that does not take the finished job (a spooler that refuses it, a PDF that

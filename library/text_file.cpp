@@ -33,11 +33,16 @@ std::size_t TextRecordOffset(int record) {
 }
 
 std::string TextRecordLine(std::string_view record, int line, int width) {
+  std::string text;
+  TextRecordLine(record, line, width, text);
+  return text;
+}
+
+void TextRecordLine(std::string_view record, int line, int width, std::string& into) {
   const auto size = static_cast<std::size_t>(width);
   const std::size_t offset = static_cast<std::size_t>(line) * size;
-  std::string text(offset < record.size() ? record.substr(offset, size) : std::string_view());
-  text.resize(size, '\0');
-  return text;
+  into.assign(offset < record.size() ? record.substr(offset, size) : std::string_view());
+  into.resize(size, '\0');
 }
 
 }  // namespace wordview

@@ -40,6 +40,8 @@ std::size_t TextRecordOffset(int record);
 // Line `line` (0 first) of a record's bytes: `width` bytes, filled with code 0 where the
 // record (cut short by the end of the file) lacks them.
 std::string TextRecordLine(std::string_view record, int line, int width);
+// The same line into `into`, which keeps its room from one record to the next.
+void TextRecordLine(std::string_view record, int line, int width, std::string& into);
 
 }  // namespace wordview
 

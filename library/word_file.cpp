@@ -1,6 +1,7 @@
 #include "library/word_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace wordview {
@@ -33,14 +34,38 @@ std::optional<WordFileStop> ReadWordFileEntries(std::string_view bytes,
   return std::nullopt;
 }
 
+namespace {
+
+// Sixteen bytes side by side, compared with a line feed all at once.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// How many line feeds `bytes` holds, sixteen bytes at a time: each of sixteen counters takes
+// the line feeds of its lane for up to 255 steps, before they could wrap, and is then added up.
+std::size_t LineFeeds(std::string_view bytes) {
+  constexpr std::size_t kLanes = sizeof(Bytes16);
+  constexpr std::size_t kMostSteps = 255;
+  const char* data = bytes.data();
+  std::size_t lines = 0;
+  std::size_t at = 0;
+  while (bytes.size() - at >= kLanes) {
+    Bytes16 counts{};
+    const std::size_t steps = std::min((bytes.size() - at) / kLanes, kMostSteps);
+    for (std::size_t step = 0; step < steps; ++step, at += kLanes) {
+      Bytes16 lane;
+      std::memcpy(&lane, data + at, kLanes);
+      counts -= reinterpret_cast<Bytes16>(lane == '\n');  // a match is all ones: minus -1
+    }
+    for (std::size_t k = 0; k < kLanes; ++k) lines += counts[k];
+  }
+  for (; at < bytes.size(); ++at) lines += data[at] == '\n' ? 1 : 0;
+  return lines;
+}
+
+}  // namespace
+
 std::size_t LikelyWordFileEntries(std::string_view bytes) {
   // An entry usually stands on a line of its own.
-  std::size_t lines = 0;
-  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos && lines < kWordListLimit;
-       at = bytes.find('\n', at + 1)) {
-    ++lines;
-  }
-  return std::min<std::size_t>(lines + 1, kWordListLimit);
+  return std::min<std::size_t>(LineFeeds(bytes) + 1, kWordListLimit);
 }
 
 WordFileContents ParseWordFile(std::string_view bytes) {

@@ -51,5 +51,33 @@ TEST(ParseWordFileTest, MoreEntriesThanTheListTakesStopAtNoField) {
   EXPECT_EQ(contents.stop, (FileStop{kErrorOverflow, 0, bytes.size() - 21}));
 }
 
+// The likely number of entries is the lines, counted sixteen bytes at a time: line feeds at
+// either end of a stretch of sixteen, of 255 stretches and of the bytes, and in every byte.
+TEST(LikelyWordFileEntriesTest, OneALineUpToTheListsLimit) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t entries;
+  };
+  auto feedsAt = [](std::size_t size, std::initializer_list<std::size_t> places) {
+    std::string bytes(size, 'x');
+    for (std::size_t at : places) bytes[at] = '\n';
+    return bytes;
+  };
+  const Case cases[] = {
+      {"no bytes", "", 1},
+      {"no line feed", std::string(100, 'x'), 1},
+      {"the first and the last byte", feedsAt(100, {0, 99}), 3},
+      {"at a stretch's ends", feedsAt(48, {15, 16, 31, 32}), 5},
+      {"past 255 stretches", feedsAt(16 * 255 + 20, {16 * 255 - 1, 16 * 255, 16 * 255 + 19}), 4},
+      {"in the bytes after the last stretch", feedsAt(37, {33, 36}), 3},
+      {"every byte", std::string(10000, '\n'), 10001},
+      {"more lines than the list takes", std::string(40000, '\n'), 32767},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LikelyWordFileEntries(c.bytes), c.entries) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace wordview

@@ -102,16 +102,14 @@ void ReadTextRecord(Program& program, int16_t record) {
     throw ProgramError(error.code(), Step::kTextRecordRead, words.textFileName, error.what());
   }
   for (int j = 1; j <= program.shell.linesPerTextRecord; ++j) {
-    words.recordLine[j] = TextRecordLine(bytes, j - 1, words.textLineWidth);
+    TextRecordLine(bytes, j - 1, words.textLineWidth, words.recordLine[j]);
   }
 }
 
 // Sends one line field to the printer or writes it on the screen at row outputLine.
 void WriteEntryLine(Program& program, const std::string& line) {
   if (program.words.printingActive == 1) {
-    std::string text = "  ";
-    text += line;
-    PrintText(program, text);
+    PrintText(program, "  ", line);
     PrintLineEnd(program);
     return;
   }

@@ -178,6 +178,11 @@ class PrinterPort {
   // before the command has the whole job, so that nothing of it is printed there; bytes that
   // have reached a file or a device stay. Harmless without a job.
   virtual void CancelJob() = 0;
+  // True for a printer where nobody watches the pages arrive (a file): it may be given
+  // several pages in one write. Any other printer gets each page as soon as it is made, so
+  // that it prints that page while the next is made, and a failure falls on the page that
+  // met it.
+  virtual bool TakesPagesTogether() const { return false; }
 };
 
 // The 16-byte block the programs of the package share (platform/handoff_block.h). A missing
@@ -216,6 +221,12 @@ class RecordFile {
   // Record number (1-based) of `length` bytes. REQUIRES: number >= 1. Bytes beyond the end
   // of the file read as zero bytes.
   virtual std::string ReadRecord(long number, int length) = 0;
+  // A sweep through the file, such as a print job reading every entry's records in turn: while
+  // it is on, the file may be read in blocks ahead of the records asked for and the records
+  // handed out from memory, each as the file held it when its block was read. Off (as a file
+  // opens) every record is read from the file as it is at that moment. Turning it either way
+  // forgets what was read ahead.
+  virtual void SetSweep(bool on) { (void)on; }
 };
 
 // The most bytes a sequential data file may hold. A word list of the largest size the program

@@ -22,11 +22,21 @@ std::string TerminalSafeText(std::string_view text, bool keepLineEnds = false);
 
 // Puts TerminalSafeText between a stream and where it writes for as long as it lives: what
 // is written is passed on line by line (and the rest when it is flushed or ends), so that a
-// character split between two writes is still seen whole.
+// character split between two writes is still seen whole. A write that fails is kept, so
+// that a tool whose standard output went nowhere (a full disk under a redirection) says so
+// instead of ending as if it had written all.
 class TerminalSafeStream {
  public:
-  explicit TerminalSafeStream(std::ostream& stream);
+  // What passes: the text made safe, or the bytes as they are (a file format a tool writes on
+  // standard output, which only needs its write failures seen).
+  enum class Pass { kSafe, kAsIs };
+
+  explicit TerminalSafeStream(std::ostream& stream, Pass pass = Pass::kSafe);
   ~TerminalSafeStream();
+
+  // Passes on all that is held: 0 when every byte went out, else the system's reason
+  // (errno) for the first write that failed.
+  int Finish();
   TerminalSafeStream(const TerminalSafeStream&) = delete;
   TerminalSafeStream& operator=(const TerminalSafeStream&) = delete;
 
@@ -36,6 +46,13 @@ class TerminalSafeStream {
   std::streambuf* original_;
   std::unique_ptr<Filter> filter_;
 };
+
+// A tool's exit code once its standard output is finished: `code` as the run gave it, or
+// `failed` (the tool's code for a file it cannot write) with "PROGRAM: cannot write the
+// standard output: REASON" on `err` when the run went well but `writeError` (what Finish
+// gave) says its output did not all go out.
+int ExitAfterOutput(const char* program, int code, int writeError, std::ostream& err,
+                    int failed = 1);
 
 }  // namespace wordview
 

@@ -163,11 +163,7 @@ SequentialFieldReader::SequentialFieldReader(std::string_view bytes) : bytes_(by
   end_ = std::min(bytes_.find(kEndOfData), bytes_.size());
 }
 
-bool SequentialFieldReader::AtEnd() const {
-  return position_ >= end_;
-}
-
-std::string SequentialFieldReader::ReadString() {
+std::string SequentialFieldReader::ReadOtherString() {
   while (position_ < end_ && bytes_[position_] == ' ') ++position_;
   if (AtEnd()) throw FieldError(kErrorInputPastEnd);
 
@@ -196,12 +192,13 @@ std::string SequentialFieldReader::ReadString() {
       ++at;
     }
     if (at < end_ && bytes_[at] == kComma) {
-      std::string_view run = bytes_.substr(position_, at - position_);
+      // Trimmed as below: blanks and tabs before it (the run holds no line feed), blanks after.
+      std::size_t first = position_;
+      while (first < at && (bytes_[first] == ' ' || bytes_[first] == kTab)) ++first;
+      std::size_t last = at;
+      while (last > first && bytes_[last - 1] == ' ') --last;
       position_ = at + 1;
-      std::size_t first = run.find_first_not_of(std::string_view(" \t\n"));
-      if (first == std::string_view::npos) return {};
-      std::size_t last = run.find_last_not_of(' ');
-      return std::string(run.substr(first, last - first + 1));
+      return std::string(bytes_.substr(first, last - first));
     }
   }
 
@@ -233,38 +230,12 @@ std::string SequentialFieldReader::ReadString() {
   return value.substr(first, last - first + 1);
 }
 
-int16_t SequentialFieldReader::ReadNumber() {
+int16_t SequentialFieldReader::ReadOtherNumber() {
+  const std::size_t before = position_;
   while (position_ < end_ && bytes_[position_] == ' ') ++position_;
   if (AtEnd()) throw FieldError(kErrorInputPastEnd);
-
-  // Nearly every number in the package's files is a few plain digits ending at a comma, a
-  // line end or the end of the data; those are read here in one pass. Anything else (a
-  // space, a point, an exponent, &H, a sign other than minus, long digit runs) takes the
-  // general way below from the same position.
-  {
-    std::size_t at = position_;
-    bool negative = bytes_[at] == '-';
-    if (negative) ++at;
-    std::size_t firstDigit = at;
-    long value = 0;
-    while (at < end_ && at - firstDigit < 9 && IsDecimalDigit(bytes_[at])) {
-      value = value * 10 + (bytes_[at] - '0');
-      ++at;
-    }
-    bool plain =
-        at > firstDigit && (at == end_ || bytes_[at] == kComma || bytes_[at] == kCarriageReturn);
-    if (plain) {
-      if (negative) value = -value;
-      if (value < -32768 || value > 32767) throw FieldError(kErrorOverflow);
-      position_ = at;
-      if (at < end_) {
-        ++position_;
-        if (bytes_[at] == kCarriageReturn) ConsumeLineFeedAfterLineEnd();
-      }
-      return static_cast<int16_t>(value);
-    }
-  }
-
+  // After the blanks a number of the common form may follow.
+  if (position_ != before) return ReadNumber();
   return ReadGeneralNumber();
 }
 
@@ -297,10 +268,6 @@ void SequentialFieldReader::ConsumeSeparator() {
     ++position_;
     ConsumeLineFeedAfterLineEnd();
   }
-}
-
-void SequentialFieldReader::ConsumeLineFeedAfterLineEnd() {
-  if (position_ < end_ && bytes_[position_] == kLineFeed) ++position_;
 }
 
 }  // namespace wordview

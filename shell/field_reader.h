@@ -8,6 +8,7 @@
 #ifndef WORDVIEW_SHELL_FIELD_READER_H_
 #define WORDVIEW_SHELL_FIELD_READER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -54,25 +55,78 @@ class SequentialFieldReader {
   explicit SequentialFieldReader(std::string&&) = delete;
 
   // True when no data is left: no byte at all, or the next byte is 26.
-  bool AtEnd() const;
+  bool AtEnd() const { return position_ >= end_; }
 
   // Reads one string field. Raises FieldError(62) when no data is left.
-  std::string ReadString();
+  //
+  // Nearly every string field is a run of bytes up to a comma without a blank or a tab before
+  // it, and without a quote, a line end or a zero byte in it: taken here in one piece, trimmed
+  // of the blanks after it. Anything else takes ReadOtherString from the same position.
+  [[gnu::always_inline]] std::string ReadString() {
+    const std::size_t start = position_;
+    if (start >= end_ || bytes_[start] == ' ' || bytes_[start] == '\t' || bytes_[start] == '"') {
+      return ReadOtherString();
+    }
+    std::size_t at = start;
+    const std::size_t limit = std::min(end_, start + kMaxFieldBytes - 1);
+    while (at < limit && bytes_[at] != ',' && bytes_[at] != '\r' && bytes_[at] != '\n' &&
+           bytes_[at] != '\0') {
+      ++at;
+    }
+    if (at >= end_ || bytes_[at] != ',') return ReadOtherString();
+    std::size_t last = at;
+    while (last > start && bytes_[last - 1] == ' ') --last;
+    position_ = at + 1;
+    return std::string(bytes_.substr(start, last - start));
+  }
 
   // Reads one number field as a 16-bit integer. Raises FieldError(62) when no data is left and
   // FieldError(6) when the value lies outside -32768..32767.
-  int16_t ReadNumber();
+  //
+  // Nearly every number in the package's files is a few plain digits ending at a comma, a line
+  // end or the end of the data; those are read here, in the caller's loop, in one pass.
+  // Anything else (blanks before it, a space, a point, an exponent, &H, a sign other than
+  // minus, long digit runs, no data left) takes ReadOtherNumber from the same position.
+  [[gnu::always_inline]] int16_t ReadNumber() {
+    std::size_t at = position_;
+    if (at >= end_) return ReadOtherNumber();
+    const bool negative = bytes_[at] == '-';
+    if (negative) ++at;
+    const std::size_t firstDigit = at;
+    long value = 0;
+    while (at < end_ && at - firstDigit < 9 && bytes_[at] >= '0' && bytes_[at] <= '9') {
+      value = value * 10 + (bytes_[at] - '0');
+      ++at;
+    }
+    if (at == firstDigit || (at < end_ && bytes_[at] != ',' && bytes_[at] != '\r')) {
+      return ReadOtherNumber();
+    }
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) throw FieldError(kErrorOverflow);
+    position_ = at;
+    if (at < end_) {
+      ++position_;
+      if (bytes_[at] == '\r') ConsumeLineFeedAfterLineEnd();
+    }
+    return static_cast<int16_t>(value);
+  }
 
   // Byte offset of the next byte to be read (for the tools' reports).
   std::size_t position() const { return position_; }
 
  private:
+  // A string field that ReadString does not take in one piece, from the blanks before it.
+  [[gnu::noinline]] std::string ReadOtherString();
+  // A number field that ReadNumber does not read in its one pass, from the blanks before it.
+  [[gnu::noinline]] int16_t ReadOtherNumber();
   // A number field that is not a few plain digits ending at a separator.
   [[gnu::noinline]] int16_t ReadGeneralNumber();
   // After a quoted string or a number that ended at a space: one comma or one line end.
   void ConsumeSeparator();
   // The byte 10 of a 13, 10 pair whose 13 ended a field.
-  void ConsumeLineFeedAfterLineEnd();
+  void ConsumeLineFeedAfterLineEnd() {
+    if (position_ < end_ && bytes_[position_] == '\n') ++position_;
+  }
 
   std::string_view bytes_;
   std::size_t position_ = 0;

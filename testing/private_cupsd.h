@@ -100,6 +100,7 @@ class PrivateCupsd {
   // Why the scheduler does not run; empty when it does.
   const std::string& why() const { return why_; }
   std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
+  int port() const { return port_; }
 
   // A queue taking any document as it is (no driver), its jobs captured in Captured(name).
   std::string AddQueue(const std::string& name) {

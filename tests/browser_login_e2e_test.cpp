@@ -252,11 +252,10 @@ TEST(BrowserLoginTest, TheWebTerminalShowsEachScreenAsATerminalDoes) {
   if (access("/usr/bin/shellinaboxd", X_OK) != 0 || access("/usr/bin/chromium", X_OK) != 0) {
     GTEST_SKIP() << "shellinabox or chromium is not installed";
   }
-  TemporaryDirectory dir;
-  chmod(dir.path().c_str(), 0755);
-  const fs::path here = dir.path();
-  const fs::path dataDirs = InstallDemoReadOnly(here / "system");
-  TestUser user(here / "home");
+  LoginHost host;
+  const fs::path& here = host.here();
+  const fs::path& dataDirs = host.dataDirs();
+  const TestUser& user = host.user();
   ASSERT_TRUE(user.made()) << "useradd could not make the test's user";
   const int port = FreeLoopbackPort();
   // The recipe's service, with the test's own data folder for the package.

@@ -157,6 +157,10 @@ std::optional<std::vector<int>> DemoCopy::SiblingSaw() const {
   return bytes;
 }
 
+void DemoCopy::ForgetSibling() const {
+  std::filesystem::remove(File("sibling-saw.txt"));
+}
+
 std::array<std::uint8_t, 16> HandOffBlock(std::uint8_t request, std::uint8_t displayKind,
                                           std::uint8_t delayFactor) {
   std::array<std::uint8_t, 16> block{};
@@ -167,23 +171,49 @@ std::array<std::uint8_t, 16> HandOffBlock(std::uint8_t request, std::uint8_t dis
   return block;
 }
 
-bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout, pid_t program) {
-  std::string path = "/proc/" + std::to_string(program != 0 ? program : session.pid()) + "/syscall";
+namespace {
+
+// What the program waits on in a poll, from /proc/PID/syscall: kForKeys without a time limit
+// (a key read), kForTheRest with one (the rest of a key it has begun), kNotPolling otherwise;
+// kUnknown where the kernel shows nothing to look at.
+enum class PollWait { kForKeys, kForTheRest, kNotPolling, kUnknown };
+
+PollWait PollWaitOf(pid_t program) {
+  std::istringstream in(ReadProcessFile("/proc/" + std::to_string(program) + "/syscall"));
+  if (in.str().empty()) return PollWait::kUnknown;
+  long number = -1;
+  std::string arguments[3];
+  if (!(in >> number >> arguments[0] >> arguments[1] >> arguments[2])) return PollWait::kNotPolling;
+  auto value = [](const std::string& hex) { return std::stoull(hex, nullptr, 16); };
+#ifdef SYS_poll
+  if (number == SYS_poll) {
+    return static_cast<int>(value(arguments[2])) == -1 ? PollWait::kForKeys : PollWait::kForTheRest;
+  }
+#endif
+  if (number == SYS_ppoll)
+    return value(arguments[2]) == 0 ? PollWait::kForKeys : PollWait::kForTheRest;
+  return PollWait::kNotPolling;
+}
+
+bool WaitForPoll(Session& session, PollWait wait, std::chrono::milliseconds timeout,
+                 pid_t program) {
+  const pid_t watched = program != 0 ? program : session.pid();
   return session.WaitFor(
       [&] {
-        std::istringstream in(ReadProcessFile(path));
-        if (in.str().empty()) return true;  // nothing to look at: go by the screen alone
-        long number = -1;
-        std::string arguments[3];
-        if (!(in >> number >> arguments[0] >> arguments[1] >> arguments[2])) return false;
-        auto value = [](const std::string& hex) { return std::stoull(hex, nullptr, 16); };
-#ifdef SYS_poll
-        if (number == SYS_poll) return static_cast<int>(value(arguments[2])) == -1;
-#endif
-        if (number == SYS_ppoll) return value(arguments[2]) == 0;
-        return false;
+        PollWait now = PollWaitOf(watched);
+        return now == wait || now == PollWait::kUnknown;  // unknown: go by the screen alone
       },
       timeout);
+}
+
+}  // namespace
+
+bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout, pid_t program) {
+  return WaitForPoll(session, PollWait::kForKeys, timeout, program);
+}
+
+bool WaitUntilWaitingForTheRest(Session& session, std::chrono::milliseconds timeout) {
+  return WaitForPoll(session, PollWait::kForTheRest, timeout, 0);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // wordview from its data files and sources: the messages, the word lists and their text
 // lines, and a fresh working copy of the package with its hand-off block and a stand-in
 // sibling program. Also the wait for the moment wordview sits in a key read, so that a key
-// sent then is not dropped as typed ahead.
+// sent then is not dropped as typed ahead, and for the moment it waits for the rest of a key.
 #ifndef WORDVIEW_TESTS_DEMO_PACKAGE_H_
 #define WORDVIEW_TESTS_DEMO_PACKAGE_H_
 
@@ -83,6 +83,8 @@ class DemoCopy {
   std::string WriteSibling() const;
   // The bytes the stand-in recorded, or nothing when it never ran.
   std::optional<std::vector<int>> SiblingSaw() const;
+  // Forgets what the stand-in recorded, as if it had never run.
+  void ForgetSibling() const;
 
  private:
   TemporaryDirectory directory_;
@@ -97,6 +99,10 @@ std::array<std::uint8_t, 16> HandOffBlock(std::uint8_t request, std::uint8_t dis
 // when the session runs wordview under another program (make); 0 watches the session's own.
 bool WaitUntilReadingKey(Session& session, std::chrono::milliseconds timeout = 5s,
                          pid_t program = 0);
+
+// Reads output until the program waits with a time limit for the rest of a key whose first
+// bytes it has taken (a poll with a timeout), as it does between the parts of a split key.
+bool WaitUntilWaitingForTheRest(Session& session, std::chrono::milliseconds timeout = 5s);
 
 // The first process below `ancestor` whose command name is `name`, waiting up to `timeout`
 // for it to appear while reading the session's output; 0 when none appears.

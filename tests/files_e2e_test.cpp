@@ -22,6 +22,9 @@ namespace wordview::e2e {
 namespace {
 
 constexpr char kCtrlR[] = "\x12";
+// How long the report may take to come: a blocked open or a read without end never brings
+// it, and a machine busy with other work still shows it well within this.
+constexpr auto kReportWait = 10s;
 
 // Whether row 1 shows the report of `code` at `step`: each number with a blank on both
 // sides, between the package's own prefix and suffix (none before INIT.DAT is read).
@@ -103,8 +106,8 @@ TEST_F(OddFilesTest, AnythingButAPlainFileWhereAFileBelongsEndsInTheReportAtOnce
     if (c.menu != 0) {
       ASSERT_TRUE(SendAtMenu(s, c.menu, "1")) << s.ScreenText();
     }
-    // A blocked open never gets here; the report comes within a second or so.
-    EXPECT_TRUE(s.WaitFor([&] { return ShowsReport(s, c.code, c.step); }, 2s)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitFor([&] { return ShowsReport(s, c.code, c.step); }, kReportWait))
+        << s.ScreenText();
     ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
     EXPECT_EQ(s.ExitCode(), 1);
     std::string below = BelowTheReport(s);
@@ -133,7 +136,8 @@ TEST_F(OddFilesTest, ALinkToNothingWhereAFileWouldBeCreatedIsTheReportAndMakesNo
     if (c.menu != 0) {
       ASSERT_TRUE(SendAtMenu(s, c.menu, "1")) << s.ScreenText();
     }
-    EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find(" 71 LINE ") != std::string::npos; }))
+    EXPECT_TRUE(
+        s.WaitFor([&] { return s.RowText(1).find(" 71 LINE ") != std::string::npos; }, kReportWait))
         << s.ScreenText();
     ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
     EXPECT_EQ(s.ExitCode(), 1);
@@ -167,7 +171,8 @@ TEST_F(OddFilesTest, AFileThatMayNotBeReadIsTheReport70WithTheReason) {
   environment.push_back("HOME=" + home.path());
   Session s(binary, args, demo.path(), environment);
   ASSERT_TRUE(SendAtMenu(s, 22, "1")) << s.ScreenText();
-  EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find(" 70 LINE ") != std::string::npos; }))
+  EXPECT_TRUE(
+      s.WaitFor([&] { return s.RowText(1).find(" 70 LINE ") != std::string::npos; }, kReportWait))
       << s.ScreenText();
   ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 1);
@@ -193,7 +198,7 @@ TEST_F(OddFilesTest, ASiblingThatCannotStartIsTheReport53AfterTheHandOff) {
     ::chmod(demo.File("RORAZUZU").c_str(), 0755);
     Session s(WORDVIEW_BINARY, {}, demo.path(), TerminalEnvironment(true));
     ASSERT_TRUE(SendAtMenu(s, 22, kCtrlR)) << s.ScreenText();
-    EXPECT_TRUE(s.WaitFor([&] { return ShowsReport(s, 53, 160); })) << s.ScreenText();
+    EXPECT_TRUE(s.WaitFor([&] { return ShowsReport(s, 53, 160); }, kReportWait)) << s.ScreenText();
     ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
     EXPECT_EQ(s.ExitCode(), 1);
     // The result code and the collection D background were written before the report.

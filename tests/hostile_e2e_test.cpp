@@ -65,9 +65,12 @@ TEST(HostileTextTest, NoToolQuotesAControlRaw) {
   const std::string named = demo.path() + "/pkg" + kHostile;
   ASSERT_TRUE(std::filesystem::create_directory(named));
   WriteFile(named + "/PWORDSDC.DAT", HostileWordFile());
+  // A script whose key is named with the controls.
+  WriteFile(named + "/keys.txt", "key " + kHostile + "\n");
   const std::string data = WORDVIEW_DATA_BINARY;
   const std::string handoff = WORDVIEW_HANDOFF_BINARY;
   const std::string print = WORDVIEW_PRINT_BINARY;
+  const std::string script = WORDVIEW_SCRIPT_BINARY;
   const std::vector<std::string> plain = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
   const std::vector<ToolCase> cases = {
       {"dump of a word that ends early", data, {"dump", "D", demo.path()}, plain, "\xe2\x86\x90]2"},
@@ -106,6 +109,21 @@ TEST(HostileTextTest, NoToolQuotesAControlRaw) {
        plain,
        kHostileShown},
       {"a print option that is none", print, {"--" + kHostile}, plain, kHostileShown},
+      {"a script named with controls",
+       script,
+       {"--dir", demo.path(), named + "/none.txt"},
+       plain,
+       kHostileShown},
+      {"a script's key named with controls",
+       script,
+       {"--dir", demo.path(), named + "/keys.txt"},
+       plain,
+       kHostileShown},
+      {"a script's package folder named with controls",
+       script,
+       {"--dir", named + "/none", named + "/keys.txt"},
+       plain,
+       kHostileShown},
       {"a code page in the environment that is none",
        data,
        {"check", demo.path()},
@@ -153,18 +171,24 @@ TEST(HostileTextTest, WordviewQuotesNoControlOfAnOptionOrAVariableRaw) {
 }
 
 // A run of a tool with its address space held to `limit` bytes (none in a sanitizer build,
-// whose shadow memory needs more), standard output and error together.
+// whose shadow memory needs more) and `input` as its standard input, standard output and
+// error together.
 struct LimitedRun {
   int exitCode = -1;  // -1 when a signal ended it
   int signal = 0;
   std::string output;
 };
 LimitedRun RunWithLimitedMemory(const std::string& binary, const std::vector<std::string>& args,
-                                rlim_t limit) {
+                                rlim_t limit, const std::string& input = "/dev/null") {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
+    int in = ::open(input.c_str(), O_RDONLY);
+    if (in < 0 || ::dup2(in, 0) < 0) ::_exit(126);
+    // A run that would go on for ever ends by a signal instead of holding up the test.
+    rlimit seconds{60, 60};
+    ::setrlimit(RLIMIT_CPU, &seconds);
 #ifndef __SANITIZE_ADDRESS__
     rlimit bound{limit, limit};
     ::setrlimit(RLIMIT_AS, &bound);
@@ -194,33 +218,121 @@ LimitedRun RunWithLimitedMemory(const std::string& binary, const std::vector<std
   return run;
 }
 
-// Files of any size where a package's files belong: the tools hold them to the program's own
-// bound and say so, and nothing makes one of them abort.
+// Files of any size where a package's files belong, and inputs that never end: the tools
+// hold them to the program's own bounds and say so, and nothing makes one of them abort.
 TEST(HostilePackageTest, NoFileMakesAToolAbort) {
   TemporaryDirectory dir;
   const std::string huge = dir.path() + "/PWORDSDC.DAT";
   { std::ofstream(huge).close(); }
   std::filesystem::resize_file(huge, std::uintmax_t{16} << 30);  // sparse: takes no room
   const std::string data = WORDVIEW_DATA_BINARY;
+  const std::string print = WORDVIEW_PRINT_BINARY;
+  const std::string script = WORDVIEW_SCRIPT_BINARY;
   struct Case {
     const char* name;
+    std::string binary;
     std::vector<std::string> args;
+    std::string input;  // standard input
+    int exitCode;
     std::string said;
   };
   const Case cases[] = {
-      {"check of a 16 GiB word file", {"check", dir.path()}, "16 MiB"},
-      {"dump of a 16 GiB word file", {"dump", "D", dir.path()}, "16 MiB"},
-      {"build from /dev/zero", {"build", "/dev/zero", dir.path()}, "/dev/zero"},
-      {"build from a 16 GiB source", {"build", huge, dir.path()}, "16 MiB"},
+      {"check of a 16 GiB word file", data, {"check", dir.path()}, "/dev/null", 1, "16 MiB"},
+      {"dump of a 16 GiB word file", data, {"dump", "D", dir.path()}, "/dev/null", 1, "16 MiB"},
+      {"build from /dev/zero",
+       data,
+       {"build", "/dev/zero", dir.path()},
+       "/dev/null",
+       1,
+       "/dev/zero"},
+      {"build from a 16 GiB source", data, {"build", huge, dir.path()}, "/dev/null", 1, "16 MiB"},
+      {"the text of a printer stream that never ends",
+       print,
+       {"--text", dir.path() + "/out.txt"},
+       "/dev/zero",
+       1,
+       "standard input is larger than 256 MiB"},
+      {"the PDF of a printer stream that never ends",
+       print,
+       {"--pdf", dir.path() + "/out.pdf"},
+       "/dev/zero",
+       1,
+       "standard input is larger than 256 MiB"},
+      {"a script that never ends",
+       script,
+       {"--dir", dir.path(), "-"},
+       "/dev/zero",
+       2,
+       "standard input is larger than 16 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Far below what reading the file whole would take.
-    LimitedRun run = RunWithLimitedMemory(data, c.args, rlim_t{512} << 20);
+    LimitedRun run = RunWithLimitedMemory(c.binary, c.args, rlim_t{512} << 20, c.input);
     EXPECT_EQ(run.signal, 0) << run.output;
-    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
     EXPECT_EQ(RawControls(run.output), "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.pdf"));
+}
+
+// A standard output on a full disk (here /dev/full, which takes no byte): every tool that
+// writes there says so and fails, instead of ending as if the output were whole.
+TEST(HostileEnvironmentTest, AStandardOutputThatTakesNothingIsAFailure) {
+  DemoCopy demo;
+  const std::string data = WORDVIEW_DATA_BINARY;
+  struct Case {
+    const char* name;
+    std::string binary;
+    std::vector<std::string> args;
+    std::string program;
+    int exitCode;  // the tool's code for a file it cannot write
+  };
+  const Case cases[] = {
+      {"an export", data, {"export", demo.path()}, "wordview-data", 1},
+      {"a dump", data, {"dump", "D", demo.path()}, "wordview-data", 1},
+      {"a search, which answers as grep does",
+       data,
+       {"--code-page", "437", "find", "A", demo.path()},
+       "wordview-data",
+       2},
+      {"the hand-off block",
+       WORDVIEW_HANDOFF_BINARY,
+       {demo.File("HANDOFF.BIN")},
+       "wordview-handoff",
+       1},
+      {"the print tool's help", WORDVIEW_PRINT_BINARY, {"--help"}, "wordview-print", 1},
+      {"the script tool's help", WORDVIEW_SCRIPT_BINARY, {"--help"}, "wordview-script", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int errPipe[2];
+    ASSERT_EQ(::pipe(errPipe), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int full = ::open("/dev/full", O_WRONLY);
+      if (full < 0 || ::dup2(full, 1) < 0 || ::dup2(errPipe[1], 2) < 0) ::_exit(126);
+      ::close(errPipe[0]);
+      std::vector<char*> argv = {const_cast<char*>(c.binary.c_str())};
+      for (const std::string& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execv(c.binary.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;) {
+      err.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << err;
+    EXPECT_EQ(err, c.program + ": cannot write the standard output: No space left on device\n");
   }
 }
 

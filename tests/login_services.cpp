@@ -50,6 +50,21 @@ TestUser::~TestUser() {
   RunCommand("userdel " + name_ + " 2>/dev/null");
 }
 
+namespace {
+
+// `folder`, made one that every user may enter.
+fs::path OpenToAll(const std::string& folder) {
+  chmod(folder.c_str(), 0755);
+  return folder;
+}
+
+}  // namespace
+
+LoginHost::LoginHost()
+    : here_(OpenToAll(dir_.path())),
+      dataDirs_(InstallDemoReadOnly(here_ / "system")),
+      user_(here_ / "home") {}
+
 Daemon::Daemon(const std::string& binary, const std::vector<std::string>& args,
                const fs::path& log) {
   std::vector<std::string> strings = {binary};

@@ -1,7 +1,7 @@
 // What the tests of the ways into a shared host need: a user account made for the test and
 // removed after it, a daemon started on the loopback and stopped after it (sshd, a web
 // terminal), a free loopback port, and the demo package installed read-only by name as the
-// Debian package installs it.
+// Debian package installs it; the host of one test holds the package and the user.
 #ifndef WORDVIEW_TESTS_LOGIN_SERVICES_H_
 #define WORDVIEW_TESTS_LOGIN_SERVICES_H_
 
@@ -67,6 +67,25 @@ std::filesystem::path InstallDemoReadOnly(const std::filesystem::path& root);
 // The first process of the user `uid` whose command name is `name` (any, when empty), 0 when
 // there is none.
 pid_t ProcessOfUser(uid_t uid, const std::string& name);
+
+// The shared host of one login test, in a folder of its own that every user may enter: the
+// demo package installed there read-only by name (below system/), and a user of the test's
+// own with its home there (home/). REQUIRES: root.
+class LoginHost {
+ public:
+  LoginHost();
+
+  const std::filesystem::path& here() const { return here_; }
+  // The data folder of the installed package, for XDG_DATA_DIRS.
+  const std::filesystem::path& dataDirs() const { return dataDirs_; }
+  const TestUser& user() const { return user_; }
+
+ private:
+  TemporaryDirectory dir_;
+  std::filesystem::path here_;
+  std::filesystem::path dataDirs_;
+  TestUser user_;
+};
 
 // Runs a command through the shell; true when it exits with 0.
 bool RunCommand(const std::string& command);

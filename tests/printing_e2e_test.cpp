@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@
 #include "platform/unix/file_lock.h"
 #include "platform/unix/unix_fd.h"
 #include "testing/command_output.h"
+#include "testing/cups_jobs.h"
 #include "testing/full_file_system.h"
 #include "testing/private_cupsd.h"
+#include "testing/slow_link.h"
 #include "tests/harness/session.h"
 
 namespace wordview::e2e {
@@ -33,6 +36,8 @@ namespace {
 
 const char* const kDemoFiles[] = {"RODARIZA.DAT", "INIT.DAT",     "PWORDSDC.DAT",
                                   "DTEXT.DAT",    "PWORDSRf.DAT", "RTEXT.DAT"};
+
+using Clock = std::chrono::steady_clock;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -93,6 +98,17 @@ class PrintingEndToEndTest : public ::testing::Test {
     const std::string& output = s.output();
     auto farewell = output.rfind("Goodbye from the wordview demo package.");
     return farewell == std::string::npos ? output : output.substr(farewell);
+  }
+
+  // Stops the job with a special key and waits for the menu; gives how long the program took
+  // at least, from the key to the last look without the menu (a test held up by other work
+  // looks late, which makes it no longer), or -1 when the menu never came.
+  static long long StopTheJob(Session& s) {
+    s.Send("\x0E");
+    const Clock::time_point pressed = Clock::now();
+    std::optional<Clock::time_point> before = LastSeenNotYet(
+        s, [&] { return MenuShown(s); }, pressed, 10s);
+    return before ? (*before - pressed) / 1ms : -1;
   }
 
   // Runs wordview, prints from the collection D menu and waits for the menu to come back.
@@ -348,13 +364,18 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
     SCOPED_TRACE(c.name);
     if ((c.cups && !cupsd.why().empty()) || (c.fullDisk && !full.mounted())) continue;
     auto s = Start(c.destination);
+    const Clock::time_point beforeTheJob = Clock::now();
     StartJob(*s);
-    ASSERT_TRUE(s->WaitForText(c.message, 30s)) << s->ScreenText();
-    auto shown = std::chrono::steady_clock::now();
-    bool gone =
-        s->WaitFor([&] { return s->ScreenText().find(c.message) == std::string::npos; }, 1400ms);
-    EXPECT_FALSE(gone) << "the message went within "
-                       << (std::chrono::steady_clock::now() - shown) / 1ms << " ms";
+    auto shown = [&] { return s->ScreenText().find(c.message) != std::string::npos; };
+    // The times run from the last look before the message, and end at the first look after
+    // it went: they are never shorter than the program held it, so a test held up by other
+    // work cannot see it go early. 100 ms of each bound is left to the terminal, which may
+    // pass the message on later than its end.
+    std::optional<Clock::time_point> before = LastSeenNotYet(*s, shown, beforeTheJob, 30s);
+    ASSERT_TRUE(before.has_value()) << s->ScreenText();
+    ASSERT_TRUE(s->WaitFor([&] { return !shown(); }, 30s)) << s->ScreenText();
+    auto held = (Clock::now() - *before) / 1ms;
+    EXPECT_GE(held, 1400) << "the message went within " << held << " ms";
     if (c.dialogueAgain) {
       ASSERT_TRUE(s->WaitForText("Press any key to start", 10s)) << s->ScreenText();
       s->Send("\x0E");
@@ -362,7 +383,7 @@ TEST_F(PrintingEndToEndTest, EachPrinterMessageStaysOnTheScreenBeforeTheRetry) {
       // Two messages, each held for its time (the second in the same cells as the first),
       // then the third failure ends the job: the menu comes back.
       EXPECT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
-      EXPECT_GE((std::chrono::steady_clock::now() - shown) / 1ms, 2900);
+      EXPECT_GE((Clock::now() - *before) / 1ms, 2900);
       EXPECT_EQ(Count(s->output(), "Press any key to start"), 1) << "the dialogue came back";
     }
     std::string end = QuitAndReadTheEnd(*s);
@@ -380,16 +401,47 @@ TEST_F(PrintingEndToEndTest, ASpecialKeyStopsAJobOnASlowSpooler) {
   ASSERT_TRUE(s->WaitForText("Printing the glossary of computing and typography.", 10s))
       << s->ScreenText();
   std::this_thread::sleep_for(500ms);  // the job waits on the spooler by now
-  auto pressed = std::chrono::steady_clock::now();
-  s->Send("\x0E");
-  ASSERT_TRUE(s->WaitFor([&] { return MenuShown(*s); }, 10s)) << s->ScreenText();
-  auto took = (std::chrono::steady_clock::now() - pressed) / 1ms;
+  long long took = StopTheJob(*s);
+  ASSERT_GE(took, 0) << s->ScreenText();
   EXPECT_LT(took, 200) << "the special key took " << took << " ms";
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(Children(s->pid()).empty()) << "the spooler runs on";
+  // Left alone, the spooler would take a second for each byte of the listing.
+  EXPECT_TRUE(s->WaitFor([&] { return Children(s->pid()).empty(); }, 5s)) << "the spooler runs on";
   EXPECT_FALSE(std::filesystem::exists(Path("whole"))) << "the spooler had the whole job";
   std::string end = QuitAndReadTheEnd(*s);
   EXPECT_EQ(end.find("1 print job"), std::string::npos) << end;
+}
+
+// A special key while the listing's PDF is sent to a CUPS queue over a slow link stops the job
+// as soon as on a fast printer, and the job is cancelled at the queue: never left there half
+// received (to print later), and the line after the end names it cancelled.
+TEST_F(PrintingEndToEndTest, ASpecialKeyWhileAJobIsSentToCupsCancelsItAtTheQueue) {
+  PrivateCupsd cupsd;
+  if (!cupsd.why().empty()) GTEST_SKIP() << cupsd.why();
+  cupsd.AddQueue("slow");
+  SlowLink link(cupsd.port(), 20000);
+  setenv("CUPS_SERVER", link.address().c_str(), 1);
+  auto s = Start("cups:slow");
+  setenv("CUPS_SERVER", cupsd.server().c_str(), 1);
+  StartJob(*s);
+  // The queue is asked about and the job created in a few hundred bytes: past them, the PDF
+  // is on its way.
+  ASSERT_TRUE(s->WaitFor([&] { return link.forwarded() > 8000; }, 30s)) << s->ScreenText();
+  ASSERT_FALSE(MenuShown(*s)) << "the job ended before the key";
+  long long took = StopTheJob(*s);
+  ASSERT_GE(took, 0) << s->ScreenText();
+  std::printf("The special key took %lld ms to the menu.\n", took);
+  EXPECT_LT(took, 200) << "the special key took " << took << " ms";
+  EXPECT_TRUE(Children(s->pid()).empty()) << "wordview-print runs on";
+  std::this_thread::sleep_for(500ms);  // long enough for a job left at the queue to print
+  EXPECT_FALSE(std::filesystem::exists(cupsd.Captured("slow"))) << "a part was printed";
+  std::map<int, std::string> states = QueueJobStates(cupsd.server(), "slow");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states.begin()->second, "canceled");
+  std::string end = QuitAndReadTheEnd(*s);
+  EXPECT_NE(end.find("0 print jobs sent to CUPS queue slow, 1 cancelled there (job slow-" +
+                     std::to_string(states.begin()->first) + ")"),
+            std::string::npos)
+      << end;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // one shows the same glyphs and colours except that no piece of a line, box or shade is sent
 // (a blank of the same colours stands in its place), with the cursor where the table says:
 // where the answer is typed at a prompt and a menu, at the start of the text where the screen
-// hides its cursor.
+// hides its cursor. Both hand the sibling the same block and the printer the same listing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/temp_dir.h"
 #include "tests/demo_package.h"
 #include "tests/harness/session.h"
 
@@ -66,11 +67,19 @@ constexpr ScreenCase kScreens[] = {
     {"the second page", " ", " ARRAY ", 3, 2, false},
     {"the glossary menu shown again", "\x0e", "Look up a range of words", 20, 40, true},
     {"the printing dialogue", "3", "Make sure the printer", 16, 10, false},
+    {"the glossary menu after printing", "\r", "Look up a range of words", 20, 40, true},
+    {"a range once more", "1", "First word of the range", 20, 52, true},
+    {"an answer too long", "abcdefghijklmnopqrstu", "An answer has at most 20 characters", 20, 52,
+     true},
+    {"the glossary menu from the answer", "\x0e", "Look up a range of words", 20, 40, true},
     {"the main menu", "\x05", "Go on to the next program", 23, 42, true},
+    {"a wrong key at the main menu", "7", "Please press a digit from 1 to 5", 23, 42, true},
     {"the notes menu", "3", "Notes on using the demo package", 20, 42, true},
     {"a note without a heading", "1", "HOW TO GET AROUND", 2, 1, false},
     {"the notes menu again", "\r", "Notes on using the demo package", 20, 42, true},
     {"a note under its heading", "2", "THE SPECIAL KEYS", 1, 31, false},
+    {"the notes menu after it", "\r", "Notes on using the demo package", 20, 42, true},
+    {"the last note", "3", "THE DATA FILES", 1, 32, false},
 };
 
 class ReaderTest : public ::testing::Test {
@@ -136,6 +145,10 @@ TEST_F(ReaderTest, EveryScreenOfTheDemoIsSentWithoutLinesAndWithTheCursorAtItsFo
   }
   EXPECT_EQ(plainDemo_.SiblingSaw(), readingDemo_.SiblingSaw());
   EXPECT_TRUE(readingDemo_.SiblingSaw().has_value());
+  // And the printer got the same listing in both.
+  const std::string printed = ReadFileBytes(plainDemo_.File("PRINTER.PRN"));
+  EXPECT_NE(printed.find("ACCUMULATOR"), std::string::npos) << "nothing was printed";
+  EXPECT_EQ(ReadFileBytes(readingDemo_.File("PRINTER.PRN")), printed);
 }
 
 TEST_F(ReaderTest, TheVariableTurnsReadingModeOnAndABadValueIsRefused) {

@@ -72,11 +72,10 @@ TEST(SshLoginTest, AUserLogsInReadsViewsPrintsAndLeaves) {
   if (access("/usr/sbin/sshd", X_OK) != 0 || access("/usr/bin/ssh", X_OK) != 0) {
     GTEST_SKIP() << "OpenSSH (openssh-server, openssh-client) is not installed";
   }
-  TemporaryDirectory dir;
-  chmod(dir.path().c_str(), 0755);
-  const fs::path here = dir.path();
-  const fs::path dataDirs = InstallDemoReadOnly(here / "system");
-  TestUser user(here / "home");
+  LoginHost host;
+  const fs::path& here = host.here();
+  const fs::path& dataDirs = host.dataDirs();
+  const TestUser& user = host.user();
   ASSERT_TRUE(user.made()) << "useradd could not make the test's user";
   // sshd keeps its privilege separation in /run/sshd, which a fresh machine may lack.
   fs::create_directories("/run/sshd");
@@ -104,7 +103,7 @@ TEST(SshLoginTest, AUserLogsInReadsViewsPrintsAndLeaves) {
        "-o", "IdentitiesOnly=yes", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=yes", "-o",
        "UserKnownHostsFile=" + (here / "known_hosts").string(), "-o", "LogLevel=ERROR",
        user.name() + "@127.0.0.1"},
-      dir.path(), environment);
+      here.string(), environment);
   // Keys go to wordview on the far side only once it reads them: it is watched there.
   auto typeWhenReading = [&](const std::function<bool()>& shown, const std::string& keys) {
     if (!s.WaitFor(shown, 15s)) return false;

@@ -54,10 +54,10 @@ std::string LastColourChange(const std::string& output) {
 
 class ProbeTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Session> Start(bool truecolour, int rows = 25, int columns = 80) {
-    auto session =
-        std::make_unique<Session>(TERMINAL_PROBE, std::vector<std::string>{}, directory_.path(),
-                                  TerminalEnvironment(truecolour), rows, columns);
+  std::unique_ptr<Session> Start(bool truecolour, int rows = 25, int columns = 80,
+                                 const std::vector<std::string>& args = {}) {
+    auto session = std::make_unique<Session>(TERMINAL_PROBE, args, directory_.path(),
+                                             TerminalEnvironment(truecolour), rows, columns);
     EXPECT_TRUE(session->WaitFor([&] { return session->RowText(kReadyRow).starts_with("ready"); }))
         << session->ScreenText();
     return session;
@@ -370,6 +370,35 @@ TEST_F(ProbeTest, NormalEndRestoresTheTerminalAndLeavesTheScreen) {
   EXPECT_EQ(cursor.row, kReadyRow + 1);
   EXPECT_EQ(cursor.column, 1);
   EXPECT_EQ(LastColourChange(s->output()), "\x1b[0m");
+}
+
+// A read of the keys can fail for a moment: a signal came in it, or another program that
+// shares the terminal left it non-blocking. The key is then read on the next try; any other
+// failure is the terminal gone, and ends the run with the terminal restored.
+TEST_F(ProbeTest, AReadThatFailsForAMomentIsTriedAgainAndAnyOtherEndsTheRun) {
+  struct Case {
+    const char* error;
+    bool triedAgain;
+  };
+  for (Case c : {Case{"EINTR", true}, Case{"EAGAIN", true}, Case{"EIO", false}}) {
+    SCOPED_TRACE(c.error);
+    auto s = Start(false, 25, 80, {c.error});
+    int count = 0;
+    if (c.triedAgain) {
+      EXPECT_EQ(KeyCodes(*s, count, "x"), "120") << s->ScreenText();
+      EXPECT_EQ(KeyCodes(*s, count, "y"), "121");
+      s->Send("Q");
+      ASSERT_TRUE(s->WaitForExit());
+      EXPECT_EQ(s->ExitCode(), 0);
+    } else {
+      s->Send("x");
+      ASSERT_TRUE(s->WaitForExit()) << s->ScreenText();
+      EXPECT_EQ(s->ExitCode(), 3);
+      EXPECT_NE(s->output().find("error 57: the terminal has gone away"), std::string::npos)
+          << s->output();
+      EXPECT_TRUE(SameSettings(s->CurrentSettings(), s->initialSettings()));
+    }
+  }
 }
 
 class SignalTest : public ProbeTest, public ::testing::WithParamInterface<int> {};

@@ -3,7 +3,10 @@
 // the menus of the demo package.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ constexpr int kMainMenuTitle = 36;
 constexpr int kMainMenuInvalidChoice = 37;
 constexpr int kFarewell = 10;
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 // A key written in two parts, as a slow link splits it.
 struct SplitKey {
   const char* name;
@@ -27,12 +33,19 @@ struct SplitKey {
   std::string after;
 };
 
-// Writes `before`, waits `pause`, then writes `after`.
-void SendSplit(Session& s, const std::string& before, std::chrono::milliseconds pause,
-               const std::string& after) {
+// Writes `before`, waits `pause`, then writes `after`. Where `fromItsRead`, the pause runs
+// from the moment wordview has taken the first part and waits for the rest, so that wordview
+// sees the parts at least that far apart. Returns how far apart this process got them out,
+// from the first write to the end of the second: more than the pause where other work on
+// the machine held it up.
+milliseconds SendSplit(Session& s, const std::string& before, milliseconds pause,
+                       const std::string& after, bool fromItsRead = false) {
+  const Clock::time_point start = Clock::now();
   s.Send(before);
+  if (fromItsRead) WaitUntilWaitingForTheRest(s);
   s.Pause(pause);
   s.Send(after);
+  return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
 }
 
 class FieldTest : public ::testing::Test {
@@ -75,6 +88,39 @@ class FieldTest : public ::testing::Test {
         [&] { return s.RowText(25).find(messages_[kMainMenuInvalidChoice]) != std::string::npos; });
   }
 
+  // Where wordview was got to for a split key: the session (none when it could not be), and
+  // the latest moment the key may start there for the run to show the case, where wordview
+  // moves on by itself.
+  struct Reached {
+    std::unique_ptr<Session> session;
+    Clock::time_point sendBy = Clock::time_point::max();
+  };
+
+  // Gets wordview to a key read with `reach` and sends `key` there split by `pause`, its parts
+  // meant to go out less than `most` apart, as wordview times them. The link's pause is the
+  // case's own: where other work on the machine held this test up past `most` or past the
+  // moment to send, the run shows nothing of the case, and wordview is started again (ten
+  // runs at the most), its sibling not run yet. The run that sent the key as meant, or nothing.
+  std::unique_ptr<Session> SendSplitInTime(const std::function<Reached()>& reach,
+                                           const SplitKey& key, milliseconds pause,
+                                           milliseconds most, bool fromItsRead = false) {
+    for (int run = 1; run <= 10; ++run) {
+      demo_.ForgetSibling();
+      Reached at = reach();
+      if (at.session == nullptr) return nullptr;
+      const Clock::time_point sending = Clock::now();
+      milliseconds apart = SendSplit(*at.session, key.before, pause, key.after, fromItsRead);
+      if (sending < at.sendBy && apart < most) return std::move(at.session);
+      std::printf(
+          "%s, run %d: the parts went out %lld ms apart (less than %lld ms meant), %s; "
+          "again\n",
+          key.name, run, static_cast<long long>(apart.count()),
+          static_cast<long long>(most.count()), sending < at.sendBy ? "in time" : "too late");
+    }
+    ADD_FAILURE() << key.name << ": the machine never let the parts go out as meant";
+    return nullptr;
+  }
+
   DemoCopy demo_;
   DemoMessages messages_ = LoadDemoMessages();
 };
@@ -89,8 +135,10 @@ TEST_F(FieldTest, AKeySplitByASlowLinkIsOnlyItsOwnKey) {
   };
   for (const SplitKey& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = StartAtTheMainMenu();
-    SendSplit(*s, c.before, 200ms, c.after);
+    // Within wordview's half second between the bytes of a key, with the rest left to the
+    // terminal.
+    auto s = SendSplitInTime([&] { return Reached{StartAtTheMainMenu()}; }, c, 200ms, 400ms);
+    ASSERT_NE(s, nullptr);
     // The one key (F5, Ctrl+Right, or the Escape before a dropped tail) is no menu item.
     ASSERT_TRUE(AnswersNoSuchItem(*s)) << s->ScreenText();
     ASSERT_TRUE(WaitUntilReadingKey(*s));
@@ -109,8 +157,10 @@ TEST_F(FieldTest, AKeySplitPastThePauseIsDroppedWithItsRest) {
   };
   for (const SplitKey& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = StartAtTheMainMenu();
-    SendSplit(*s, c.before, 600ms, c.after);
+    // Past the half second as wordview sees it, and within the half second after it, in
+    // which the rest of a dropped key is dropped too.
+    auto s = SendSplitInTime([&] { return Reached{StartAtTheMainMenu()}; }, c, 600ms, 900ms, true);
+    ASSERT_NE(s, nullptr);
     // Still at the main menu: a key that is no item is answered there.
     ASSERT_TRUE(WaitUntilReadingKey(*s)) << s->ScreenText();
     s->Send("x");
@@ -121,50 +171,64 @@ TEST_F(FieldTest, AKeySplitPastThePauseIsDroppedWithItsRest) {
 }
 
 TEST_F(FieldTest, AKeySplitPastThePauseTurnsNoPageOfTheViewer) {
-  // The second page of the whole glossary, as one key after the first page shows it; then
-  // the same with a key split past the pause before that key.
-  std::string secondPage;
-  for (bool split : {false, true}) {
-    SCOPED_TRACE(split ? "a split key first" : "one key");
+  // The first page of the whole glossary (item 2 of the first menu), at its key read.
+  auto atTheFirstPage = [&]() -> Reached {
     auto s = Start();
-    ASSERT_TRUE(SendWhenReady(
-        *s, [&] { return s->WaitForText(messages_[16]); }, "2"))
-        << s->ScreenText();
-    ASSERT_TRUE(s->WaitFor([&] { return s->RowText(25).find(messages_[2]) != std::string::npos; }))
-        << s->ScreenText();
-    ASSERT_TRUE(WaitUntilReadingKey(*s));
-    if (split) {
-      SendSplit(*s, "\x1b[1;", 600ms, "5C");
-      ASSERT_TRUE(WaitUntilReadingKey(*s));
+    if (!SendWhenReady(
+            *s, [&] { return s->WaitForText(messages_[16]); }, "2") ||
+        !s->WaitFor([&] { return s->RowText(25).find(messages_[2]) != std::string::npos; }) ||
+        !WaitUntilReadingKey(*s)) {
+      ADD_FAILURE() << "the first page did not come: " << s->ScreenText();
+      return {};
     }
+    return {std::move(s)};
+  };
+  // The second page, as one key after the first page shows it.
+  std::string secondPage;
+  {
+    auto s = std::move(atTheFirstPage().session);
+    ASSERT_NE(s, nullptr);
     const std::string firstPage = s->ScreenText();
     s->Send(" ");
-    if (!split) {
-      ASSERT_TRUE(s->WaitFor([&] { return s->ScreenText() != firstPage; })) << s->ScreenText();
-      ASSERT_TRUE(WaitUntilReadingKey(*s));
-      secondPage = s->ScreenText();
-    } else {
-      EXPECT_TRUE(s->WaitFor([&] { return s->ScreenText() == secondPage; })) << s->ScreenText();
-      ASSERT_TRUE(WaitUntilReadingKey(*s));
-      EXPECT_EQ(s->ScreenText(), secondPage) << "the rest of a dropped key turned a page";
-    }
+    ASSERT_TRUE(s->WaitFor([&] { return s->ScreenText() != firstPage; })) << s->ScreenText();
+    ASSERT_TRUE(WaitUntilReadingKey(*s));
+    secondPage = s->ScreenText();
   }
+  // The same key after a key split past the pause, whose rest would be keys of the viewer.
+  const SplitKey split = {"Ctrl+Right split inside", "\x1b[1;", "5C"};
+  auto s = SendSplitInTime(atTheFirstPage, split, 600ms, 900ms, true);
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(WaitUntilReadingKey(*s));
+  s->Send(" ");
+  EXPECT_TRUE(s->WaitFor([&] { return s->ScreenText() == secondPage; })) << s->ScreenText();
+  ASSERT_TRUE(WaitUntilReadingKey(*s));
+  EXPECT_EQ(s->ScreenText(), secondPage) << "the rest of a dropped key turned a page";
 }
 
 // An Escape that a terminal sends as the start of a key, with the rest 30 ms behind, is that
 // key wherever keys are read, as at a menu: the field editor keeps what was typed, and
-// nothing of it is left for the shell after the closing wait (which polls for keys).
+// nothing of it is left for the shell after the closing wait (which polls for keys). The
+// rest must come within the short delay after which an Escape is a key of its own.
+const SplitKey kUpJustBehind = {"Up, its rest 30 ms behind", "\x1b", "[A"};
+constexpr milliseconds kJustBehind = 30ms;
+constexpr milliseconds kWithinTheEscapeDelay = 60ms;
+
 TEST_F(FieldTest, AnEscapeWithTheRestOfItsKeyJustBehindKeepsTheFieldsEntry) {
-  auto s = Start();
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->WaitForText(messages_[16]); }, "1"))
-      << s->ScreenText();
-  ASSERT_TRUE(SendWhenReady(
-      *s, [&] { return s->RowText(20).find(messages_[23]) != std::string::npos; }, "ab"))
-      << s->ScreenText();
-  ASSERT_TRUE(s->WaitFor([&] { return s->RowText(20).find(" ab") != std::string::npos; }))
-      << s->ScreenText();
-  SendSplit(*s, "\x1b", 30ms, "[A");
+  // The entry field of the first menu's item 1, with "ab" typed.
+  auto typed = [&]() -> Reached {
+    auto s = Start();
+    if (!SendWhenReady(
+            *s, [&] { return s->WaitForText(messages_[16]); }, "1") ||
+        !SendWhenReady(
+            *s, [&] { return s->RowText(20).find(messages_[23]) != std::string::npos; }, "ab") ||
+        !s->WaitFor([&] { return s->RowText(20).find(" ab") != std::string::npos; })) {
+      ADD_FAILURE() << "the entry was not typed: " << s->ScreenText();
+      return {};
+    }
+    return {std::move(s)};
+  };
+  auto s = SendSplitInTime(typed, kUpJustBehind, kJustBehind, kWithinTheEscapeDelay);
+  ASSERT_NE(s, nullptr);
   ASSERT_TRUE(WaitUntilReadingKey(*s));
   EXPECT_NE(s->RowText(20).find(" ab"), std::string::npos) << s->ScreenText();
   // An Escape alone starts the entry again.
@@ -174,27 +238,49 @@ TEST_F(FieldTest, AnEscapeWithTheRestOfItsKeyJustBehindKeepsTheFieldsEntry) {
 }
 
 TEST_F(FieldTest, AnEscapeWithTheRestOfItsKeyJustBehindLeavesNothingForTheShell) {
-  // A shell runs wordview, then reads the line typed after it, as a shell's prompt would.
-  demo_.WriteHandOff(HandOffBlock(2, 0, 1));
+  // A shell runs wordview, then reads the line typed after it, as a shell's prompt would. The
+  // key starts in the closing wait after the farewell, 20 ms for each step of the delay
+  // factor: 10 makes it 200 ms.
+  demo_.WriteHandOff(HandOffBlock(2, 0, 10));
+  constexpr milliseconds kClosingWait = 200ms;
   const std::string left = demo_.File("left-for-the-shell");
-  Session s(
-      "/bin/sh",
-      {"-c", "\"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"", WORDVIEW_BINARY, left},
-      demo_.path(), TerminalEnvironment(true));
-  pid_t program = FindDescendant(s, s.pid(), "wordview");
-  ASSERT_NE(program, 0);
-  for (auto [title, item] : {std::pair{16, "4"}, std::pair{kMainMenuTitle, "5"}}) {
-    ASSERT_TRUE(s.WaitForText(messages_[title])) << s.ScreenText();
-    ASSERT_TRUE(WaitUntilReadingKey(s, 5s, program));
-    s.Send(item);
-  }
-  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(1).starts_with(messages_[kFarewell]); }))
-      << s.ScreenText();
-  SendSplit(s, "\x1b", 30ms, "[A");
+  pid_t program = 0;
+  // Quit through the main menu, up to the farewell, the key due well within the closing wait.
+  auto atTheFarewell = [&]() -> Reached {
+    std::filesystem::remove(left);
+    auto s = std::make_unique<Session>(
+        "/bin/sh",
+        std::vector<std::string>{"-c", "\"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"",
+                                 WORDVIEW_BINARY, left},
+        demo_.path(), TerminalEnvironment(true));
+    program = FindDescendant(*s, s->pid(), "wordview");
+    if (program == 0) {
+      ADD_FAILURE() << "wordview did not start: " << s->ScreenText();
+      return {};
+    }
+    Clock::time_point quitting{};
+    for (auto [title, item] : {std::pair{16, "4"}, std::pair{kMainMenuTitle, "5"}}) {
+      if (!s->WaitForText(messages_[title]) || !WaitUntilReadingKey(*s, 5s, program)) {
+        ADD_FAILURE() << "no menu " << title << ": " << s->ScreenText();
+        return {};
+      }
+      quitting = Clock::now();
+      s->Send(item);
+    }
+    std::optional<Clock::time_point> before = LastSeenNotYet(
+        *s, [&] { return s->RowText(1).starts_with(messages_[kFarewell]); }, quitting, 10s);
+    if (!before) {
+      ADD_FAILURE() << "no farewell: " << s->ScreenText();
+      return {};
+    }
+    return {std::move(s), *before + kClosingWait - kWithinTheEscapeDelay};
+  };
+  auto s = SendSplitInTime(atTheFarewell, kUpJustBehind, kJustBehind, kWithinTheEscapeDelay);
+  ASSERT_NE(s, nullptr);
   const std::string stat = "/proc/" + std::to_string(program) + "/stat";
-  ASSERT_TRUE(s.WaitFor([&] { return ReadProcessFile(stat).empty(); }, 10s));
-  s.Send("\n");
-  ASSERT_TRUE(s.WaitForExit(10s)) << s.ScreenText();
+  ASSERT_TRUE(s->WaitFor([&] { return ReadProcessFile(stat).empty(); }, 10s));
+  s->Send("\n");
+  ASSERT_TRUE(s->WaitForExit(10s)) << s->ScreenText();
   EXPECT_EQ(ReadFileBytes(left), "") << "the rest of the key was left for the shell";
 }
 

@@ -8,12 +8,18 @@
 //   M  a new menu-like screen: cleared in another colour, a panel with items
 //   L  one line of the menu screen changed
 // M and L are not echoed, so that the flush after them holds their change alone.
+//
+// With an argument, EINTR, EAGAIN or EIO, the first read of the keys fails with that error
+// (the keys stay there to be read). A failure of the terminal ends the probe as wordview
+// ends on one: the terminal restored, the error's code and text on standard error, exit 3.
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -51,6 +57,7 @@ namespace {
 
 using wordview::ScreenPosition;
 using wordview::Terminal;
+using wordview::TerminalModes;
 
 // The attributes the glyph table is drawn in: light grey on black, yellow on blue, blinking
 // bright white on red, black on light grey.
@@ -140,20 +147,31 @@ void Sleep(int seconds) {
   }
 }
 
-}  // namespace
-
-int main() {
-  std::string error;
-  const char* colours = std::getenv("WORDVIEW_COLOURS");
-  auto choice = wordview::ColourChoiceNamed(colours != nullptr ? colours : "auto");
-  std::unique_ptr<Terminal> terminal = Terminal::Open(
-      choice.value_or(wordview::ColourChoice::kAuto), wordview::CodePage(), false, error);
-  if (!terminal) {
-    std::cerr << error << '\n';
-    return 2;
+// The errno value named `name` for the first read to fail with, or 0 for none.
+int FirstReadError(const char* name) {
+  struct Named {
+    const char* name;
+    int error;
+  };
+  for (Named named : {Named{"EINTR", EINTR}, Named{"EAGAIN", EAGAIN}, Named{"EIO", EIO}}) {
+    if (std::strcmp(name, named.name) == 0) return named.error;
   }
-  Terminal& t = *terminal;
-  DrawStart(t);
+  return 0;
+}
+
+// The keys read, the first read failing with `error` and taking nothing.
+TerminalModes FailingFirstRead(int error) {
+  TerminalModes modes;
+  modes.readInput = [error, failed = false](int fd, void* bytes, size_t size) mutable {
+    if (failed) return read(fd, bytes, size);
+    failed = true;
+    errno = error;
+    return ssize_t{-1};
+  };
+  return modes;
+}
+
+void EchoKeys(Terminal& t) {
   int count = 0;
   int round = 0;
   for (;;) {
@@ -171,6 +189,35 @@ int main() {
     } else if (key == "L") {
       ChangeLine(t, ++round);
     }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int readError = argc > 1 ? FirstReadError(argv[1]) : 0;
+  if (argc > 2 || (argc == 2 && readError == 0)) {
+    std::cerr << "usage: terminal_probe [EINTR|EAGAIN|EIO]\n";
+    return 2;
+  }
+  std::string error;
+  const char* colours = std::getenv("WORDVIEW_COLOURS");
+  auto choice = wordview::ColourChoiceNamed(colours != nullptr ? colours : "auto");
+  std::unique_ptr<Terminal> terminal =
+      Terminal::Open(choice.value_or(wordview::ColourChoice::kAuto), wordview::CodePage(), false,
+                     error, readError != 0 ? FailingFirstRead(readError) : TerminalModes{});
+  if (!terminal) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  Terminal& t = *terminal;
+  DrawStart(t);
+  try {
+    EchoKeys(t);
+  } catch (const wordview::PlatformError& failure) {
+    t.Restore();
+    std::cerr << "error " << failure.code() << ": " << failure.what() << '\n';
+    return 3;
   }
   t.Flush();
   t.Restore();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/printable_ascii.h"
 
 namespace wordview::tools {
 
@@ -68,9 +69,24 @@ bool DecodeUtf8Text(std::string_view utf8, std::u32string& characters) {
   return true;
 }
 
+void AppendCodePageUtf8(std::string& out, std::string_view bytes, const CodePage& page) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    // Codes 32 to 126 are their own ASCII characters in every code page (code_page.h): a run
+    // of them, most of a text, goes in whole.
+    const std::size_t run = PrintableAsciiEnd(bytes, at);
+    if (run > at) {
+      out.append(bytes.substr(at, run - at));
+      at = run;
+      continue;
+    }
+    AppendUtf8(out, page.Character(static_cast<std::uint8_t>(bytes[at++])));
+  }
+}
+
 std::string CodePageToUtf8(std::string_view bytes, const CodePage& page) {
   std::string out;
-  for (char byte : bytes) AppendUtf8(out, page.Character(static_cast<std::uint8_t>(byte)));
+  out.reserve(bytes.size());
+  AppendCodePageUtf8(out, bytes, page);
   return out;
 }
 

@@ -34,6 +34,9 @@ bool DecodeUtf8Text(std::string_view utf8, std::u32string& characters);
 // blanks, as the screen shows them.
 std::string CodePageToUtf8(std::string_view bytes, const CodePage& page);
 
+// The same UTF-8 appended to `out`, for a caller that gathers many texts in one string.
+void AppendCodePageUtf8(std::string& out, std::string_view bytes, const CodePage& page);
+
 // Each text converted as CodePageToUtf8 converts it: the tools' messages that quote a package's
 // bytes read right only in its code page.
 std::vector<std::string> TextsToUtf8(std::vector<std::string> texts, const CodePage& page);

@@ -74,47 +74,61 @@ BuiltCollection BuildCollection(const DataSource& source) {
   return built;
 }
 
-std::vector<std::string> VisitShownEntries(
-    char letter, std::string_view wordFile, std::string_view textFile,
-    const std::function<void(const std::string& word, const std::vector<std::string_view>& lines)>&
+std::vector<std::string> VisitShownLines(
+    std::string_view wordFile,
+    const std::function<void(const std::string& word, const std::vector<LinePlace>& lines)>&
         visit) {
   std::vector<std::string> errors;
-  const auto width = static_cast<std::size_t>(LayoutOf(letter).lineWidth);
-  WordFileContents contents = ParseWordFile(wordFile);
-  std::vector<std::string_view> lines;
-  for (std::size_t i = 0; i < contents.entries.size(); ++i) {
-    const WordFileEntry& read = contents.entries[i];
+  std::vector<LinePlace> lines;
+  std::size_t visited = 0;
+  // Each entry is followed as soon as it is read, so that no list of them is held.
+  std::optional<WordFileStop> stop = ReadWordFileEntries(wordFile, [&](WordFileEntry& read) {
     lines.clear();
     // As the program shows it (text_file.h).
     for (const ShownRecord& shown : EntryRecordsShown(read.lineCount, read.textRefs)) {
       if (shown.record < 0) {
-        errors.push_back("entry " + std::to_string(i + 1) + " (" + read.word +
+        errors.push_back("entry " + std::to_string(visited + 1) + " (" + read.word +
                          "): negative record number " + std::to_string(shown.record));
         break;
       }
-      const std::size_t start = TextRecordOffset(shown.record);
-      const std::string_view record =
-          start < textFile.size() ? textFile.substr(start, kTextRecordLength) : std::string_view();
-      for (std::size_t j = 0; j < static_cast<std::size_t>(shown.lines); ++j) {
-        lines.push_back(j * width < record.size() ? record.substr(j * width, width)
-                                                  : std::string_view());
-      }
+      for (int j = 0; j < shown.lines; ++j) lines.push_back({shown.record, j});
     }
+    ++visited;
     visit(read.word, lines);
-  }
-  if (contents.stop) {
-    const FileStop& stop = *contents.stop;
-    std::string where = "entry " + std::to_string(contents.entries.size() + 1);
-    if (stop.field > 1) where += " (" + contents.stoppedEntry.word + ")";
+  });
+  if (stop) {
+    const FileStop& at = stop->stop;
+    std::string where = "entry " + std::to_string(visited + 1);
+    if (at.field > 1) where += " (" + stop->entry.word + ")";
     std::string what = "the file ends inside the entry";
-    if (stop.field == 0) {
+    if (at.field == 0) {
       what = "the program's word list takes " + std::to_string(kWordListLimit) + " entries";
-    } else if (stop.code == kErrorOverflow) {
-      what = std::string(ErrorMeaning(stop.code));
+    } else if (at.code == kErrorOverflow) {
+      what = std::string(ErrorMeaning(at.code));
     }
     errors.push_back(where + ": " + what);
   }
   return errors;
+}
+
+std::vector<std::string> VisitShownEntries(
+    char letter, std::string_view wordFile, std::string_view textFile,
+    const std::function<void(const std::string& word, const std::vector<std::string_view>& lines)>&
+        visit) {
+  const auto width = static_cast<std::size_t>(LayoutOf(letter).lineWidth);
+  std::vector<std::string_view> fields;
+  return VisitShownLines(
+      wordFile, [&](const std::string& word, const std::vector<LinePlace>& lines) {
+        fields.clear();
+        for (const LinePlace& line : lines) {
+          // A line never runs past its record: three of the widest fit in one.
+          const std::size_t start =
+              TextRecordOffset(line.record) + static_cast<std::size_t>(line.line) * width;
+          fields.push_back(start < textFile.size() ? textFile.substr(start, width)
+                                                   : std::string_view());
+        }
+        visit(word, fields);
+      });
 }
 
 DumpedCollection DumpCollection(char letter, const std::string& wordFile,

@@ -34,6 +34,20 @@ struct DumpedCollection {
   std::vector<std::string> errors;
 };
 
+// Where a line an entry shows stands in the text file: its record (1 first) and its line in
+// that record (0 first).
+struct LinePlace {
+  int record = 0;
+  int line = 0;
+};
+
+// Follows the entries of a word file as the program shows them: for each entry, in order,
+// `visit` gets its word and the places of the lines it shows. Returns what stops the reading
+// or the showing, in the words of DumpCollection's errors.
+std::vector<std::string> VisitShownLines(
+    std::string_view wordFile,
+    const std::function<void(const std::string& word, const std::vector<LinePlace>& lines)>& visit);
+
 // Follows the entries of a collection's two files as the program shows them: for each entry
 // of the word file, in order, `visit` gets its word and the fields of the lines it shows, each
 // a view of the text file's bytes, cut short where the file ends (the program shows what the

@@ -69,35 +69,63 @@ CupsResult CupsQueue::Open(const std::string& queue) {
   return {};
 }
 
-CupsResult CupsQueue::Send(std::string_view document, bool pdf, const std::string& title) {
+CupsResult CupsQueue::CancelStopped(int job) {
+  const std::string& name = connection_->name;
+  if (job <= 0) return {.outcome = CupsOutcome::kCancelled, .job = {}, .error = {}};
+  std::string id = name + "-" + std::to_string(job);
+  std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                                       cupsEncryption(), 1, 30000, nullptr));
+  ipp_status_t status = http ? cupsCancelJob2(http.get(), name.c_str(), job, 0)
+                             : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  if (status == IPP_STATUS_OK) return {.outcome = CupsOutcome::kCancelled, .job = id, .error = {}};
+  // The queue had the whole job and has finished with it: it went as any sent job does.
+  if (status == IPP_STATUS_ERROR_NOT_POSSIBLE) {
+    return {.outcome = CupsOutcome::kSent, .job = id, .error = {}};
+  }
+  return {.outcome = CupsOutcome::kNotCancelled,
+          .job = id,
+          .error = "cannot cancel job " + id + ": " + cupsLastErrorString()};
+}
+
+CupsResult CupsQueue::Send(std::string_view document, bool pdf, const std::string& title,
+                           StopRequest& stop) {
   http_t* http = connection_->http.get();
   cups_dest_t* destination = connection_->destination.get();
   const std::string& name = connection_->name;
   std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, destination));
   int job = 0;
+  stop.Creating();
   ipp_status_t created =
       cupsCreateDestJob(http, destination, info.get(), &job, title.c_str(), 0, nullptr);
+  if (created != IPP_STATUS_OK) job = 0;
+  if (!stop.Sending(httpGetFd(http))) return CancelStopped(job);
   auto refusal = [&](ipp_status_t status) {
     CupsOutcome outcome = status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? CupsOutcome::kNotAccepting
                           : status == IPP_STATUS_ERROR_NOT_FOUND        ? CupsOutcome::kNoQueue
                                                                         : CupsOutcome::kRefused;
     return Failed(outcome, Named(name) + " refused the job: " + cupsLastErrorString());
   };
-  if (created != IPP_STATUS_OK || job <= 0) return refusal(created);
+  if (job <= 0) {
+    stop.Settle();
+    return refusal(created);
+  }
+  // The document is started, written and finished, each after the step before it went
+  // through (finished also after a failed write, as libcups asks); the first failure is kept.
   const char* format = pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
-  if (cupsStartDestDocument(http, destination, info.get(), job, title.c_str(), format, 0, nullptr,
-                            1) != HTTP_STATUS_CONTINUE) {
-    ipp_status_t status = cupsLastError();
+  bool started = cupsStartDestDocument(http, destination, info.get(), job, title.c_str(), format, 0,
+                                       nullptr, 1) == HTTP_STATUS_CONTINUE;
+  ipp_status_t failure = started ? IPP_STATUS_OK : cupsLastError();
+  bool written = started && cupsWriteRequestData(http, document.data(), document.size()) ==
+                                HTTP_STATUS_CONTINUE;
+  if (started && !written) failure = cupsLastError();
+  ipp_status_t finished = started ? cupsFinishDestDocument(http, destination, info.get()) : failure;
+  // A stop that came while the job was sent shut its connection down: the job is cancelled
+  // on another, whatever the steps on this one said.
+  if (stop.Settle()) return CancelStopped(job);
+  if (!written) {
     cupsCancelDestJob(http, destination, job);
-    return refusal(status);
+    return refusal(failure);
   }
-  if (cupsWriteRequestData(http, document.data(), document.size()) != HTTP_STATUS_CONTINUE) {
-    ipp_status_t status = cupsLastError();
-    cupsFinishDestDocument(http, destination, info.get());
-    cupsCancelDestJob(http, destination, job);
-    return refusal(status);
-  }
-  ipp_status_t finished = cupsFinishDestDocument(http, destination, info.get());
   if (finished > IPP_STATUS_OK_CONFLICTING) return refusal(finished);
   return {.outcome = CupsOutcome::kSent, .job = name + "-" + std::to_string(job), .error = {}};
 }

@@ -1,8 +1,11 @@
 #include "tools/exchange_command.h"
 
 #include <cerrno>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "library/collection_format.h"
 #include "menus/menu_blocks.h"
 #include "platform/unix/directory_files.h"
 #include "platform/unix/replaced_files.h"
@@ -12,6 +15,7 @@
 #include "tools/entry_json.h"
 #include "tools/entry_table.h"
 #include "tools/glossary_page.h"
+#include "tools/matched_lines.h"
 #include "tools/message_files.h"
 #include "tools/package_check.h"
 #include "tools/package_files.h"
@@ -165,23 +169,34 @@ std::string WordFileWhere(const fs::path& directory, char letter) {
   return (directory / LayoutOf(letter).wordFileName).string();
 }
 
+// The bytes of a collection's word file, or nothing with the reason in `failure`.
+std::optional<std::string> ReadWordFile(const fs::path& directory, char letter,
+                                        std::string& failure) {
+  const char* name = LayoutOf(letter).wordFileName;
+  ToolRead words = ReadPackageFile(directory, name);
+  if (!words.bytes) failure = ReadFailure(kProgram, directory / name, words);
+  return std::move(words.bytes);
+}
+
+// The records of the text file find holds at a time (64 KiB).
+constexpr std::size_t kFindBlockRecords = 256;
+// Bytes of find's output held before they are written.
+constexpr std::size_t kFindOutputBytes = std::size_t{64} << 10;
+
 }  // namespace
 
 std::optional<CollectionFiles> ReadCollectionFiles(const fs::path& directory, char letter,
                                                    std::string& failure) {
-  const CollectionLayout& layout = LayoutOf(letter);
-  ToolRead words = ReadPackageFile(directory, layout.wordFileName);
-  if (!words.bytes) {
-    failure = ReadFailure(kProgram, directory / layout.wordFileName, words);
-    return std::nullopt;
-  }
+  std::optional<std::string> words = ReadWordFile(directory, letter, failure);
+  if (!words) return std::nullopt;
   // A missing text file is what the program creates empty: every line shows blank.
-  ToolRead text = ReadPackageTextFile(directory, layout.textFileName);
+  const char* textName = LayoutOf(letter).textFileName;
+  ToolRead text = ReadPackageTextFile(directory, textName);
   if (text.refusalCode != 0) {
-    failure = ReadFailure(kProgram, directory / layout.textFileName, text);
+    failure = ReadFailure(kProgram, directory / textName, text);
     return std::nullopt;
   }
-  return CollectionFiles{std::move(*words.bytes), text.bytes.value_or("")};
+  return CollectionFiles{std::move(*words), std::move(text.bytes).value_or("")};
 }
 
 std::optional<DumpedCollection> ReadPackageCollection(const fs::path& directory, char letter,
@@ -309,44 +324,58 @@ int RunFind(std::vector<std::string> args, const CodePage& page, std::ostream& o
   }
   fs::path directory = options.operands.size() == 2 ? options.operands[1] : ".";
   if (!UsableDataDirectory(directory, err)) return kExitTrouble;
-  std::optional<CollectionFiles> files =
-      ReadCollectionFiles(directory, options.collection, problem);
-  if (!files) {
+  std::optional<std::string> wordFile = ReadWordFile(directory, options.collection, problem);
+  if (!wordFile) {
     err << problem << "\n";
+    return kExitTrouble;
+  }
+  // The text file passes a block at a time, and only the lines that hold the pattern stay; a
+  // missing one shows blank lines. With --word-only it is still read, and refused as it is
+  // without.
+  const CollectionLayout& layout = LayoutOf(options.collection);
+  MatchedLines matched(*matcher, layout.lineWidth);
+  ToolRead scanned = ScanPackageTextFile(directory, layout.textFileName, kFindBlockRecords,
+                                         [&](std::string_view block) {
+                                           if (!options.wordOnly) matched.Take(block);
+                                         });
+  if (scanned.refusalCode != 0) {
+    err << ReadFailure(kProgram, directory / layout.textFileName, scanned) << "\n";
     return kExitTrouble;
   }
   std::string found;
   bool any = false;
   // One match: the entry's word, the number of its line (0 for the word itself), the line.
   auto add = [&](const std::string& word, std::size_t number, std::string_view text) {
-    const std::string shownWord = CodePageToUtf8(word, page);
     if (options.json) {
       found += any ? ",\n  " : "[\n  ";
       found += FormatMatchJson(
-          shownWord, number,
+          CodePageToUtf8(word, page), number,
           options.wordOnly ? std::nullopt : std::optional(CodePageToUtf8(text, page)));
     } else {
-      found += shownWord;
-      if (!options.wordOnly)
-        found += ":" + std::to_string(number) + ":" + CodePageToUtf8(text, page);
+      AppendCodePageUtf8(found, word, page);
+      if (!options.wordOnly) {
+        found += ':';
+        found += std::to_string(number);
+        found += ':';
+        AppendCodePageUtf8(found, text, page);
+      }
       found += '\n';
     }
     any = true;
+    // What is found goes out as it comes, a few pages at a time, never held whole.
+    if (found.size() >= kFindOutputBytes) {
+      out << found;
+      found.clear();
+    }
   };
-  // The lines are looked at where they stand in the text file; only a match is copied.
   std::vector<std::string> errors =
-      VisitShownEntries(options.collection, files->wordFile, files->textFile,
-                        [&](const std::string& word, const std::vector<std::string_view>& lines) {
-                          if (matcher->Matches(word)) add(word, 0, word);
-                          if (options.wordOnly) return;
-                          for (std::size_t i = 0; i < lines.size(); ++i) {
-                            // A line without the blanks (or zero bytes) that pad its field.
-                            std::string_view line = lines[i];
-                            while (!line.empty() && (line.back() == ' ' || line.back() == '\0'))
-                              line.remove_suffix(1);
-                            if (matcher->Matches(line)) add(word, i + 1, line);
-                          }
-                        });
+      VisitShownLines(*wordFile, [&](const std::string& word, const std::vector<LinePlace>& lines) {
+        if (matcher->Matches(word)) add(word, 0, word);
+        if (options.wordOnly) return;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          if (std::optional<std::string_view> line = matched.At(lines[i])) add(word, i + 1, *line);
+        }
+      });
   if (options.json) found += any ? "\n]\n" : "[]\n";
   out << found;
   ReportErrors(err, WordFileWhere(directory, options.collection), TextsToUtf8(errors, page));

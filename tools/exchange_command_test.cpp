@@ -508,6 +508,43 @@ TEST(FindTest, FoldsCyrillicInAPackageOfCodePage866) {
   EXPECT_EQ(lines.out, "ЩУКА:1:Хищная рыба пресных вод.\nОКУНЬ:1:Тоже рыба.\n");
 }
 
+// A text file of more records than find holds at a time: the lines of the first and of the
+// last entries are found, in the order of the word file.
+TEST(FindTest, FindsLinesAllThroughALargeTextFile) {
+  TempDir dir;
+  std::string source = "collection D\n";
+  for (int i = 1; i <= 600; ++i) {
+    char entry[80];
+    std::snprintf(entry, sizeof entry, "= W%04d\n| entry %d, a line of its own\n", i, i);
+    source += entry;
+  }
+  BuildInto(dir, source, 437);
+  ToolRun run = RunData({"find", "Y 1,", dir.path()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "W0001:1:entry 1, a line of its own\n");
+  ToolRun last = RunData({"find", "entry 600,", dir.path()});
+  EXPECT_EQ(last.out, "W0600:1:entry 600, a line of its own\n");
+  ToolRun many = RunData({"find", "99, a", dir.path()});
+  EXPECT_EQ(many.out,
+            "W0099:1:entry 99, a line of its own\nW0199:1:entry 199, a line of its own\n"
+            "W0299:1:entry 299, a line of its own\nW0399:1:entry 399, a line of its own\n"
+            "W0499:1:entry 499, a line of its own\nW0599:1:entry 599, a line of its own\n");
+}
+
+// A text file that cannot be read is trouble, even when only the words are searched.
+TEST(FindTest, ATextFileThatIsNotAFileIsTrouble) {
+  TempDir dir;
+  CopyPackage(kSource + "/examples/demo-850", dir);
+  fs::remove(dir.File("DTEXT.DAT"));
+  ASSERT_EQ(mkfifo(dir.File("DTEXT.DAT").c_str(), 0600), 0);
+  for (const char* option : {"--word-only", "--exact"}) {
+    ToolRun run = RunData({"find", option, "CR", dir.path()});
+    EXPECT_EQ(run.code, 2) << option;
+    EXPECT_EQ(run.out, "") << option;
+    EXPECT_NE(run.err.find("DTEXT.DAT is a FIFO, not a file"), std::string::npos) << run.err;
+  }
+}
+
 TEST(FindTest, TroubleIsExitTwo) {
   TempDir empty;
   EXPECT_EQ(RunData({"find", "x", empty.path()}).code, 2);

@@ -44,6 +44,17 @@ ToolRead ReadPackageTextFile(const std::filesystem::path& directory, const std::
   });
 }
 
+ToolRead ScanPackageTextFile(const std::filesystem::path& directory, const std::string& name,
+                             std::size_t records,
+                             const std::function<void(std::string_view block)>& take) {
+  return Refusable([&] {
+    DirectoryFiles(directory.string())
+        .ReadFileStartInBlocks(name, TextRecordOffset(kMaxRecordNumber + 1),
+                               records * kTextRecordLength, take);
+    return std::optional<std::string>();
+  });
+}
+
 ToolRead ReadToolInput(const std::filesystem::path& path, std::size_t limit) {
   return Refusable([&] { return ReadRegularFile(path.string(), limit, FileLimit::kRefuseLarger); });
 }

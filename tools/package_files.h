@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/unix/replaced_files.h"
@@ -29,6 +31,13 @@ ToolRead ReadPackageFile(const std::filesystem::path& directory, const std::stri
 
 // A collection's text file, read as far as a word file can name its records and no further.
 ToolRead ReadPackageTextFile(const std::filesystem::path& directory, const std::string& name);
+
+// The same bytes of a text file handed to `take` in blocks of `records` whole records (the
+// last block maybe shorter), so that a pass over the file holds one block at a time. A missing
+// file gives no block; the result's bytes stay empty, and a refusal is in it.
+ToolRead ScanPackageTextFile(const std::filesystem::path& directory, const std::string& name,
+                             std::size_t records,
+                             const std::function<void(std::string_view block)>& take);
 
 // The most a printer stream given to wordview-print may hold: a listing of the largest
 // collection wordview loads, every entry 24 lines long, with room to spare.

@@ -1,14 +1,12 @@
 #include "tools/print_command.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/printer/printed_text.h"
@@ -16,6 +14,7 @@
 #include "tools/package_files.h"
 #include "tools/paper_size.h"
 #include "tools/pdf_writer.h"
+#include "tools/stream_input.h"
 
 namespace wordview::tools {
 
@@ -37,7 +36,8 @@ constexpr char kUsage[] =
     "  --text OUT      the text to write instead, in UTF-8, a form feed after each\n"
     "                  sheet; it replaces OUT only once it is whole\n"
     "  --cups QUEUE    send the PDF to a CUPS queue instead (\"\" for the default\n"
-    "                  one) and write the job's name on standard output\n"
+    "                  one) and write the job's name on standard output; SIGTERM\n"
+    "                  stops it and cancels the job at the queue (exit status 8)\n"
     "  --raw           send the stream itself to the queue, for a printer that\n"
     "                  takes the printer's own codes\n"
     "  --paper NAME    the paper: a4, letter, legal, a5, ... (default\n"
@@ -68,23 +68,47 @@ std::string TitleOf(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// The stream, from standard input or its file; nothing, with the reason on `err`, when the
-// file cannot be read.
-std::optional<std::string> ReadStream(const PrintLine& line, bool fromInput, std::istream& input,
+// The stream, from standard input or its file, to be read a part at a time; nothing, with
+// the reason on `err`, when the file cannot be opened.
+std::optional<StreamInput> OpenStream(const PrintLine& line, bool fromInput, std::istream& input,
                                       std::ostream& err) {
-  if (fromInput) return std::string(std::istreambuf_iterator<char>(input), {});
-  ToolRead read = ReadToolInput(*line.stream, kMaxPrinterStreamBytes);
-  if (!read.bytes) err << ReadFailure("wordview-print", *line.stream, read) << '\n';
-  return read.bytes;
+  static constexpr char kBeyond[] = "more than any printer stream";
+  if (fromInput) return StreamInput(input, "standard input", kMaxPrinterStreamBytes, kBeyond);
+  ToolRead refused;
+  UnixFd file = OpenToolInput(*line.stream, kMaxPrinterStreamBytes, refused);
+  if (!file.valid()) {
+    err << ReadFailure("wordview-print", *line.stream, refused) << '\n';
+    return std::nullopt;
+  }
+  return StreamInput(std::move(file), *line.stream, kMaxPrinterStreamBytes, kBeyond);
+}
+
+// The PDF of the stream's sheets written to `target`, each drawn as soon as its bytes are in.
+PdfOutcome WritePdf(PdfTarget& target, StreamInput& stream, const std::string& title,
+                    const CodePage& page, std::string& error) {
+  static_assert(StreamInput::kFailed == kStreamUnreadable);
+  PdfOutcome written =
+      target.Write([&stream](char* buffer, std::size_t size) { return stream.Read(buffer, size); },
+                   title, page, error);
+  if (!stream.failure().empty()) error = stream.failure();
+  return written;
 }
 
 // --text: the sheets' text, put in place of the file once it is whole.
 int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::istream& input,
               std::ostream& err) {
-  std::optional<std::string> stream = ReadStream(line, fromInput, input, err);
+  std::optional<StreamInput> stream = OpenStream(line, fromInput, input, err);
   if (!stream) return 1;
   PrintedText text(page);
-  std::string written = text.Feed(*stream);
+  std::string written;
+  std::vector<char> buffer(std::size_t{64} << 10);
+  for (std::size_t got; (got = stream->Read(buffer.data(), buffer.size())) != 0;) {
+    if (got == StreamInput::kFailed) {
+      err << "wordview-print: " << stream->failure() << '\n';
+      return 1;
+    }
+    written += text.Feed(std::string_view(buffer.data(), got));
+  }
   written += text.Finish();
   ReplaceFailure failure = ReplaceOutput(line.text, written);
   if (failure.error == 0) return 0;
@@ -99,18 +123,25 @@ int WriteText(const PrintLine& line, bool fromInput, const CodePage& page, std::
 int SendJob(const PrintLine& line, bool fromInput, const CodePage& page,
             const std::optional<PaperSize>& paper, std::istream& input, std::ostream& out,
             std::ostream& err) {
+  // A SIGTERM (wordview's, when the user leaves the job) cancels the job from here on.
+  StopRequest stop(static_cast<int>(CupsOutcome::kCancelled));
   // The queue first, so that one that cannot take the job fails before the stream is read.
   CupsQueue queue;
   if (CupsResult opened = queue.Open(*line.cups); opened.outcome != CupsOutcome::kSent) {
     err << "wordview-print: " << opened.error << '\n';
     return static_cast<int>(opened.outcome);
   }
-  std::optional<std::string> stream = ReadStream(line, fromInput, input, err);
+  std::optional<StreamInput> stream = OpenStream(line, fromInput, input, err);
   if (!stream) return 1;
   std::string title = line.title ? *line.title : fromInput ? "listing" : TitleOf(*line.stream);
   std::string document;
   if (line.raw) {
-    document = std::move(*stream);
+    std::optional<std::string> whole = stream->ReadAll();
+    if (!whole) {
+      err << "wordview-print: " << stream->failure() << '\n';
+      return 1;
+    }
+    document = std::move(*whole);
   } else {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "wordview-print-XXXXXX").string();
@@ -118,26 +149,27 @@ int SendJob(const PrintLine& line, bool fromInput, const CodePage& page,
       err << FileFailure("wordview-print", "create", pattern, errno) << '\n';
       return 1;
     }
+    stop.SetScratch(pattern);
     std::string pdf = pattern + "/listing.pdf";
     std::string error;
-    PdfOutcome written = PdfTarget(pdf, *paper).Write(*stream, title, page, error);
+    PdfTarget target(pdf, *paper);
+    PdfOutcome written = WritePdf(target, *stream, title, page, error);
     std::optional<std::string> bytes;
     if (written == PdfOutcome::kWritten) bytes = ReadToolInput(pdf, kMaxPrinterStreamBytes).bytes;
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
+    stop.SetScratch({});
     if (!bytes) {
       err << "wordview-print: " << (error.empty() ? "cannot read the PDF back" : error) << '\n';
       return written == PdfOutcome::kWritten ? 1 : static_cast<int>(written);
     }
     document = std::move(*bytes);
   }
-  CupsResult sent = queue.Send(document, !line.raw, title);
-  if (sent.outcome != CupsOutcome::kSent) {
-    err << "wordview-print: " << sent.error << '\n';
-    return static_cast<int>(sent.outcome);
-  }
-  out << sent.job << '\n';
-  return 0;
+  CupsResult sent = queue.Send(document, !line.raw, title, stop);
+  // The job's name for wordview's account, also of one cancelled at the queue.
+  if (!sent.job.empty()) out << sent.job << '\n';
+  if (!sent.error.empty()) err << "wordview-print: " << sent.error << '\n';
+  return static_cast<int>(sent.outcome);
 }
 
 }  // namespace
@@ -221,38 +253,9 @@ int RunPrintCommand(const std::vector<std::string>& args, std::istream& input, s
     return static_cast<int>(created);
   }
   std::string title = line.title ? *line.title : TitleOf(fromInput ? line.pdf : *line.stream);
-  // The stream is drawn as it comes, a sheet at a time, from standard input or its file.
-  PdfOutcome written = PdfOutcome::kWritten;
-  if (fromInput) {
-    written = target.Write(
-        [&input](char* buffer, std::size_t size) {
-          input.read(buffer, static_cast<std::streamsize>(size));
-          if (input.bad()) return kStreamUnreadable;
-          return static_cast<std::size_t>(input.gcount());
-        },
-        title, *page, error);
-    if (input.bad()) error = "cannot read the stream from standard input";
-  } else {
-    ToolRead refused;
-    UnixFd stream = OpenToolInput(*line.stream, kMaxPrinterStreamBytes, refused);
-    if (!stream.valid()) {
-      err << ReadFailure("wordview-print", *line.stream, refused) << '\n';
-      return 1;
-    }
-    int readError = 0;
-    written = target.Write(
-        [&](char* buffer, std::size_t size) {
-          for (;;) {
-            ssize_t got = ::read(stream.get(), buffer, size);
-            if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno != EINTR) break;
-          }
-          readError = errno;
-          return kStreamUnreadable;
-        },
-        title, *page, error);
-    if (readError != 0) error = "cannot read " + *line.stream + ": " + std::strerror(readError);
-  }
+  std::optional<StreamInput> stream = OpenStream(line, fromInput, input, err);
+  if (!stream) return 1;
+  PdfOutcome written = WritePdf(target, *stream, title, *page, error);
   if (written != PdfOutcome::kWritten) err << "wordview-print: " << error << '\n';
   return static_cast<int>(written);
 }

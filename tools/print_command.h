@@ -6,7 +6,9 @@
 // The printed codes are drawn in code page N (437 unless another is named), as wordview
 // draws them on the screen. The stream is read from STREAM, or from standard input when it is
 // missing or "-". Exit codes: 0 written, 1 the stream cannot be read or the PDF written, 2 usage
-// errors, 3 the disk is full, 4 the PDF cannot be created where asked.
+// errors, 3 the disk is full, 4 the PDF cannot be created where asked; with --cups, 5 the job
+// refused, 6 no such queue, 7 the queue stopped or not accepting jobs, 8 stopped by SIGTERM
+// (the job cancelled at the queue) and 9 stopped but the job could not be cancelled.
 #ifndef WORDVIEW_TOOLS_PRINT_COMMAND_H_
 #define WORDVIEW_TOOLS_PRINT_COMMAND_H_
 

@@ -1,6 +1,7 @@
 #include "tools/text_matcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tools/code_page_text.h"
 
@@ -137,6 +138,7 @@ std::optional<TextMatcher> TextMatcher::Make(std::string_view pattern, const Cod
     matcher.possible_ = bytes.error.empty();
     matcher.pattern_ = std::move(bytes.bytes);
     matcher.SetSkips();
+    matcher.SetAnchor();
     return matcher;
   }
   for (char32_t c : characters) {
@@ -149,28 +151,87 @@ std::optional<TextMatcher> TextMatcher::Make(std::string_view pattern, const Cod
         static_cast<char>(matcher.fold_[static_cast<std::size_t>(at - folded.begin())]);
   }
   matcher.SetSkips();
+  matcher.SetAnchor();
   return matcher;
 }
 
+void TextMatcher::SetAnchor() {
+  std::array<std::size_t, 256> bytesOf{};  // by stand-in: how many bytes stand for it
+  for (std::uint8_t standIn : fold_) ++bytesOf[standIn];
+  // The fewer bytes stand for a character, the fewer places to try; the blank, which pads
+  // every line, comes last.
+  auto rank = [&](std::size_t i) {
+    const auto standIn = static_cast<std::uint8_t>(pattern_[i]);
+    return standIn == fold_[' '] ? std::size_t{256} : bytesOf[standIn];
+  };
+  for (std::size_t i = 1; i < pattern_.size(); ++i) {
+    if (rank(i) < rank(anchor_)) anchor_ = i;
+  }
+  anchorByteCount_ = 0;
+  if (pattern_.empty() || bytesOf[static_cast<std::uint8_t>(pattern_[anchor_])] > 2) return;
+  for (std::size_t code = 0; code < 256; ++code) {
+    if (fold_[code] == static_cast<std::uint8_t>(pattern_[anchor_]))
+      anchorBytes_[anchorByteCount_++] = static_cast<std::uint8_t>(code);
+  }
+}
+
+bool TextMatcher::MatchesAt(const std::uint8_t* window) const {
+  const auto* pattern = reinterpret_cast<const std::uint8_t*>(pattern_.data());
+  for (std::size_t j = 0; j < pattern_.size(); ++j) {
+    if (fold_[window[j]] != pattern[j]) return false;
+  }
+  return true;
+}
+
 bool TextMatcher::Matches(std::string_view bytes) const {
-  const std::size_t length = pattern_.size();
-  if (!possible_ || bytes.size() < length) return false;
+  return Find(bytes) != std::string_view::npos;
+}
+
+std::size_t TextMatcher::Find(std::string_view bytes, std::size_t from) const {
+  if (!possible_ || from > bytes.size() || bytes.size() - from < pattern_.size())
+    return std::string_view::npos;
+  return anchorByteCount_ > 0 ? FindByAnchor(bytes, from) : FindBySkips(bytes, from);
+}
+
+std::size_t TextMatcher::FindByAnchor(std::string_view bytes, std::size_t from) const {
+  // A window is tried only where its anchor character stands. The text is taken a block at a
+  // time, in which the next place of each anchor byte is kept until the search passes it:
+  // a byte that is rare or missing costs one scan of the block, and a search that stops
+  // early has not scanned the whole rest of the text for it.
+  constexpr std::size_t kBlock = 1024;
+  const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::uint8_t* end = text + (bytes.size() - pattern_.size()) + anchor_ + 1;
+  for (const std::uint8_t* block = text + from + anchor_; block < end; block += kBlock) {
+    const std::uint8_t* blockEnd =
+        static_cast<std::size_t>(end - block) > kBlock ? block + kBlock : end;
+    auto next = [blockEnd](std::uint8_t byte, const std::uint8_t* at) {
+      const void* found = std::memchr(at, byte, static_cast<std::size_t>(blockEnd - at));
+      return found ? static_cast<const std::uint8_t*>(found) : blockEnd;
+    };
+    std::array<const std::uint8_t*, 2> places = {next(anchorBytes_[0], block), blockEnd};
+    if (anchorByteCount_ == 2) places[1] = next(anchorBytes_[1], block);
+    for (;;) {
+      const std::uint8_t* place = std::min(places[0], places[1]);
+      if (place == blockEnd) break;
+      if (MatchesAt(place - anchor_)) return static_cast<std::size_t>(place - anchor_ - text);
+      for (std::size_t i = 0; i < anchorByteCount_; ++i) {
+        if (places[i] == place) places[i] = next(anchorBytes_[i], place + 1);
+      }
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::size_t TextMatcher::FindBySkips(std::string_view bytes, std::size_t from) const {
   // Horspool's search over the stand-in bytes: the window moves by how far the stand-in of
   // its last byte lies from the pattern's end.
   const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto* pattern = reinterpret_cast<const std::uint8_t*>(pattern_.data());
-  const std::size_t last = length - 1;
+  const std::size_t last = pattern_.size() - 1;
   const std::size_t end = bytes.size() - last;
-  for (std::size_t at = 0; at < end;) {
-    const std::uint8_t tail = text[at + last];
-    if (fold_[tail] == pattern[last]) {
-      std::size_t j = 0;
-      while (j < last && fold_[text[at + j]] == pattern[j]) ++j;
-      if (j == last) return true;
-    }
-    at += skip_[tail];
+  for (std::size_t at = from; at < end; at += skip_[text[at + last]]) {
+    if (MatchesAt(text + at)) return at;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 }  // namespace wordview::tools

@@ -30,14 +30,28 @@ class TextMatcher {
   // Whether the text (bytes of the code page) holds the pattern.
   bool Matches(std::string_view bytes) const;
 
+  // Where the first match in `bytes` that starts at `from` or later starts; npos when none
+  // does. Made for long texts: a whole file is searched at the speed of memchr where the
+  // pattern has a character that few bytes of the page stand for.
+  std::size_t Find(std::string_view bytes, std::size_t from = 0) const;
+
  private:
   TextMatcher() = default;
   void SetSkips();
+  void SetAnchor();
+  bool MatchesAt(const std::uint8_t* window) const;
+  std::size_t FindByAnchor(std::string_view bytes, std::size_t from) const;
+  std::size_t FindBySkips(std::string_view bytes, std::size_t from) const;
 
   std::array<std::uint8_t, 256> fold_{};  // each byte's stand-in: the first byte that folds alike
   std::string pattern_;                   // the pattern in stand-in bytes
   std::array<std::size_t, 256> skip_{};   // Horspool's shifts, by stand-in byte
   bool possible_ = true;  // false when the pattern has a character no byte of the page matches
+  // The pattern's character that the fewest bytes of the page stand for, and those bytes when
+  // they are one or two (then searched for with memchr); else no bytes.
+  std::size_t anchor_ = 0;
+  std::array<std::uint8_t, 2> anchorBytes_{};
+  std::size_t anchorByteCount_ = 0;
 };
 
 }  // namespace wordview::tools

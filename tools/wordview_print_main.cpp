@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   // What the tool says quotes names, values and texts from outside.
   wordview::TerminalSafeStream safeOut(std::cout);
   wordview::TerminalSafeStream safeErr(std::cerr);
-  return wordview::tools::RunPrintCommand(args, std::cin, std::cout, std::cerr);
+  int code = wordview::tools::RunPrintCommand(args, std::cin, std::cout, std::cerr);
+  return wordview::ExitAfterOutput("wordview-print", code, safeOut.Finish(), std::cerr);
 }

@@ -126,6 +126,10 @@ class MemoryPrinter : public PrinterPort {
   void EndJob() override;
   // Counts every call.
   void CancelJob() override { ++jobsCancelled_; }
+  bool TakesPagesTogether() const override { return takesPagesTogether; }
+
+  // As a file takes the pages, or as a printer does (the default).
+  bool takesPagesTogether = false;
 
   // Write number `writeIndex` (0-based, counting every call) and the `count` - 1 after it
   // fail with the condition; nothing of a failed write is recorded.

@@ -189,20 +189,50 @@ void CommandPrinter::KeepErrorOutput() {
   Drain(output_, jobOutput_);
 }
 
-void CommandPrinter::Stop() {
+std::optional<int> CommandPrinter::Stop() {
+  held_.clear();
+  // Asked before its input closes, so that it never takes the closing for the job's end.
+  bool ended = child_ > 0 && settings_.cancelGraceMs > 0 && AskToCancel();
   if (input_ >= 0) close(input_);
   input_ = -1;
-  held_.clear();
+  std::optional<int> status;
   if (child_ > 0) {
     kill(-child_, SIGKILL);
-    int status = 0;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    int reaped = 0;
+    while (waitpid(child_, &reaped, 0) < 0 && errno == EINTR) {
     }
-    lastStatus_ = status;
+    lastStatus_ = reaped;
     child_ = -1;
     settings_.hooks.CommandGroup(0);
+    if (ended) status = reaped;
   }
   CloseOutputs();
+  return status;
+}
+
+bool CommandPrinter::AskToCancel() {
+  kill(-child_, SIGTERM);
+  long long deadline = MonotonicNowMs() + settings_.cancelGraceMs;
+  for (;;) {
+    // Looked at without reaping, so that the group can still be ended with its leader gone.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child_) {
+      return true;
+    }
+    long long left = deadline - MonotonicNowMs();
+    if (left <= 0) return false;
+    pollfd entries[2] = {{errors_, POLLIN, 0}, {output_, POLLIN, 0}};
+    poll(entries, 2, static_cast<int>(std::min<long long>(left, kEndPollMs)));
+    KeepErrorOutput();
+  }
+}
+
+std::string CommandPrinter::JobSaid() {
+  while (!jobOutput_.empty() && (jobOutput_.back() == '\n' || jobOutput_.back() == '\r')) {
+    jobOutput_.pop_back();
+  }
+  return jobOutput_.substr(jobOutput_.rfind('\n') + 1);
 }
 
 void CommandPrinter::CloseOutputs() {
@@ -369,19 +399,35 @@ bool CommandPrinter::EndJobWaiting(bool stopForKeys) {
     throw PrinterFailure(ConditionOfStatus(*status), detail);
   }
   tally_.HandedOn();
-  if (settings_.keepOutput) {
-    // What the command said of the job it took: its last line.
-    while (!jobOutput_.empty() && (jobOutput_.back() == '\n' || jobOutput_.back() == '\r')) {
-      jobOutput_.pop_back();
-    }
-    std::string said = jobOutput_.substr(jobOutput_.rfind('\n') + 1);
-    if (!said.empty()) jobNotes_.push_back(said);
+  // What the command said of the job it took: its last line.
+  if (std::string said = JobSaid(); settings_.keepOutput && !said.empty()) {
+    jobNotes_.push_back(said);
   }
   return true;
 }
 
 void CommandPrinter::CancelJob() {
-  Stop();
+  bool running = child_ > 0;
+  std::optional<int> status = Stop();
+  if (!running || settings_.cancelGraceMs <= 0) return;
+  if (!status) {
+    tally_.Failed(words_[0] + " did not end within " + Seconds(settings_.cancelGraceMs) +
+                  " of being asked to cancel its job");
+    return;
+  }
+  std::string said = JobSaid();
+  if (Succeeded(*status)) {
+    // The destination had the whole job before the request: it went.
+    tally_.HandedOn();
+    if (!said.empty()) jobNotes_.push_back(said);
+  } else if (WIFEXITED(*status) && WEXITSTATUS(*status) == settings_.cancelledExit) {
+    // Cancelled there; counted when the destination had it under a name, to be seen there.
+    if (!said.empty()) tally_.Cancelled(said);
+  } else if (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) {
+    // Ended by the request itself, before it could watch for one: it had sent nothing yet.
+  } else {
+    tally_.Failed(words_[0] + " " + DescribeWaitStatus(*status) + " when asked to cancel its job");
+  }
 }
 
 std::string CommandPrinter::Report() const {

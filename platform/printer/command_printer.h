@@ -31,6 +31,15 @@ struct CommandSettings {
   // The command's standard output is kept, and the last line it writes for each job it took
   // (its job's name at a spooler) is named in the report; else it goes to /dev/null.
   bool keepOutput = false;
+  // How a job is cancelled. With 0 the command and what it started are ended at once
+  // (SIGKILL), before it has the whole job. Otherwise the command is asked to cancel it
+  // (SIGTERM), since its destination may hold a part of the job already (a CUPS job being
+  // received), and given this long to cancel it there and end; then it is killed.
+  long long cancelGraceMs = 0;
+  // The exit code with which a command asked to cancel says it did; the job's name, when the
+  // destination had one, is its last line of output. An exit with 0 says the destination had
+  // taken the whole job before it could be cancelled: the job counts as handed on.
+  int cancelledExit = -1;
   PrinterHooks hooks;
 };
 
@@ -63,7 +72,8 @@ class CommandPrinter : public PrinterDestination {
   // EndJob, stopping its waits when a key arrives.
   bool FinishJob() override;
   // Ends the command and whatever it started without closing its input first, so that it
-  // never sees the end of the job and hands nothing on.
+  // never sees the end of the job and hands nothing on; or, as settings say, asks it to
+  // cancel the job and counts the job as its exit says.
   void CancelJob() override;
   std::string Report() const override;
 
@@ -94,8 +104,15 @@ class CommandPrinter : public PrinterDestination {
   void KeepErrorOutput();
   static void Drain(int& fd, std::string& kept);
   void CloseOutputs();
-  // Ends the command and whatever it started at once, without waiting for its job.
-  void Stop();
+  // Ends the command and whatever it started, without waiting for its job: at once, or
+  // after asking it to cancel the job as settings say. The command's wait status when it
+  // ended of itself on being asked.
+  std::optional<int> Stop();
+  // Asks the command to cancel its job and waits up to the grace for it to end; whether it
+  // did (it is left unreaped).
+  bool AskToCancel();
+  // The last line the command wrote for the current job.
+  std::string JobSaid();
 
   std::vector<std::string> words_;
   CommandSettings settings_;

@@ -1,6 +1,7 @@
 #include "platform/printer/file_printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@ int FilePrinter::Close() {
   if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) error = errno;
   fd_ = -1;
   locked_ = false;
+  regularFile_ = false;
   if (text_) text_->Finish();  // the next job's text starts on a sheet of its own
   return error;
 }
@@ -62,6 +64,8 @@ void FilePrinter::Write(std::string_view bytes) {
                                               : PrinterCondition::kUnavailable,
            std::string("cannot open: ") + std::strerror(error));
     }
+    struct stat status {};
+    regularFile_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
   }
   std::string text = text_ ? text_->Feed(bytes) : std::string();
   std::string_view job = text_ ? std::string_view(text) : bytes;

@@ -43,6 +43,8 @@ class FilePrinter : public PrinterDestination {
   bool AwaitTaken() override;
   void EndJob() override;
   void CancelJob() override;
+  // True while the job goes to a regular file; a FIFO's reader gets each page.
+  bool TakesPagesTogether() const override { return regularFile_; }
   std::string Report() const override;
 
  private:
@@ -59,8 +61,9 @@ class FilePrinter : public PrinterDestination {
   PrinterHooks hooks_;
   long long timeOutMs_;
   int fd_ = -1;
-  bool locked_ = false;  // the job holds the file's lock
-  std::string held_;     // bytes of the job not yet written when a key ended the wait
+  bool locked_ = false;       // the job holds the file's lock
+  bool regularFile_ = false;  // the open file is a regular file
+  std::string held_;          // bytes of the job not yet written when a key ended the wait
   std::optional<PrintedText> text_;
   JobTally tally_;
 };

@@ -1,6 +1,8 @@
 #include "platform/printer/file_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "testing/temp_dir.h"
@@ -30,6 +32,31 @@ TEST(FilePrinterTest, NothingIsCreatedBeforeTheFirstByte) {
   FilePrinter printer(path);
   printer.EndJob();
   EXPECT_EQ(ReadFileBytes(path), "<missing>");
+}
+
+// A regular file takes a job's pages together from its first byte to its end; a FIFO's reader
+// and a device get each page.
+TEST(FilePrinterTest, ARegularFileTakesPagesTogether) {
+  TempDir dir;
+  std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  struct Case {
+    std::string path;
+    bool together;
+  };
+  for (const Case& c :
+       {Case{dir.File("PRINTER.PRN"), true}, Case{fifo, false}, Case{"/dev/null", false}}) {
+    SCOPED_TRACE(c.path);
+    FilePrinter printer(c.path);
+    EXPECT_FALSE(printer.TakesPagesTogether()) << "before the job's first byte";
+    printer.Write("\r\n");
+    EXPECT_EQ(printer.TakesPagesTogether(), c.together);
+    printer.EndJob();
+    EXPECT_FALSE(printer.TakesPagesTogether()) << "after the job's end";
+  }
+  close(reader);
 }
 
 struct FileFailureCase {

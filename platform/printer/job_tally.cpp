@@ -6,9 +6,15 @@
 namespace wordview {
 
 std::string JobTally::Line(const std::string& place) const {
-  if (handedOn_ == 0 && failed_ == 0) return {};
+  if (handedOn_ == 0 && failed_ == 0 && cancelledJobs_.empty()) return {};
   std::string line = "wordview: " + std::to_string(handedOn_) +
                      (handedOn_ == 1 ? " print job " : " print jobs ") + place;
+  if (!cancelledJobs_.empty()) {
+    std::string jobs;
+    for (const std::string& job : cancelledJobs_) jobs += (jobs.empty() ? "" : ", ") + job;
+    line += ", " + std::to_string(cancelledJobs_.size()) + " cancelled there (" +
+            (cancelledJobs_.size() == 1 ? "job " : "jobs ") + jobs + ")";
+  }
   if (failed_ > 0) line += ", " + std::to_string(failed_) + " failed: " + lastFailure_;
   return line;
 }

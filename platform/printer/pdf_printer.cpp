@@ -18,6 +18,11 @@ constexpr int kToolCannotCreate = 4;
 // Its exit codes for no such queue, and for a queue stopped or not accepting jobs.
 constexpr int kToolNoQueue = 6;
 constexpr int kToolQueueNotAccepting = 7;
+// Its exit code for a job it was asked to stop (SIGTERM) and cancelled at the queue, and how
+// long it is given for that: a request to the CUPS server, well within it on any network
+// that prints.
+constexpr int kToolCancelled = 8;
+constexpr long long kCupsCancelGraceMs = 2000;
 // The tool draws each sheet as soon as its bytes are in, so it takes the job as it draws, and
 // the time-out of a destination that takes no input counts from the last byte it took; after
 // the job's last byte it has only the last sheet to draw and the file to finish and sync.
@@ -64,6 +69,9 @@ std::unique_ptr<PrinterDestination> MakeCupsPrinter(const std::string& queue, bo
   settings.place = std::string(raw ? "sent raw to " : "sent to ") +
                    (queue.empty() ? "the default CUPS queue" : "CUPS queue " + queue);
   settings.keepOutput = true;  // the tool names the job it sent
+  // The queue may hold a part of the job (while it is received): the tool cancels it there.
+  settings.cancelGraceMs = kCupsCancelGraceMs;
+  settings.cancelledExit = kToolCancelled;
   settings.hooks = std::move(hooks);
   std::vector<std::string> words{tool, "--cups", queue, "--code-page", std::to_string(codePage)};
   if (raw) words.push_back("--raw");

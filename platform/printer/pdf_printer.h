@@ -31,7 +31,8 @@ std::unique_ptr<PrinterDestination> MakePdfPrinter(const std::string& path, cons
 // the job's PDF, drawn in `codePage`, or with `raw` the stream itself, sent to the CUPS queue,
 // and the job's name at CUPS kept for the report. No such queue makes the printer
 // unavailable, a stopped queue or one that does not accept jobs a time-out, a job the queue
-// refuses a device fault.
+// refuses a device fault. A job cancelled while the tool sends it is cancelled at the queue
+// by the tool, which is asked to stop rather than killed.
 std::unique_ptr<PrinterDestination> MakeCupsPrinter(const std::string& queue, bool raw,
                                                     const std::string& tool, PrinterHooks hooks,
                                                     long long timeOutMs = kPrinterNoProgressMs,

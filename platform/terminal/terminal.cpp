@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,6 +81,7 @@ class UnixTerminal final : public Terminal {
         decoder_(profile_.keys, codePage, LocaleCodeset()),
         reading_(modes.reading),
         observer_(modes.observer),
+        readInput_(std::move(modes.readInput)),
         glyphs_(codePage.Glyphs()) {
     painter_.ParkHiddenCursor(reading_);
   }
@@ -361,7 +363,7 @@ class UnixTerminal final : public Terminal {
         if (tcgetpgrp(kInput) == getpgrp()) return;
       }
       char bytes[kReadSize];
-      ssize_t n = read(kInput, bytes, sizeof bytes);
+      ssize_t n = readInput_(kInput, bytes, sizeof bytes);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
       if (n <= 0) throw PlatformError(kErrorTerminalGone, "the terminal has gone away");
       std::string_view taken(bytes, static_cast<std::size_t>(n));
@@ -387,7 +389,7 @@ class UnixTerminal final : public Terminal {
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0 || !(input.revents & POLLIN)) return;
       char bytes[kReadSize];
-      ssize_t n = read(kInput, bytes, sizeof bytes);
+      ssize_t n = readInput_(kInput, bytes, sizeof bytes);
       if (n <= 0) return;
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), SteadyClock::now());
       while (decoder_.Next()) {
@@ -495,6 +497,7 @@ class UnixTerminal final : public Terminal {
   bool restored_ = false;
   bool reading_;
   TerminalObserver* observer_;
+  std::function<ssize_t(int, void*, std::size_t)> readInput_;
   std::array<char32_t, 256> glyphs_;
 };
 

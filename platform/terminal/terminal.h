@@ -4,6 +4,11 @@
 #ifndef WORDVIEW_PLATFORM_TERMINAL_TERMINAL_H_
 #define WORDVIEW_PLATFORM_TERMINAL_TERMINAL_H_
 
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +41,9 @@ struct TerminalModes {
   bool cursorShape = false;
   // Told of the session as it goes, or null. It must outlive the terminal.
   TerminalObserver* observer = nullptr;
+  // What takes the keys from the terminal's input descriptor, as read(2) does (and with its
+  // errors): read(2) itself, unless a test puts failures of its own in between.
+  std::function<ssize_t(int fd, void* bytes, std::size_t size)> readInput = ::read;
 };
 
 class Terminal : public TextScreen, public KeyboardInput {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -41,23 +42,78 @@ class UnixRecordFile : public RecordFile {
     if (number < 1 || record.empty()) return record;
     if (number - 1 > std::numeric_limits<off_t>::max() / length) return record;
     off_t offset = static_cast<off_t>(number - 1) * length;
+    if (sweep_ && FromBlock(offset, record)) return record;
+    ReadAt(offset, record.data(), record.size());
+    return record;
+  }
+
+  void SetSweep(bool on) override {
+    sweep_ = on;
+    block_.clear();
+    block_.shrink_to_fit();
+    blockReachesEnd_ = false;
+  }
+
+ private:
+  // What a sweep reads at a time: some 250 records of a text file.
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+  // Reads up to `size` bytes at `offset` into `into`; returns how many there were before the
+  // end of the file (the rest is left as it is).
+  std::size_t ReadAt(off_t offset, char* into, std::size_t size) {
     std::size_t filled = 0;
-    while (filled < record.size()) {
-      ssize_t got = ::pread(fd_.get(), record.data() + filled, record.size() - filled,
-                            offset + static_cast<off_t>(filled));
+    while (filled < size) {
+      ssize_t got =
+          ::pread(fd_.get(), into + filled, size - filled, offset + static_cast<off_t>(filled));
       if (got < 0) {
         if (errno == EINTR) continue;
         throw UnixError(errno, "cannot read", path_);
       }
-      if (got == 0) break;  // past the end: the rest stays zero bytes
+      if (got == 0) break;  // past the end
       filled += static_cast<std::size_t>(got);
     }
-    return record;
+    return filled;
   }
 
- private:
+  // Whether the record at `offset` lies in the block read ahead: within its bytes, or past
+  // them when the block reached the end of the file (zero bytes there, as a read finds).
+  bool InBlock(off_t offset, std::size_t size) const {
+    if (offset < blockStart_) return false;
+    auto from = static_cast<std::uint64_t>(offset - blockStart_);
+    return blockReachesEnd_ || from + size <= block_.size();
+  }
+
+  // Fills `record` from the block read ahead, reading the block that begins with it when it
+  // lies outside. False when the block cannot be read: the record is then read on its own,
+  // so that a failure is the one that read meets.
+  bool FromBlock(off_t offset, std::string& record) {
+    if (!InBlock(offset, record.size())) {
+      block_.resize(std::max(kBlockBytes, record.size()));
+      blockStart_ = offset;
+      try {
+        std::size_t filled = ReadAt(offset, block_.data(), block_.size());
+        blockReachesEnd_ = filled < block_.size();
+        block_.resize(filled);
+      } catch (const PlatformError&) {
+        block_.clear();
+        blockReachesEnd_ = false;
+        return false;
+      }
+    }
+    auto from = static_cast<std::size_t>(offset - blockStart_);
+    if (from < block_.size()) {
+      std::size_t take = std::min(record.size(), block_.size() - from);
+      std::memcpy(record.data(), block_.data() + from, take);
+    }
+    return true;
+  }
+
   UnixFd fd_;
   std::string path_;
+  bool sweep_ = false;
+  std::string block_;  // the file's bytes from blockStart_, read ahead in a sweep
+  off_t blockStart_ = 0;
+  bool blockReachesEnd_ = false;
 };
 
 // The file opened and examined; its size in `size`. An invalid descriptor when there is none.
@@ -125,6 +181,38 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
   }
 }
 
+bool ReadRegularFileInBlocks(const std::string& path, std::size_t limit, std::size_t block,
+                             const std::function<void(std::string_view)>& take) {
+  UnixFd fd = OpenRegularFile(path, O_RDONLY);
+  if (!fd.valid()) {
+    if (errno == ENOENT) return false;  // a dangling link, or gone since the lookup
+    throw UnixError(errno, "cannot open", path);
+  }
+  std::string buffer(std::max<std::size_t>(block, 1), '\0');
+  std::size_t left = limit;
+  bool ended = false;
+  while (!ended && left > 0) {
+    // A block is handed on only when it is full, or when the file (or the limit) ends in it.
+    const std::size_t wanted = std::min(buffer.size(), left);
+    std::size_t filled = 0;
+    while (filled < wanted) {
+      ssize_t got = ::read(fd.get(), buffer.data() + filled, wanted - filled);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw UnixError(errno, "cannot read", path);
+      }
+      if (got == 0) {
+        ended = true;
+        break;
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    left -= filled;
+    if (filled > 0) take(std::string_view(buffer.data(), filled));
+  }
+  return true;
+}
+
 DirectoryFiles::DirectoryFiles(std::string directory) : directory_(std::move(directory)) {}
 
 std::optional<std::string> DirectoryFiles::ReadWholeFile(const std::string& name) {
@@ -138,6 +226,13 @@ std::optional<std::string> DirectoryFiles::ReadFileStart(const std::string& name
   std::optional<std::string> path = FindInDirectory(directory_, name);
   if (!path) return std::nullopt;
   return ReadRegularFile(*path, limit, FileLimit::kReadUpTo);
+}
+
+bool DirectoryFiles::ReadFileStartInBlocks(const std::string& name, std::size_t limit,
+                                           std::size_t block,
+                                           const std::function<void(std::string_view)>& take) {
+  std::optional<std::string> path = FindInDirectory(directory_, name);
+  return path && ReadRegularFileInBlocks(*path, limit, block, take);
 }
 
 std::unique_ptr<RecordFile> DirectoryFiles::OpenRecordFile(const std::string& name) {

@@ -5,8 +5,10 @@
 #define WORDVIEW_PLATFORM_UNIX_DIRECTORY_FILES_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/unix/unix_fd.h"
@@ -30,6 +32,13 @@ enum class FileLimit {
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t limit,
                                            FileLimit over);
 
+// The first `limit` bytes of the regular file at `path`, opened and refused as ReadRegularFile
+// opens and refuses it, handed to `take` in order in blocks of `block` bytes (the last one
+// shorter when the bytes run out), all read into one buffer: a pass over a large file holds
+// one block of it at a time. False when there is no file.
+bool ReadRegularFileInBlocks(const std::string& path, std::size_t limit, std::size_t block,
+                             const std::function<void(std::string_view)>& take);
+
 // The regular file at `path` opened as ReadRegularFile opens it, for a reader that takes it
 // a part at a time: refused as ReadRegularFile refuses with kRefuseLarger (raising
 // PlatformError 75, 7, or with the system's reason); an invalid descriptor when there is no
@@ -50,6 +59,10 @@ class DirectoryFiles : public DataFiles {
   // word file can name its records, whatever its size. Looked up and refused as ReadWholeFile
   // looks up and refuses; nothing is created.
   std::optional<std::string> ReadFileStart(const std::string& name, std::size_t limit);
+  // The same bytes in blocks, as ReadRegularFileInBlocks hands them; false when there is no
+  // file.
+  bool ReadFileStartInBlocks(const std::string& name, std::size_t limit, std::size_t block,
+                             const std::function<void(std::string_view)>& take);
 
  private:
   std::string directory_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,42 @@ TEST(DirectoryFilesTest, NoFileIsReadPastItsLimit) {
             std::string(1000, 'T'));
 }
 
+// Read in blocks, a file gives the bytes ReadFileStart gives, every block full but the last.
+TEST(DirectoryFilesTest, BlocksJoinToTheStartOfTheFile) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; i < 1000; ++i) content.push_back(static_cast<char>('a' + i % 26));
+  dir.Write("DTEXT.DAT", content);
+  ::mkfifo(dir.File("RTEXT.DAT").c_str(), 0644);
+  DirectoryFiles files(dir.path());
+  struct Case {
+    std::size_t limit;
+    std::size_t block;
+    std::vector<std::size_t> sizes;
+  };
+  const Case cases[] = {
+      {5000, 256, {256, 256, 256, 232}},
+      {1000, 500, {500, 500}},
+      {1000, 5000, {1000}},
+      {700, 256, {256, 256, 188}},
+      {0, 256, {}},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    std::vector<std::size_t> sizes;
+    EXPECT_TRUE(
+        files.ReadFileStartInBlocks("dtext.dat", c.limit, c.block, [&](std::string_view block) {
+          joined += block;
+          sizes.push_back(block.size());
+        }));
+    EXPECT_EQ(joined, content.substr(0, c.limit)) << c.limit << " in " << c.block;
+    EXPECT_EQ(sizes, c.sizes) << c.limit << " in " << c.block;
+  }
+  auto ignore = [](std::string_view) {};
+  EXPECT_FALSE(files.ReadFileStartInBlocks("PWORDSDC.DAT", 100, 10, ignore));
+  EXPECT_THROW(files.ReadFileStartInBlocks("RTEXT.DAT", 100, 10, ignore), PlatformError);
+}
+
 TEST(DirectoryFilesTest, AFileThatCannotBeReadIsAPlatformError) {
   TempDir dir;
   ::mkdir(dir.File("RODARIZA.DAT").c_str(), 0755);
@@ -123,6 +160,54 @@ TEST(DirectoryFilesTest, RecordsPastTheEndReadAsZeroBytes) {
     EXPECT_EQ(file->ReadRecord(c.number, c.length), c.expected)
         << "record " << c.number << " of " << c.length;
   }
+}
+
+// A sweep hands out the same records as single reads do: across the blocks it reads ahead, at
+// the end of the file and past it, backwards and of other lengths.
+TEST(DirectoryFilesTest, ASweepReadsTheSameRecordsAsSingleReads) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; i < 300000; ++i) content.push_back(static_cast<char>('a' + i % 23));
+  dir.Write("DTEXT.DAT", content);
+  DirectoryFiles files(dir.path());
+  std::unique_ptr<RecordFile> single = files.OpenRecordFile("DTEXT.DAT");
+  std::unique_ptr<RecordFile> swept = files.OpenRecordFile("DTEXT.DAT");
+  swept->SetSweep(true);
+  struct Read {
+    long number;
+    int length;
+  };
+  std::vector<Read> reads;
+  for (long r = 1; r <= 1200; ++r) reads.push_back({r, 256});  // the end lies in record 1172
+  for (long r = 260; r >= 250; --r) reads.push_back({r, 256});
+  for (long r = 1; r <= 1200; ++r) reads.push_back({r, 60});  // a record across a block's end
+  for (long r = 4990; r <= 5010; ++r) reads.push_back({r, 60});  // the end lies in record 5000
+  reads.push_back({1, 256});
+  reads.push_back({1000000, 256});
+  reads.push_back({1000, 256});
+  for (const Read& read : reads) {
+    ASSERT_EQ(swept->ReadRecord(read.number, read.length),
+              single->ReadRecord(read.number, read.length))
+        << "record " << read.number << " of " << read.length;
+  }
+}
+
+// What a sweep read ahead is forgotten when the sweep starts again or ends: the records are
+// then read from the file as it is.
+TEST(DirectoryFilesTest, ASweepStartsFromTheFileAsItIsNow) {
+  TempDir dir;
+  dir.Write("DTEXT.DAT", std::string(1024, 'a'));
+  DirectoryFiles files(dir.path());
+  std::unique_ptr<RecordFile> file = files.OpenRecordFile("DTEXT.DAT");
+  file->SetSweep(true);
+  EXPECT_EQ(file->ReadRecord(1, 256), std::string(256, 'a'));
+  dir.Write("DTEXT.DAT", std::string(1024, 'b'));  // the same file, written over in place
+  file->SetSweep(true);
+  EXPECT_EQ(file->ReadRecord(2, 256), std::string(256, 'b'));
+  dir.Write("DTEXT.DAT", std::string(512, 'c'));
+  file->SetSweep(false);
+  EXPECT_EQ(file->ReadRecord(2, 256), std::string(256, 'c'));
+  EXPECT_EQ(file->ReadRecord(3, 256), std::string(256, '\0'));
 }
 
 TEST(DirectoryFilesTest, AMissingTextFileIsCreatedEmptyUnderItsName) {

@@ -108,6 +108,31 @@ TEST(UserStateTest, TheBlockIsSeededOnceFromThePackage) {
   }
 }
 
+// A link to nothing in the block's place is the user's: the block is never made through it,
+// wherever it leads, and the first write is the report of a block that cannot be opened.
+TEST(UserStateTest, ALinkToNothingInTheBlocksPlaceMakesNoFile) {
+  TempDir dir;
+  fs::create_directory(dir.File("package"));
+  dir.Write("package/HANDOFF.BIN", std::string(16, '\x07'));
+  const fs::path state = dir.File("state/wordview/package");
+  fs::create_directories(state);
+  fs::create_directory(dir.File("elsewhere"));
+  const std::string target = dir.File("elsewhere/made-through-the-link");
+  ASSERT_EQ(::symlink(target.c_str(), (state / "HANDOFF.BIN").c_str()), 0);
+  StateHandOffFile block(state, dir.File("package/HANDOFF.BIN"));
+  block.ReadByte(0);
+  try {
+    block.WriteByte(0, 4);
+    ADD_FAILURE() << "a block written through a link to nothing";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "cannot open " + (state / "HANDOFF.BIN").string() + ": No such file or directory");
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(state / "HANDOFF.BIN"));
+  EXPECT_EQ(dir.Read("package/HANDOFF.BIN"), std::string(16, '\x07'));
+}
+
 // A state folder that cannot be made ends the run with the platform's code and a line that
 // names the folder and why.
 TEST(UserStateTest, AFolderThatCannotBeMadeIsAPlatformError) {

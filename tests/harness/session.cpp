@@ -243,6 +243,20 @@ void Session::Send(std::string_view bytes) {
   }
 }
 
+std::optional<Clock::time_point> LastSeenNotYet(Session& session,
+                                                const std::function<bool()>& condition,
+                                                Clock::time_point notYet,
+                                                std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    const Clock::time_point looking = Clock::now();
+    if (session.WaitFor(condition, 0ms)) return notYet;  // what has arrived, looked at once
+    if (looking >= deadline) return std::nullopt;
+    notYet = looking;
+    session.Pause(5ms);
+  }
+}
+
 void Session::Pause(std::chrono::milliseconds pause) {
   auto end = Clock::now() + pause;
   for (auto left = pause; left > 0ms;

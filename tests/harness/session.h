@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,6 +172,14 @@ struct PlainRun {
 };
 PlainRun RunWithoutTerminal(const std::string& binary, const std::vector<std::string>& args,
                             const std::vector<std::string>& environment);
+
+// Waits up to `timeout` for `condition`, which did not hold at `notYet`, and gives the last
+// moment it was seen not to hold: it came true on the screen after that moment, however late
+// this process, held up on a busy machine, came to look. A time measured from there to a later
+// change is never shorter than the program's own; nothing when the condition never came.
+std::optional<std::chrono::steady_clock::time_point> LastSeenNotYet(
+    Session& session, const std::function<bool()>& condition,
+    std::chrono::steady_clock::time_point notYet, std::chrono::milliseconds timeout);
 
 // A fresh directory for one test, removed with everything in it afterwards.
 using TemporaryDirectory = ::wordview::TempDir;

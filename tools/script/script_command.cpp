@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
+#include <system_error>
 
 #include "platform/code_page.h"
 #include "platform/unix/handoff_file.h"
@@ -18,6 +18,7 @@
 #include "tools/script/screen_shot.h"
 #include "tools/script/script_format.h"
 #include "tools/script/script_run.h"
+#include "tools/stream_input.h"
 
 namespace wordview::script {
 
@@ -50,7 +51,10 @@ std::optional<std::string> ReadScript(const std::string& path, std::ostream& err
     return std::nullopt;
   }
   if (path == "-") {
-    std::string text(std::istreambuf_iterator<char>(std::cin), {});
+    tools::StreamInput input(std::cin, "standard input", kLargestScriptBytes,
+                             "far more than a script holds");
+    std::optional<std::string> text = input.ReadAll();
+    if (!text) err << kProgram << ": " << input.failure() << '\n';
     return text;
   }
   tools::ToolRead read = tools::ReadToolInput(path, kLargestScriptBytes);
@@ -80,6 +84,16 @@ const Action* FirstShot(const Script& script) {
   return nullptr;
 }
 
+// Why shots cannot be written into `folder` (an errno), or 0: it must be a folder, and one
+// this user may create files in.
+int ShotsFolderProblem(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return error ? error.value() : ENOTDIR;
+  }
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 int RunOne(const Options& options, const std::string& path, const CodePage& page, std::ostream& out,
            std::ostream& err) {
   std::optional<std::string> text = ReadScript(path, err);
@@ -90,11 +104,12 @@ int RunOne(const Options& options, const std::string& path, const CodePage& page
     return kExitBadInput;
   }
   const Script& script = std::get<Script>(parsed);
-  if (const Action* shot = FirstShot(script);
-      shot != nullptr && ::access(options.shots.c_str(), W_OK | X_OK) != 0) {
-    err << path << ":" << shot->line << ": cannot write shots into " << options.shots << ": "
-        << std::strerror(errno) << '\n';
-    return kExitBadInput;
+  if (const Action* shot = FirstShot(script); shot != nullptr) {
+    if (int problem = ShotsFolderProblem(options.shots); problem != 0) {
+      err << path << ":" << shot->line << ": cannot write shots into " << options.shots << ": "
+          << std::strerror(problem) << '\n';
+      return kExitBadInput;
+    }
   }
 
   const std::filesystem::path shots = options.shots;

@@ -210,7 +210,7 @@ TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {
   ::mkdir(locked.c_str(), 0500);
   struct BadCase {
     std::vector<std::string> args;
-    const char* err;
+    std::string err;
   };
   const bool root = ::geteuid() == 0;
   const BadCase cases[] = {
@@ -218,7 +218,9 @@ TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {
       {{"--frobnicate", script}, "unknown option '--frobnicate'"},
       {{"--code-page", "999", script}, "code page '999' is not one of"},
       {{"--dir", dir_.File("nowhere"), script}, "no package folder"},
-      {{"--shots", dir_.File("nowhere"), script}, "s.script:1: cannot write shots into"},
+      {{"--shots", dir_.File("nowhere"), script},
+       "s.script:1: cannot write shots into " + dir_.File("nowhere") + ": No such file"},
+      {{"--shots", script, script}, "s.script:1: cannot write shots into " + script + ": Not a"},
       {{dir_.File("missing.script")}, "cannot read"},
       {{"--printer", dir_.File("p"), script, script}, "--printer take one script only"},
   };
@@ -229,13 +231,15 @@ TEST_F(ScriptCommandTest, BadInputIsRefusedWithItsReason) {
     EXPECT_EQ(run.code, kExitBadInput) << c.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
-  if (!root) {
-    tools::ToolRun run =
-        tools::RunCommand(RunScriptCommand, {"--dir", kDemo, "--shots", locked, script});
-    EXPECT_EQ(run.code, kExitBadInput);
-    EXPECT_NE(run.err.find("s.script:1: cannot write shots into " + locked), std::string::npos)
-        << run.err;
-  }
+  // A folder this user may not write in; root may write in any such folder, but cannot
+  // create files in /proc, which is found out at the shot itself.
+  tools::ToolRun run = tools::RunCommand(
+      RunScriptCommand, {"--dir", kDemo, "--shots", root ? "/proc" : locked, script});
+  EXPECT_EQ(run.code, kExitBadInput);
+  EXPECT_NE(run.err.find(root ? std::string("s.script:1: cannot write /proc/menu.")
+                              : "s.script:1: cannot write shots into " + locked + ": Permission"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(ScriptCommandTest, APackageIsFoundByItsNameAsWordviewFindsIt) {

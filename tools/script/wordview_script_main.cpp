@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
   wordview::TerminalSafeStream safeOut(std::cout);
   wordview::TerminalSafeStream safeErr(std::cerr);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return wordview::script::RunScriptCommand(args, std::cout, std::cerr);
+  int code = wordview::script::RunScriptCommand(args, std::cout, std::cerr);
+  // Standard output is a file the tool writes: one that cannot be written is bad input, 2.
+  return wordview::ExitAfterOutput("wordview-script", code, safeOut.Finish(), std::cerr, 2);
 }

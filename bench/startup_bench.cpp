@@ -73,6 +73,13 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// One side's line: the minimum, median and maximum of its runs, in milliseconds.
+void PrintSpread(const char* name, const std::vector<double>& times) {
+  auto [least, most] = std::minmax_element(times.begin(), times.end());
+  std::printf("%-19s min %8.3f  median %8.3f  max %8.3f ms\n", name, *least * 1000,
+              Median(times) * 1000, *most * 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,8 +115,8 @@ int main(int argc, char** argv) {
   double wordviewMedian = Median(wordviewTimes);
   double writerMedian = Median(writerTimes);
   std::printf("first frame: %zu bytes, %d runs each\n", first.bytes.size(), runs);
-  std::printf("wordview            median %8.3f ms\n", wordviewMedian * 1000);
-  std::printf("minimal C program   median %8.3f ms\n", writerMedian * 1000);
+  PrintSpread("wordview", wordviewTimes);
+  PrintSpread("minimal C program", writerTimes);
   std::printf("ratio of the medians      %8.2f\n", wordviewMedian / writerMedian);
   std::remove(handOff.c_str());
   std::remove(framePath.c_str());

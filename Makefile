@@ -156,9 +156,12 @@ bench-load: bench
 bench-exchange: bench
 	$(BUILD_DIR)/bench/exchange_bench 10
 
+# The CPU time of wordview-script over the demo's example suite, every road through it.
 bench-script: bench
 	$(BUILD_DIR)/bench/script_suite_bench
 
+# A scripted session with --record against the same session without it, and the recorder
+# alone on what that session sent and read.
 bench-record: bench
 	$(BUILD_DIR)/bench/record_bench
 

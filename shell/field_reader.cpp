@@ -163,7 +163,7 @@ SequentialFieldReader::SequentialFieldReader(std::string_view bytes) : bytes_(by
   end_ = std::min(bytes_.find(kEndOfData), bytes_.size());
 }
 
-std::string SequentialFieldReader::ReadString() {
+std::string SequentialFieldReader::ReadOtherString() {
   while (position_ < end_ && bytes_[position_] == ' ') ++position_;
   if (AtEnd()) throw FieldError(kErrorInputPastEnd);
 

@@ -8,6 +8,7 @@
 #ifndef WORDVIEW_SHELL_FIELD_READER_H_
 #define WORDVIEW_SHELL_FIELD_READER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -57,7 +58,27 @@ class SequentialFieldReader {
   bool AtEnd() const { return position_ >= end_; }
 
   // Reads one string field. Raises FieldError(62) when no data is left.
-  std::string ReadString();
+  //
+  // Nearly every string field is a run of bytes up to a comma without a blank or a tab before
+  // it, and without a quote, a line end or a zero byte in it: taken here in one piece, trimmed
+  // of the blanks after it. Anything else takes ReadOtherString from the same position.
+  [[gnu::always_inline]] std::string ReadString() {
+    const std::size_t start = position_;
+    if (start >= end_ || bytes_[start] == ' ' || bytes_[start] == '\t' || bytes_[start] == '"') {
+      return ReadOtherString();
+    }
+    std::size_t at = start;
+    const std::size_t limit = std::min(end_, start + kMaxFieldBytes - 1);
+    while (at < limit && bytes_[at] != ',' && bytes_[at] != '\r' && bytes_[at] != '\n' &&
+           bytes_[at] != '\0') {
+      ++at;
+    }
+    if (at >= end_ || bytes_[at] != ',') return ReadOtherString();
+    std::size_t last = at;
+    while (last > start && bytes_[last - 1] == ' ') --last;
+    position_ = at + 1;
+    return std::string(bytes_.substr(start, last - start));
+  }
 
   // Reads one number field as a 16-bit integer. Raises FieldError(62) when no data is left and
   // FieldError(6) when the value lies outside -32768..32767.
@@ -94,6 +115,8 @@ class SequentialFieldReader {
   std::size_t position() const { return position_; }
 
  private:
+  // A string field that ReadString does not take in one piece, from the blanks before it.
+  [[gnu::noinline]] std::string ReadOtherString();
   // A number field that ReadNumber does not read in its one pass, from the blanks before it.
   [[gnu::noinline]] int16_t ReadOtherNumber();
   // A number field that is not a few plain digits ending at a separator.

@@ -96,6 +96,14 @@ void KeyDecoder::DropWaiting(const std::function<void(std::string_view)>& droppe
   waiting_ = 0;
 }
 
+void KeyDecoder::DroppedUnread() {
+  pending_.clear();
+  discarding_ = false;
+  tailOfDeliveredEscape_ = false;
+  tailAfterEscapeUntil_.reset();
+  tailOfDroppedUntil_.reset();
+}
+
 void KeyDecoder::Keep(std::string_view key) {
   if (waiting_ == kMostKeysWaiting) return;
   WaitingKey& slot = keys_[(firstKey_ + waiting_) % kMostKeysWaiting];

@@ -82,6 +82,10 @@ class KeyDecoder {
   // Drops every complete key waiting, as that many calls of Next would; `dropped`, when set,
   // is given each of them first, in the order typed.
   void DropWaiting(const std::function<void(std::string_view)>& dropped = {});
+  // The bytes that came after the ones fed were dropped unread (a flood of keys typed
+  // ahead, dropped where the terminal holds it): what waits unfinished here goes with them,
+  // and the bytes that come next begin a key of their own.
+  void DroppedUnread();
 
  private:
   // Decodes as much of the pending bytes as is complete.

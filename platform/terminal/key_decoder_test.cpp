@@ -319,6 +319,22 @@ TEST(KeyDecoderTest, DroppingTheWaitingKeysHandsEachOverInOrderAndKeepsTheUnfini
   EXPECT_EQ(Keys(decoder), "");
 }
 
+// Bytes dropped unread take the unfinished key held in front of them along: it is neither
+// delivered when its time is up nor completed by the bytes that come next.
+TEST(KeyDecoderTest, BytesDroppedUnreadTakeTheUnfinishedKeyAlong) {
+  for (const std::string held : {"\x1b", "\x1b[", "\x1b[1", "\x1bO", "\xc3"}) {
+    KeyDecoder decoder;
+    decoder.Feed("ab" + held, Time{});
+    decoder.DropWaiting();
+    ASSERT_TRUE(decoder.Deadline()) << held;
+    decoder.DroppedUnread();
+    EXPECT_FALSE(decoder.Deadline()) << held;
+    EXPECT_FALSE(decoder.RestDueUntil()) << held;
+    decoder.Feed("x\x1b[A", Time{} + milliseconds(1));
+    EXPECT_EQ(Keys(decoder), "120 0,72") << held;
+  }
+}
+
 // A typed character arrives as its byte in the package's code page; one the code page lacks,
 // and one that is only the PC's glyph of a control code, are dropped like an unknown key.
 TEST(KeyDecoderTest, TypedCharactersBecomeTheirCodesInTheChosenCodePage) {

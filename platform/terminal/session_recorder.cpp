@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -185,13 +186,21 @@ void SessionRecorder::Event(std::string_view kind, std::string_view data) {
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - start_)
                           .count();
+  // "[SECONDS.MICROS, \"", made by hand: it comes with every frame and every key.
   char time[48];
-  const int length =
-      std::snprintf(time, sizeof time, "[%lld.%06lld, \"", static_cast<long long>(micros / 1000000),
-                    static_cast<long long>(micros % 1000000));
+  char* at = time;
+  *at++ = '[';
+  at = std::to_chars(at, time + sizeof time, micros / 1000000).ptr;
+  *at++ = '.';
+  auto fraction = micros % 1000000;
+  for (int digit = 5; digit >= 0; --digit, fraction /= 10) {
+    at[digit] = static_cast<char>('0' + fraction % 10);
+  }
+  at += 6;
+  for (char c : {',', ' ', '"'}) *at++ = c;
   // The line is made at the end of what is pending, and taken back if it would pass the size.
   const std::size_t start = pending_.size();
-  pending_.append(time, static_cast<std::size_t>(length));
+  pending_.append(time, static_cast<std::size_t>(at - time));
   pending_ += kind;
   pending_ += "\", \"";
   AppendJsonStringBody(pending_, data);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -89,6 +90,9 @@ TEST(SessionRecorderTest, ARecordingIsAHeaderAndOneLineAnEvent) {
   for (std::size_t i = 0; i < std::size(events); ++i) {
     const std::string& line = lines[i + 1];
     EXPECT_EQ(WithoutTime(line), events[i]) << line;
+    // Seconds with six digits of microseconds, the leading zeros kept (this runs in well
+    // under a second, so the digits start with zeros).
+    EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\[[0-9]+\.[0-9]{6}, ")"))) << line;
     ASSERT_EQ(line[0], '[');
     const double time = std::stod(line.substr(1));
     EXPECT_GE(time, before) << line;

@@ -44,6 +44,12 @@ using SteadyClock = std::chrono::steady_clock;
 // have been used, so that type-ahead never piles up in memory.
 constexpr std::size_t kReadSize = 4096;
 
+// A read of this many bytes is a flood of keys (a paste, a key held down over a slow link),
+// more than anyone types ahead; it goes on while its bytes come less than kFloodGap
+// milliseconds apart.
+constexpr std::size_t kFloodBytes = kReadSize / 2;
+constexpr int kFloodGap = 10;
+
 // The key that ends the program while the terminal is too small to show it.
 constexpr char kCtrlC = 3;
 
@@ -154,11 +160,12 @@ class UnixTerminal final : public Terminal {
 
   void DropTypeAhead() override {
     while (TakeArrivedKeys()) {
-      if (observer_ == nullptr) {
-        decoder_.DropWaiting();
-      } else {
+      if (observer_ != nullptr) {
         decoder_.DropWaiting([this](std::string_view key) { observer_->KeyRead(key); });
+        continue;
       }
+      decoder_.DropWaiting();
+      if (lastReadSize_ >= kFloodBytes) DropFlood();
     }
   }
 
@@ -317,6 +324,25 @@ class UnixTerminal final : public Terminal {
     return decoder_.HasKey();
   }
 
+  // Drops a flood of keys typed ahead (a paste, a key held down over a slow link) for as
+  // long as it goes on, instead of decoding it a piece at a time: the whole flood is one lot
+  // of type-ahead. Each time more has come, one read of it unseen lets a pseudo-terminal's
+  // writer go on (a drop alone does not), and the rest the terminal holds is dropped there.
+  // A recorded session decodes the flood instead, since every key dropped is recorded.
+  void DropFlood() {
+    bool dropped = false;
+    for (;;) {
+      pollfd input{kInput, POLLIN, 0};
+      if (poll(&input, 1, kFloodGap) <= 0 || !(input.revents & POLLIN)) break;
+      if (tcgetpgrp(kInput) != getpgrp()) break;
+      char unseen[kReadSize];
+      if (read(kInput, unseen, sizeof unseen) <= 0) break;
+      dropped = true;
+      if (tcflush(kInput, TCIFLUSH) != 0) break;
+    }
+    if (dropped) decoder_.DroppedUnread();
+  }
+
   // Waits up to `timeout` milliseconds (-1: as long as it takes) for keys or a resize, and
   // takes what has arrived.
   void ReadWithin(int timeout) {
@@ -341,6 +367,7 @@ class UnixTerminal final : public Terminal {
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
       if (n <= 0) throw PlatformError(kErrorTerminalGone, "the terminal has gone away");
       std::string_view taken(bytes, static_cast<std::size_t>(n));
+      lastReadSize_ = taken.size();
       // Ctrl+C is never part of a longer key, so its byte alone tells it.
       if (tooSmall_ && taken.find(kCtrlC) != std::string_view::npos) interrupted_ = true;
       decoder_.Feed(taken, SteadyClock::now());
@@ -465,6 +492,8 @@ class UnixTerminal final : public Terminal {
   // Ctrl+C came while the terminal was too small.
   bool interrupted_ = false;
   bool resizeNoted_ = false;
+  // The bytes the last read of the terminal took.
+  std::size_t lastReadSize_ = 0;
   bool restored_ = false;
   bool reading_;
   TerminalObserver* observer_;

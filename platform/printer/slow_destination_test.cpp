@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,19 +54,30 @@ class KeyPipe {
 };
 
 // A key typed 300 ms after it is made, from a thread of its own, while the test waits on the
-// destination; the thread is joined however the test goes on.
+// destination; the thread is joined however the test goes on. A machine busy with other work
+// may type it later: the wait is judged from the moment it was typed.
 class LateKey {
  public:
   explicit LateKey(const KeyPipe& keys)
-      : typist_([&keys] {
+      : typist_([this, &keys] {
           std::this_thread::sleep_for(300ms);
+          typedAt_.store(SteadyClock::now().time_since_epoch().count());
           keys.Type();
         }) {}
   ~LateKey() { typist_.join(); }
   LateKey(const LateKey&) = delete;
   LateKey& operator=(const LateKey&) = delete;
 
+  // When the key was typed (just before it went into the pipe), or nothing while it is not.
+  std::optional<SteadyClock::time_point> TypedAt() const {
+    SteadyClock::rep at = typedAt_.load();
+    if (at == kNotYet) return std::nullopt;
+    return SteadyClock::time_point(SteadyClock::duration(at));
+  }
+
  private:
+  static constexpr SteadyClock::rep kNotYet = std::numeric_limits<SteadyClock::rep>::min();
+  std::atomic<SteadyClock::rep> typedAt_{kNotYet};
   std::thread typist_;
 };
 
@@ -98,14 +111,15 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitAndACancelledJobIsNotHandedOn) {
     auto printer = OpenPrinterDestination(c.destination, error, keys.Hooks(), kTimeOutMs);
     ASSERT_NE(printer, nullptr) << error;
     LateKey typist(keys);
-    auto start = SteadyClock::now();
     printer->Write("\r\n");
     printer->Write(std::string(1 << 20, 'x'));  // more than any pipe holds
-    long long waited = MsSince(start);
-    EXPECT_GE(waited, 250) << "the write did not wait for the reader";
-    EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
+    std::optional<SteadyClock::time_point> typed = typist.TypedAt();
+    EXPECT_TRUE(typed.has_value()) << "the write did not wait for the reader";
+    if (typed) {
+      EXPECT_LT(MsSince(*typed), 200) << "the key did not end the wait";
+    }
     // While the key waits to be looked at, the wait for the rest ends at once.
-    start = SteadyClock::now();
+    auto start = SteadyClock::now();
     EXPECT_FALSE(printer->AwaitTaken());
     EXPECT_LT(MsSince(start), 100);
     keys.Take();
@@ -136,11 +150,12 @@ TEST(SlowDestinationTest, AKeyEndsTheWaitForAnotherSessionsJob) {
     auto printer = OpenPrinterDestination(kind + path, error, keys.Hooks(), kTimeOutMs);
     ASSERT_NE(printer, nullptr) << error;
     LateKey typist(keys);
-    auto start = SteadyClock::now();
     printer->Write("\r\nGLOSSARY\r\n");
-    long long waited = MsSince(start);
-    EXPECT_GE(waited, 250) << "the write did not wait for the other job";
-    EXPECT_LT(waited, 300 + 200) << "the key did not end the wait";
+    std::optional<SteadyClock::time_point> typed = typist.TypedAt();
+    EXPECT_TRUE(typed.has_value()) << "the write did not wait for the other job";
+    if (typed) {
+      EXPECT_LT(MsSince(*typed), 200) << "the key did not end the wait";
+    }
     EXPECT_FALSE(printer->AwaitTaken());
     keys.Take();
     printer->CancelJob();

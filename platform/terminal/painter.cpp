@@ -362,39 +362,61 @@ void Painter::PaintCells(const ScreenSnapshot& frame, int columns, std::string& 
 
 void Painter::PaintRunsNearestFirst(const ScreenSnapshot& frame, const std::vector<Run>& runs,
                                     int columns, std::string& out) {
-  std::vector<bool> done(runs.size(), false);
   std::vector<Look> looks;
   looks.reserve(runs.size());
   for (const Run& run : runs) looks.push_back(CellLook(frame.At(run.row, run.first)));
   // The price of a look change depends only on the pen, which stays the same while the
   // next run is chosen: each distinct look is priced once a choice.
   std::vector<std::pair<Look, std::size_t>> lookCosts;
-  for (std::size_t painted = 0; painted < runs.size(); ++painted) {
+  auto priced = [&](std::size_t i) {
+    std::size_t cost = PlanMove(runs[i].row, runs[i].first).size;
+    auto known = std::find_if(lookCosts.begin(), lookCosts.end(),
+                              [&](const auto& entry) { return entry.first == looks[i]; });
+    if (known == lookCosts.end()) {
+      lookCosts.emplace_back(looks[i], LookChangeCost(looks[i]));
+      known = lookCosts.end() - 1;
+    }
+    return cost + known->second;
+  };
+  // The choice is the cheapest run, the first in reading order among equals. The run that
+  // follows the cursor is priced first, as it is most often the one; a run that cannot beat
+  // the best so far is then left unpriced.
+  // The runs not painted yet, in reading order.
+  std::vector<std::size_t> pending(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) pending[i] = i;
+  while (!pending.empty()) {
     lookCosts.clear();
-    std::size_t best = runs.size();
+    std::size_t best = pending.size();  // a place in pending
     std::size_t bestCost = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      if (done[i]) continue;
-      // Any move but none costs a byte at least: once the best costs that little, only the
-      // run that starts at the cursor can still be cheaper.
-      bool atCursor = cursor_ && cursor_->row == runs[i].row && cursor_->column == runs[i].first;
-      if (best != runs.size() && bestCost <= 1 && !atCursor) continue;
-      std::size_t cost = PlanMove(runs[i].row, runs[i].first).size;
-      if (best != runs.size() && cost >= bestCost) continue;
-      auto known = std::find_if(lookCosts.begin(), lookCosts.end(),
-                                [&](const auto& priced) { return priced.first == looks[i]; });
-      if (known == lookCosts.end()) {
-        lookCosts.emplace_back(looks[i], LookChangeCost(looks[i]));
-        known = lookCosts.end() - 1;
+    const bool placed = cursor_ && !absoluteNext_;
+    if (placed) {
+      for (std::size_t p = 0; p < pending.size(); ++p) {
+        const Run& run = runs[pending[p]];
+        if (run.row < cursor_->row || (run.row == cursor_->row && run.first < cursor_->column)) {
+          continue;
+        }
+        best = p;
+        bestCost = priced(pending[p]);
+        break;
       }
-      cost += known->second;
-      if (best == runs.size() || cost < bestCost) {
-        best = i;
+    }
+    for (std::size_t p = 0; p < pending.size(); ++p) {
+      if (p == best) continue;
+      const Run& run = runs[pending[p]];
+      const std::size_t least =
+          placed ? LeastMoveSize(run.row, run.first) : AbsoluteSize(run.row, run.first);
+      if (best != pending.size() && (least > bestCost || (least == bestCost && p > best))) {
+        continue;
+      }
+      std::size_t cost = priced(pending[p]);
+      if (best == pending.size() || cost < bestCost || (cost == bestCost && p < best)) {
+        best = p;
         bestCost = cost;
       }
     }
-    done[best] = true;
-    PaintRun(frame, runs[best], columns, out);
+    const std::size_t chosen = pending[best];
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(best));
+    PaintRun(frame, runs[chosen], columns, out);
   }
 }
 
@@ -516,6 +538,21 @@ bool Painter::BlankInPen(const ShownCell& shown) const {
   int background =
       shown.known == Known::kErased ? shown.background : BlankLook(shown.cell.attribute).background;
   return pen_.look.background == background && pen_.look.reverse != 1 && pen_.look.blink != 1;
+}
+
+std::size_t Painter::LeastMoveSize(int row, int column) const {
+  if (row == cursor_->row) return column == cursor_->column ? 0 : 1;
+  // Down: a line feed a row, or 3 bytes at least; up: 3 bytes at least. Right: 3 bytes at
+  // least; left: a backspace a column, or a carriage return to the first column.
+  const int down = row - cursor_->row;
+  const std::size_t vertical = down > 0 ? static_cast<std::size_t>(std::min(down, 3)) : 3;
+  std::size_t across = 0;
+  if (column > cursor_->column) {
+    across = 3;
+  } else if (column < cursor_->column) {
+    across = column == 1 ? 1 : static_cast<std::size_t>(std::min(cursor_->column - column, 3));
+  }
+  return std::min(AbsoluteSize(row, column), vertical + across);
 }
 
 Painter::Move Painter::PlanMove(int row, int column) const {
@@ -665,6 +702,8 @@ void Painter::AppendMove(const Move& move, std::string& out) const {
 }
 
 void Painter::MoveTo(int row, int column, std::string& out) {
+  // Most cells follow the one drawn before them: nothing to plan.
+  if (!absoluteNext_ && cursor_ && cursor_->row == row && cursor_->column == column) return;
   Move move = PlanMove(row, column);
   AppendMove(move, out);
   if (move.way == MoveWay::kAgain) {

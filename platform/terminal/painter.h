@@ -149,6 +149,8 @@ class Painter {
   bool BlankInPen(const ShownCell& shown) const;
   // The shortest way to take the cursor to a cell.
   Move PlanMove(int row, int column) const;
+  // No move from the known cursor to a cell is shorter than this.
+  std::size_t LeastMoveSize(int row, int column) const;
   void AppendMove(const Move& move, std::string& out) const;
   void MoveTo(int row, int column, std::string& out);
   std::size_t LookChangeCost(const Look& look) const;

@@ -3,17 +3,23 @@
 // pseudo-terminal in turn with --record and without, each side timed as the CPU time wordview
 // itself used (user and system, as its parent is told when it ends). Prints the two sides'
 // spreads and the spread of the ratio within each round; then the CPU time the recorder
-// alone takes for what one such session sent and read, against the session's.
+// alone takes for what one such session sent and read, against the session's: once with the
+// frames back to back, and once at the session's pace, with its pauses between the keys. The
+// second is the one a session pays: after each wait for a key the processor's caches no
+// longer hold the file system's paths, and the write of a frame to the file costs several
+// times what it costs in a loop.
 // Run it after `make bench`: build/bench/record_bench [ROUNDS]
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/side_by_side.h"
@@ -37,10 +43,12 @@ double ChildrenCpuSeconds() {
 }
 
 // What a session sent and read: the bytes the terminal got before the first key and after
-// each, and the keys.
+// each, the keys, and the time on the wall before each key since the one before it (or since
+// the start).
 struct SessionTraffic {
   std::vector<std::string> keys;
   std::vector<std::string> sent;  // one more than the keys
+  std::vector<std::chrono::steady_clock::duration> pauses;
 };
 
 // One session; returns the CPU seconds wordview used. With `traffic`, keeps what it sent and
@@ -55,12 +63,16 @@ double RunSession(bool record, SessionTraffic* traffic = nullptr) {
     Session s(WORDVIEW_BINARY, args, demo.path(), wordview::e2e::TerminalEnvironment(true));
     // Each key once the screen of the one before has come and wordview waits again.
     std::vector<std::size_t> keyAt;
-    auto press = [&s, &keyAt, traffic](const char* key) {
+    auto last = std::chrono::steady_clock::now();
+    auto press = [&s, &keyAt, &last, traffic](const char* key) {
       if (!wordview::e2e::WaitUntilReadingKey(s)) return;
       const std::size_t sent = s.output().size();
       if (traffic != nullptr) {
         traffic->keys.emplace_back(key);
         keyAt.push_back(sent);
+        const auto now = std::chrono::steady_clock::now();
+        traffic->pauses.push_back(now - last);
+        last = now;
       }
       s.Send(key);
       s.WaitFor([&] { return s.exited() || s.output().size() > sent; });
@@ -93,8 +105,10 @@ double RunSession(bool record, SessionTraffic* traffic = nullptr) {
 }
 
 // The CPU seconds of this process the recorder itself takes for `traffic`, recorded into a
-// new file of the temporary folder as wordview records it: the median of `rounds`.
-double RecorderSeconds(const SessionTraffic& traffic, int rounds) {
+// new file of the temporary folder as wordview records it: the median of `rounds`. With
+// `paced`, each key comes after the session's pause before it; a round of the same pauses
+// without the recorder, run before each, is taken off, since waking up costs CPU time too.
+double RecorderSeconds(const SessionTraffic& traffic, int rounds, bool paced) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("record_bench." + std::to_string(getpid()) + ".cast"))
                                .string();
@@ -103,6 +117,12 @@ double RecorderSeconds(const SessionTraffic& traffic, int rounds) {
     // A new file each time, as a session's recording mostly is: emptying one that holds a
     // recording already costs the file system more than the recording does.
     std::filesystem::remove(path);
+    double pauses = 0;
+    if (paced) {
+      const double before = wordview::bench::Seconds(wordview::bench::Measure::kProcessCpu);
+      for (const auto pause : traffic.pauses) std::this_thread::sleep_for(pause);
+      pauses = wordview::bench::Seconds(wordview::bench::Measure::kProcessCpu) - before;
+    }
     const double start = wordview::bench::Seconds(wordview::bench::Measure::kProcessCpu);
     {
       std::string error;
@@ -114,12 +134,14 @@ double RecorderSeconds(const SessionTraffic& traffic, int rounds) {
       }
       recorder->Sent(traffic.sent[0]);
       for (std::size_t key = 0; key < traffic.keys.size(); ++key) {
+        if (paced) std::this_thread::sleep_for(traffic.pauses[key]);
         recorder->KeyRead(traffic.keys[key]);
         recorder->Sent(traffic.sent[key + 1]);
       }
     }
     if (round > 0)
-      times.push_back(wordview::bench::Seconds(wordview::bench::Measure::kProcessCpu) - start);
+      times.push_back(wordview::bench::Seconds(wordview::bench::Measure::kProcessCpu) - start -
+                      pauses);
   }
   std::filesystem::remove(path);
   return wordview::bench::SpreadOf(times).median;
@@ -155,11 +177,14 @@ int main(int argc, char** argv) {
   RunSession(false, &traffic);
   std::size_t bytes = 0;
   for (const std::string& piece : traffic.sent) bytes += piece.size();
-  const double recorder = RecorderSeconds(traffic, 200);
   const double session = wordview::bench::SpreadOf(plain).median;
-  std::printf(
-      "the recorder alone on that session (%zu keys, %zu bytes sent): %.0f us, %.1f%% "
-      "of the session without it\n",
-      traffic.keys.size(), bytes, recorder * 1e6, recorder / session * 100);
+  std::printf("the recorder alone on that session (%zu keys, %zu bytes sent):\n",
+              traffic.keys.size(), bytes);
+  const double backToBack = RecorderSeconds(traffic, 200, false);
+  std::printf("    frames back to back:     %5.0f us, %4.1f%% of the session without it\n",
+              backToBack * 1e6, backToBack / session * 100);
+  const double paced = RecorderSeconds(traffic, 20, true);
+  std::printf("    at the session's pace:   %5.0f us, %4.1f%% of the session without it\n",
+              paced * 1e6, paced / session * 100);
   return 0;
 }
